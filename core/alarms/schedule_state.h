@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace noorvia {
+
+struct Alarm {
+  std::int64_t id = 0;
+  std::int64_t triggerAt = 0; // ms since the Unix epoch, wall clock
+  std::string kind;
+  std::optional<std::string> event;
+  std::string title;
+  std::string body;
+  std::optional<std::string> sound;
+  std::optional<std::string> url;
+
+  bool operator==(const Alarm &) const = default;
+};
+
+// Shared between the command handlers and the scheduler thread; lock `mutex` only
+// to copy or update, never across a notification, event, window or audio call.
+struct ScheduleState {
+  std::mutex mutex;
+  std::vector<Alarm> alarms; // sorted by triggerAt, ties in received order
+  std::unordered_set<std::int64_t> firedIds;
+};
+
+} // namespace noorvia
