@@ -1,0 +1,50 @@
+// Test double for the object the native host injects; records every call so tests can
+// watch what the real bridge module sends.
+
+export interface RecordedCall {
+  cmd: string;
+  args: Record<string, unknown>;
+}
+
+export interface FakeNativeHost {
+  calls: RecordedCall[];
+  /** Answers by command name; a function gets the arguments, an Error rejects. */
+  answers: Record<string, unknown>;
+  emit(event: string, payload: unknown): void;
+  commands(): string[];
+  uninstall(): void;
+}
+
+export function installFakeNativeHost(answers: Record<string, unknown> = {}): FakeNativeHost {
+  const listeners = new Map<string, Set<(payload: unknown) => void>>();
+  const fake: FakeNativeHost = {
+    calls: [],
+    answers,
+    emit(event, payload) {
+      for (const handler of listeners.get(event) ?? []) handler(payload);
+    },
+    commands() {
+      return fake.calls.map((c) => c.cmd);
+    },
+    uninstall() {
+      delete window.__noorviaHost;
+    },
+  };
+  window.__noorviaHost = {
+    invoke(cmd, args = {}) {
+      const argRecord = args as Record<string, unknown>;
+      fake.calls.push({ cmd, args: argRecord });
+      const answer = fake.answers[cmd];
+      const value = typeof answer === "function" ? answer(argRecord) : answer;
+      if (value instanceof Error) return Promise.reject(value.message);
+      return Promise.resolve(value ?? null);
+    },
+    listen(event, handler) {
+      const set = listeners.get(event) ?? new Set();
+      listeners.set(event, set);
+      set.add(handler);
+      return Promise.resolve(() => set.delete(handler));
+    },
+  };
+  return fake;
+}
