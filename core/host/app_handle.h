@@ -18,6 +18,16 @@ public:
   // Show, leave the minimised state and take the focus (each step best-effort).
   virtual void showMainWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
+
+  // Added for the tray and the shell; the defaults do nothing so that test doubles
+  // need not implement them.
+  virtual void hideMainWindow() {}
+  // Hides a visible window (a minimised one counts as visible), otherwise shows it.
+  virtual void toggleMainWindow() {}
+  // Replaces the tooltip of the tray icon `main`, if there is one.
+  virtual void setTrayTooltip(std::string /*text*/) {}
+  // Leaves the event loop; the process then ends with `status`.
+  virtual void exit(int /*status*/) {}
 };
 
 } // namespace noorvia::host

@@ -1,0 +1,75 @@
+#pragma once
+// Generic decoding of a bridge call's argument object. Every command declares its
+// arguments; a missing or mistyped one rejects the call before the command runs,
+// with a message naming the argument and the command. Keys not declared are ignored.
+#include <any>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace noorvia::host {
+
+using Json = nlohmann::json;
+
+// Turns one present JSON value into its typed value, or names what was expected
+// ("a string", "an array of strings", "key `volume`: a number", ...).
+using ArgDecoder = std::function<std::expected<std::any, std::string>(const Json&)>;
+
+struct ArgSpec {
+  std::string name;
+  bool mayBeAbsent = false; // string-or-null arguments may be left out
+  ArgDecoder decode;
+};
+
+// Decoded types: std::string, std::optional<std::string>, std::int64_t, float, bool,
+// std::vector<std::string>.
+ArgSpec stringArg(std::string name);
+ArgSpec optionalStringArg(std::string name); // absent or null give std::nullopt
+ArgSpec integerArg(std::string name);        // JSON integers only
+ArgSpec floatArg(std::string name);          // any JSON number, read as a 32-bit float
+ArgSpec boolArg(std::string name);
+ArgSpec stringArrayArg(std::string name);
+
+// For records (an Alarm array, a Preferences object): `decode` returns the value or
+// a short description of what was wrong.
+template <class T>
+ArgSpec customArg(std::string name,
+                  std::function<std::expected<T, std::string>(const Json&)> decode) {
+  return ArgSpec{std::move(name), false,
+                 [decode = std::move(decode)](const Json& value)
+                     -> std::expected<std::any, std::string> {
+                   auto decoded = decode(value);
+                   if (!decoded) return std::unexpected(decoded.error());
+                   return std::any(std::move(*decoded));
+                 }};
+}
+
+class Args {
+public:
+  // `T` must be the type the argument's spec decodes to; asking for an undeclared
+  // argument or the wrong type is a programming error and throws std::bad_any_cast.
+  template <class T> const T& get(std::string_view name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) throw std::bad_any_cast();
+    return std::any_cast<const T&>(it->second);
+  }
+
+private:
+  friend std::expected<Args, std::string> decodeArgs(std::string_view, const std::vector<ArgSpec>&,
+                                                     const Json&);
+  std::map<std::string, std::any, std::less<>> values_;
+};
+
+// `args` may be null (no arguments given) or an object.
+std::expected<Args, std::string> decodeArgs(std::string_view command,
+                                            const std::vector<ArgSpec>& specs, const Json& args);
+
+} // namespace noorvia::host
