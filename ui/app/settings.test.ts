@@ -1,0 +1,151 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_SETTINGS, SETTINGS_KEY, loadSettings, type Settings } from "./settings";
+
+type SettingsModule = typeof import("./settings");
+
+/** A fresh settings module, as on a start with `stored` in local storage. */
+async function startWith(stored: string | null): Promise<SettingsModule> {
+  localStorage.clear();
+  if (stored !== null) localStorage.setItem(SETTINGS_KEY, stored);
+  vi.resetModules();
+  return import("./settings");
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+/** Local storage whose `method` throws, as a full or locked-down store does. */
+function breakStorage(method: "getItem" | "setItem"): void {
+  const real = localStorage;
+  vi.stubGlobal("localStorage", {
+    getItem: (k: string) => real.getItem(k),
+    setItem: (k: string, v: string) => real.setItem(k, v),
+    [method]: () => {
+      throw new DOMException("refused", "QuotaExceededError");
+    },
+  });
+}
+
+describe("DEFAULT_SETTINGS", () => {
+  it("takes its sounds from the catalogue", () => {
+    expect(DEFAULT_SETTINGS.alerts.adhanSound).toEqual({
+      kind: "bundled",
+      id: "nabawi",
+      name: "أذان المسجد النبوي",
+    });
+    expect(DEFAULT_SETTINGS.alerts.fajrSound).toEqual({
+      kind: "bundled",
+      id: "malmo-fajr-2012",
+      name: "أذان الفجر - مسجد مالمو",
+    });
+  });
+});
+
+describe("loadSettings", () => {
+  const d = DEFAULT_SETTINGS;
+  const fileSound = { kind: "file", uri: "/home/u/a.mp3", name: "a.mp3" };
+  const location = {
+    cityId: "cairo",
+    name: "القاهرة",
+    latitude: 30.0444,
+    longitude: 31.2357,
+    country: "EG",
+    timeZone: "Africa/Cairo",
+  };
+
+  beforeEach(() => localStorage.clear());
+
+  it.each<[string, unknown, Settings]>([
+    [
+      "alerts holding only a short Fajr entry",
+      { alerts: { prayers: { fajr: { mode: "short" } } } },
+      {
+        ...d,
+        alerts: { ...d.alerts, prayers: { ...d.alerts.prayers, fajr: { mode: "short" } as never } },
+      },
+    ],
+    [
+      "calc holding only a method",
+      { calc: { method: "egyptian" } },
+      { ...d, calc: { ...d.calc, method: "egyptian" } },
+    ],
+    [
+      "one adjustment",
+      { calc: { adjustments: { isha: 3 } } },
+      { ...d, calc: { ...d.calc, adjustments: { ...d.calc.adjustments, isha: 3 } } },
+    ],
+    [
+      "nested values other than calc and alerts are taken whole",
+      { location, alerts: { adhanSound: fileSound, fajrSound: null } },
+      { ...d, location, alerts: { ...d.alerts, adhanSound: fileSound as never, fajrSound: null } },
+    ],
+    [
+      "fields the defaults do not know",
+      { numerals: "latn", futureField: { a: 1 } },
+      { ...d, numerals: "latn", futureField: { a: 1 } } as Settings,
+    ],
+    ["calc that is not a record", { calc: "x", alerts: [1] }, d],
+  ])("merges a stored record with %s", (_, stored, expected) => {
+    localStorage.setItem(SETTINGS_KEY, JSON.stringify(stored));
+    expect(loadSettings()).toEqual(expected);
+  });
+
+  it.each([["not json {"], ["42"], ['"text"'], ["null"]])("gives the defaults for %s", (text) => {
+    localStorage.setItem(SETTINGS_KEY, text);
+    expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
+  });
+
+  it("gives the defaults when storage itself fails", () => {
+    breakStorage("getItem");
+    expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
+  });
+});
+
+describe("the settings store", () => {
+  it("leaves bad text in storage until the next change replaces it with the whole record", async () => {
+    const s = await startWith("not json {");
+    expect(s.getSettings()).toEqual(DEFAULT_SETTINGS);
+    expect(localStorage.getItem(SETTINGS_KEY)).toBe("not json {");
+    s.updateSettings({ numerals: "latn" });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({ ...DEFAULT_SETTINGS, numerals: "latn" });
+  });
+
+  it("writes unknown stored fields back with the record", async () => {
+    const s = await startWith(JSON.stringify({ legacy: true, clock: "24h" }));
+    s.updateSettings({ volume: 0.5 });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toMatchObject({
+      legacy: true,
+      clock: "24h",
+      volume: 0.5,
+    });
+  });
+
+  it("replaces top-level fields whole, from a record or a function, and notifies in order", async () => {
+    const s = await startWith(null);
+    const before = s.getSettings();
+    expect(s.getSettings()).toBe(before);
+    const order: string[] = [];
+    s.subscribeSettings(() => order.push("first"));
+    const remove = s.subscribeSettings((next) => order.push(`second:${next.volume}`));
+    s.updateSettings((cur) => ({ alerts: { ...cur.alerts, sunrise: true } }));
+    remove();
+    s.updateSettings({ volume: 0.3 });
+    expect(order).toEqual(["first", "second:0.9", "first"]);
+    expect(s.getSettings()).toEqual({
+      ...DEFAULT_SETTINGS,
+      volume: 0.3,
+      alerts: { ...DEFAULT_SETTINGS.alerts, sunrise: true },
+    });
+    expect(before).toEqual(DEFAULT_SETTINGS);
+  });
+
+  it("keeps a change in memory when the write fails", async () => {
+    const s = await startWith(null);
+    breakStorage("setItem");
+    const listener = vi.fn();
+    s.subscribeSettings(listener);
+    s.updateSettings({ autostart: false });
+    expect(s.getSettings().autostart).toBe(false);
+    expect(listener).toHaveBeenCalledOnce();
+  });
+});

@@ -1,0 +1,146 @@
+// The user's prayer-side choices: one record, loaded once, saved whole after every change.
+import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
+import {
+  createPersistentStore,
+  isPlainRecord,
+  loadStoredState,
+  type Listener,
+  type StoreChange,
+} from "./store";
+
+export const SETTINGS_KEY = "noorvia-desktop-settings";
+
+export type PrayerEvent = "fajr" | "sunrise" | "dhuhr" | "asr" | "maghrib" | "isha";
+export type PrayerName = Exclude<PrayerEvent, "sunrise">;
+
+export interface CalcSettings {
+  method: string;
+  madhab: "shafi" | "hanafi";
+  highLatitudeRule: "auto" | "middleofthenight" | "seventhofthenight" | "twilightangle";
+  adjustments: Record<PrayerEvent, number>;
+  ramadanIshaExtension: boolean;
+}
+
+export interface SavedLocation {
+  cityId: string;
+  name: string;
+  latitude: number;
+  longitude: number;
+  country: string;
+  timeZone: string;
+}
+
+export type SoundChoice =
+  | { kind: "system" }
+  | { kind: "bundled"; id: string; name: string }
+  | { kind: "file"; uri: string; name: string };
+
+export type PrayerMode = "adhan" | "short" | "notification" | "off";
+
+export interface PrayerAlert {
+  mode: PrayerMode;
+  /** Minutes before the prayer for an extra reminder; 0 (or absent in an old record) for none. */
+  reminderMinutes: number;
+}
+
+export interface AlertSettings {
+  enabled: boolean;
+  prayers: Record<PrayerName, PrayerAlert>;
+  sunrise: boolean;
+  adhanSound: SoundChoice;
+  fajrSound: SoundChoice | null;
+  shortSound: SoundChoice | null;
+  azkarMorning: boolean;
+  azkarEvening: boolean;
+}
+
+export interface Settings {
+  location: SavedLocation | null;
+  calc: CalcSettings;
+  hijriAdjustment: number;
+  numerals: "arab" | "latn";
+  clock: "12h" | "24h";
+  alerts: AlertSettings;
+  volume: number;
+  showWindowOnAdhan: boolean;
+  autostart: boolean;
+  showPhotos: boolean;
+}
+
+const adhanAlert = (): PrayerAlert => ({ mode: "adhan", reminderMinutes: 0 });
+
+export const DEFAULT_SETTINGS: Settings = {
+  location: null,
+  calc: {
+    method: "auto",
+    madhab: "shafi",
+    highLatitudeRule: "auto",
+    adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
+    ramadanIshaExtension: true,
+  },
+  hijriAdjustment: 0,
+  numerals: "arab",
+  clock: "12h",
+  alerts: {
+    enabled: true,
+    prayers: {
+      fajr: adhanAlert(),
+      dhuhr: adhanAlert(),
+      asr: adhanAlert(),
+      maghrib: adhanAlert(),
+      isha: adhanAlert(),
+    },
+    sunrise: false,
+    adhanSound: catalogueChoice(SOUND_CATALOGUE.default) ?? { kind: "system" },
+    fajrSound: catalogueChoice(SOUND_CATALOGUE.defaultFajr),
+    shortSound: null,
+    azkarMorning: false,
+    azkarEvening: false,
+  },
+  volume: 0.9,
+  showWindowOnAdhan: true,
+  autostart: true,
+  showPhotos: true,
+};
+
+function overlay<T extends object>(base: T, stored: unknown): T {
+  return isPlainRecord(stored) ? { ...base, ...stored } : base;
+}
+
+/**
+ * Lays a stored record over the defaults. Only `calc` (with its adjustments) and `alerts`
+ * (with its prayers) merge a level deeper; anything else, unknown fields included, is taken
+ * whole so an older or newer record round-trips without loss.
+ */
+export function mergeSettings(stored: Record<string, unknown>, defaults: Settings = DEFAULT_SETTINGS): Settings {
+  const calc = overlay(defaults.calc, stored.calc);
+  const alerts = overlay(defaults.alerts, stored.alerts);
+  const storedCalc = isPlainRecord(stored.calc) ? stored.calc : {};
+  const storedAlerts = isPlainRecord(stored.alerts) ? stored.alerts : {};
+  return {
+    ...defaults,
+    ...stored,
+    calc: { ...calc, adjustments: overlay(defaults.calc.adjustments, storedCalc.adjustments) },
+    alerts: { ...alerts, prayers: overlay(defaults.alerts.prayers, storedAlerts.prayers) },
+  } as Settings;
+}
+
+/** Reads the stored record; missing or unreadable text gives the defaults, silently. */
+export function loadSettings(): Settings {
+  return loadStoredState(SETTINGS_KEY, DEFAULT_SETTINGS, mergeSettings);
+}
+
+// Loaded when this module is first imported, so before any screen reads it.
+const store = createPersistentStore(SETTINGS_KEY, DEFAULT_SETTINGS, mergeSettings);
+
+export function getSettings(): Settings {
+  return store.get();
+}
+
+export function updateSettings(change: StoreChange<Settings>): void {
+  store.set(change);
+}
+
+export function subscribeSettings(listener: Listener<Settings>): () => void {
+  return store.subscribe(listener);
+}
