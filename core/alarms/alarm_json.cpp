@@ -1,0 +1,137 @@
+#include "alarms/alarm_json.h"
+
+#include <limits>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace noorvia {
+namespace {
+
+using nlohmann::json;
+
+struct DuplicateKey : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::expected<std::int64_t, std::string> readInteger(const json &object, const char *key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return std::unexpected(std::string("missing key \"") + key + "\"");
+  // The parser keeps integer literals apart from fractions and exponents; a literal above
+  // the signed range arrives as unsigned (or as a float beyond 64 bits).
+  if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<std::int64_t>();
+  if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max())
+    return static_cast<std::int64_t>(it->get<std::uint64_t>());
+  if (it->is_number_unsigned()) return std::unexpected(std::string("\"") + key + "\" is out of range");
+  return std::unexpected(std::string("\"") + key + "\" must be an integer");
+}
+
+std::expected<std::string, std::string> readString(const json &object, const char *key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return std::unexpected(std::string("missing key \"") + key + "\"");
+  if (!it->is_string()) return std::unexpected(std::string("\"") + key + "\" must be a string");
+  return it->get<std::string>();
+}
+
+std::expected<std::optional<std::string>, std::string> readOptionalString(const json &object, const char *key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return std::optional<std::string>();
+  if (!it->is_string()) return std::unexpected(std::string("\"") + key + "\" must be a string or null");
+  return std::optional<std::string>(it->get<std::string>());
+}
+
+json optionalToJson(const std::optional<std::string> &value) { return value ? json(*value) : json(nullptr); }
+
+} // namespace
+
+std::expected<json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text) {
+  std::vector<std::unordered_set<std::string>> openObjects;
+  auto callback = [&](int, json::parse_event_t event, json &parsed) {
+    switch (event) {
+    case json::parse_event_t::object_start:
+      openObjects.emplace_back();
+      break;
+    case json::parse_event_t::object_end:
+      openObjects.pop_back();
+      break;
+    case json::parse_event_t::key:
+      if (!openObjects.back().insert(parsed.get<std::string>()).second)
+        throw DuplicateKey("duplicate key \"" + parsed.get<std::string>() + "\"");
+      break;
+    default:
+      break;
+    }
+    return true;
+  };
+  try {
+    return json::parse(text.begin(), text.end(), callback);
+  } catch (const DuplicateKey &e) {
+    return std::unexpected(std::string(e.what()));
+  } catch (const json::exception &e) {
+    return std::unexpected(std::string(e.what()));
+  }
+}
+
+std::expected<Alarm, std::string> readAlarm(const json &value) {
+  if (!value.is_object()) return std::unexpected(std::string("an alarm must be an object"));
+  Alarm alarm;
+  auto fail = [](std::string message) { return std::unexpected(std::move(message)); };
+  auto id = readInteger(value, "id");
+  if (!id) return fail(id.error());
+  auto triggerAt = readInteger(value, "triggerAt");
+  if (!triggerAt) return fail(triggerAt.error());
+  auto kind = readString(value, "kind");
+  if (!kind) return fail(kind.error());
+  auto event = readOptionalString(value, "event");
+  if (!event) return fail(event.error());
+  auto title = readString(value, "title");
+  if (!title) return fail(title.error());
+  auto body = readString(value, "body");
+  if (!body) return fail(body.error());
+  auto sound = readOptionalString(value, "sound");
+  if (!sound) return fail(sound.error());
+  auto url = readOptionalString(value, "url");
+  if (!url) return fail(url.error());
+  alarm.id = *id;
+  alarm.triggerAt = *triggerAt;
+  alarm.kind = std::move(*kind);
+  alarm.event = std::move(*event);
+  alarm.title = std::move(*title);
+  alarm.body = std::move(*body);
+  alarm.sound = std::move(*sound);
+  alarm.url = std::move(*url);
+  return alarm;
+}
+
+std::expected<std::vector<Alarm>, std::string> readAlarms(const json &value) {
+  if (!value.is_array()) return std::unexpected(std::string("alarms must be an array"));
+  std::vector<Alarm> alarms;
+  alarms.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    auto alarm = readAlarm(value[i]);
+    if (!alarm) return std::unexpected("alarms[" + std::to_string(i) + "]: " + alarm.error());
+    alarms.push_back(std::move(*alarm));
+  }
+  return alarms;
+}
+
+std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text) {
+  auto parsed = parseJsonRejectingDuplicateKeys(text);
+  if (!parsed) return std::unexpected(parsed.error());
+  return readAlarms(*parsed);
+}
+
+std::string writeAlarm(const Alarm &alarm) {
+  nlohmann::ordered_json out;
+  out["id"] = alarm.id;
+  out["triggerAt"] = alarm.triggerAt;
+  out["kind"] = alarm.kind;
+  out["event"] = optionalToJson(alarm.event);
+  out["title"] = alarm.title;
+  out["body"] = alarm.body;
+  out["sound"] = optionalToJson(alarm.sound);
+  out["url"] = optionalToJson(alarm.url);
+  // Strings built in code may hold invalid UTF-8; replace rather than throw.
+  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+} // namespace noorvia
