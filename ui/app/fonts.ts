@@ -1,0 +1,56 @@
+// The interface fonts ship inside the bundle: the page must look the same with no network.
+// Each face is registered on its own, so one file that fails to load costs only that face.
+import kufiArabic400 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-400-normal.woff2?url";
+import kufiArabic500 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-500-normal.woff2?url";
+import kufiArabic700 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-700-normal.woff2?url";
+import kufiLatin400 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-400-normal.woff2?url";
+import kufiLatin500 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-500-normal.woff2?url";
+import kufiLatin700 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-700-normal.woff2?url";
+import naskhArabic400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-arabic-400-normal.woff2?url";
+import naskhLatin400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-latin-400-normal.woff2?url";
+
+// The subsets split the script ranges, so Latin digits and names still come from the same family.
+const ARABIC_RANGE =
+  "U+0600-06FF, U+0750-077F, U+0870-08FF, U+200C-200E, U+2010-2011, U+204F, U+2E41, U+FB50-FDFF, U+FE70-FEFC";
+const LATIN_RANGE =
+  "U+0000-00FF, U+0131, U+0152-0153, U+02BB-02BC, U+02C6, U+02DA, U+02DC, U+0304, U+0308, U+0329, U+2000-206F, U+20AC, U+2122, U+2191, U+2193, U+2212, U+2215, U+FEFF, U+FFFD";
+
+export interface FontFile {
+  family: string;
+  weight: string;
+  url: string;
+  unicodeRange: string;
+}
+
+export const FONT_FILES: readonly FontFile[] = [
+  { family: "Kufi", weight: "400", url: kufiArabic400, unicodeRange: ARABIC_RANGE },
+  { family: "Kufi", weight: "500", url: kufiArabic500, unicodeRange: ARABIC_RANGE },
+  { family: "Kufi", weight: "700", url: kufiArabic700, unicodeRange: ARABIC_RANGE },
+  { family: "Kufi", weight: "400", url: kufiLatin400, unicodeRange: LATIN_RANGE },
+  { family: "Kufi", weight: "500", url: kufiLatin500, unicodeRange: LATIN_RANGE },
+  { family: "Kufi", weight: "700", url: kufiLatin700, unicodeRange: LATIN_RANGE },
+  { family: "Naskh", weight: "400", url: naskhArabic400, unicodeRange: ARABIC_RANGE },
+  { family: "Naskh", weight: "400", url: naskhLatin400, unicodeRange: LATIN_RANGE },
+];
+
+/** Registers every face that loads; resolves with the number registered. Never rejects. */
+export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promise<number> {
+  if (typeof FontFace === "undefined" || typeof document === "undefined" || !document.fonts) return 0;
+  const loaded = await Promise.all(
+    files.map(async (file) => {
+      try {
+        const face = new FontFace(file.family, `url(${JSON.stringify(file.url)}) format("woff2")`, {
+          weight: file.weight,
+          style: "normal",
+          display: "swap",
+          unicodeRange: file.unicodeRange,
+        });
+        document.fonts.add(await face.load());
+        return true;
+      } catch {
+        return false;
+      }
+    }),
+  );
+  return loaded.filter(Boolean).length;
+}
