@@ -10,8 +10,8 @@ import {
   prayerLabel,
   type ClockStyle,
   type Numerals,
-  type PrayerEvent,
 } from "./format";
+import type { PrayerEvent } from "./events";
 
 describe("digits", () => {
   it("are U+0660 to U+0669 in value order", () => {

@@ -1,3 +1,4 @@
+import type { PrayerEvent } from "./events";
 import type { HijriDate } from "./hijri";
 import { zonedParts, type CivilDate, type Instant } from "./time";
 
@@ -5,8 +6,6 @@ import { zonedParts, type CivilDate, type Instant } from "./time";
 export type Numerals = "arab" | "latn";
 
 export type ClockStyle = "12h" | "24h";
-
-export type PrayerEvent = "fajr" | "sunrise" | "dhuhr" | "asr" | "maghrib" | "isha";
 
 export const PRAYER_NAMES: Readonly<Record<PrayerEvent, string>> = {
   fajr: "الفجر",
