@@ -1,0 +1,258 @@
+// The audio thread on real GStreamer. Output goes to a PulseAudio null sink started by
+// this test process, so playback runs at real speed on the default device.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <thread>
+
+#include "alarms/threads.h"
+#include "recording_app_handle.h"
+#include "scratch_dir.h"
+
+namespace noorvia {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RecordingAppHandle;
+using testing::ScratchDir;
+
+std::string commandOutput(const std::string &command) {
+  std::string out;
+  if (FILE *pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// Owns a private PulseAudio daemon whose null sink is the default output.
+class PulseEnvironment : public ::testing::Environment {
+public:
+  static inline bool running = false;
+
+  void SetUp() override {
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    ::chmod(runtime_.path().c_str(), 0700);
+    ::unsetenv("PULSE_SERVER");
+    const int status = std::system("pulseaudio -n --daemonize=yes --exit-idle-time=-1 "
+                                   "--load=module-native-protocol-unix "
+                                   "--load='module-null-sink sink_name=test_null' >/dev/null 2>&1");
+    running = status == 0 && commandOutput("pactl get-default-sink 2>/dev/null").starts_with("test_null");
+    if (!running)
+      std::fprintf(stderr, "PulseAudio could not start here: the playback tests are skipped\n");
+  }
+  void TearDown() override {
+    if (running) std::system("pulseaudio --kill >/dev/null 2>&1");
+  }
+
+private:
+  ScratchDir runtime_;
+};
+
+const auto *const pulse = ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
+
+// Generated tones, one per container, named without an extension so that only the
+// content tells the decoder what they are.
+class Tones {
+public:
+  std::string make(const std::string &name, const std::string &codec, int seconds) {
+    const auto path = dir_.path() / name;
+    if (!std::filesystem::exists(path)) {
+      const std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
+                                  std::to_string(seconds) + " -ac 2 -ar 44100 -c:a " + codec + " -f " +
+                                  formatOf(codec) + " '" + path.string() + "'";
+      if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + command);
+    }
+    return path.string();
+  }
+  std::string shortWav() { return make("short-wav", "pcm_s16le", 1); }
+  std::string longMp3() { return make("long-mp3", "libmp3lame", 30); }
+  std::string text() { return dir_.write("notes.mp3", "this is not audio, only some text\n").string(); }
+
+private:
+  static std::string formatOf(const std::string &codec) {
+    if (codec == "pcm_s16le") return "wav";
+    if (codec == "libmp3lame") return "mp3";
+    if (codec == "flac") return "flac";
+    return "ipod"; // .m4a
+  }
+  ScratchDir dir_;
+};
+
+const std::string TRUE_EVENT = "emit adhan-state true";
+const std::string FALSE_EVENT = "emit adhan-state false";
+const std::vector<std::string> ONE_PLAYBACK = {TRUE_EVENT, FALSE_EVENT, "top off"};
+
+std::size_t countOf(const std::vector<std::string> &calls, const std::string &call) {
+  return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+std::string sinkInputs() { return commandOutput("pactl list short sink-inputs 2>/dev/null"); }
+
+// The audio loop on a thread of the test, joined once the queue closes.
+class AudioRig {
+public:
+  explicit AudioRig(AudioClock clock = {}) {
+    auto [sender, receiver] = makeAudioQueue();
+    sender_ = std::move(sender);
+    thread_ = std::thread([this, receiver = std::move(receiver), clock = std::move(clock)]() mutable {
+      runAudioLoop(receiver, handle, playing, clock);
+    });
+  }
+  ~AudioRig() { close(); }
+
+  void play(const std::string &path, float volume = 0.5f) { sender_.send(PlayCommand{path, volume}); }
+  void stop() { sender_.send(StopCommand{}); }
+  void close() {
+    sender_ = AudioSender();
+    if (thread_.joinable()) thread_.join();
+  }
+  bool waitForEvents(std::size_t trues, std::size_t falses, std::chrono::milliseconds timeout = 20s) {
+    return handle.waitFor(
+        [&](const auto &calls) { return countOf(calls, TRUE_EVENT) >= trues && countOf(calls, FALSE_EVENT) >= falses; },
+        timeout);
+  }
+
+  RecordingAppHandle handle;
+  std::atomic<bool> playing = false;
+
+private:
+  AudioSender sender_;
+  std::thread thread_;
+};
+
+class AdhanAudio : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!PulseEnvironment::running) GTEST_SKIP() << "no PulseAudio null sink";
+  }
+  Tones tones;
+};
+
+TEST_F(AdhanAudio, EachContainerPlaysToItsEndWithOnePairOfEvents) {
+  const std::vector<std::pair<std::string, std::string>> formats = {
+      {"tone-mp3", "libmp3lame"}, {"tone-flac", "flac"}, {"tone-wav", "pcm_s16le"}, {"tone-m4a", "aac"}};
+  for (const auto &[name, codec] : formats) {
+    const std::string path = tones.make(name, codec, 1);
+    AudioRig rig;
+    EXPECT_TRUE(sinkInputs().empty()) << "no device held while idle";
+    const auto started = std::chrono::steady_clock::now();
+    rig.play(path);
+    ASSERT_TRUE(rig.waitForEvents(1, 0)) << name;
+    EXPECT_TRUE(rig.playing.load()) << name;
+    EXPECT_FALSE(sinkInputs().empty()) << name << ": not playing on the default output";
+    ASSERT_TRUE(rig.waitForEvents(1, 1)) << name;
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms) << name << ": ended before the sound did";
+    EXPECT_FALSE(rig.playing.load()) << name;
+    rig.close();
+    EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << name;
+    EXPECT_TRUE(sinkInputs().empty()) << name << ": device still held after playback";
+  }
+}
+
+TEST_F(AdhanAudio, UnplayableFilesWriteOneErrorLineEachAndEmitNothing) {
+  const std::string missing = (std::filesystem::temp_directory_path() / "noorvia-no-such-file.mp3").string();
+  ::testing::internal::CaptureStderr();
+  AudioRig rig;
+  rig.play(tones.text());
+  rig.play(missing);
+  rig.play(tones.shortWav()); // a good one afterwards shows the thread went on
+  const bool ended = rig.waitForEvents(1, 1);
+  rig.close();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK);
+
+  std::vector<std::string> errorLines;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("adhan audio error: ")) errorLines.push_back(line);
+  ASSERT_EQ(errorLines.size(), 2u) << err;
+  EXPECT_EQ(errorLines[1], "adhan audio error: " + missing + ": No such file or directory");
+}
+
+TEST_F(AdhanAudio, PlayDuringPlaybackEndsTheCurrentOneFirst) {
+  AudioRig rig;
+  rig.play(tones.longMp3());
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  rig.play(tones.shortWav());
+  ASSERT_TRUE(rig.waitForEvents(2, 2));
+  rig.close();
+  EXPECT_EQ(rig.handle.calls(),
+            (std::vector<std::string>{TRUE_EVENT, FALSE_EVENT, "top off", TRUE_EVENT, FALSE_EVENT, "top off"}));
+}
+
+TEST_F(AdhanAudio, StopEndsPlaybackAndIsIgnoredWhileIdle) {
+  AudioRig rig;
+  rig.stop();
+  rig.play(tones.longMp3());
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  rig.stop();
+  ASSERT_TRUE(rig.waitForEvents(1, 1, 5s)) << "the 30 s sound was not stopped";
+  rig.stop();
+  rig.close();
+  EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK);
+  EXPECT_FALSE(rig.playing.load());
+}
+
+TEST_F(AdhanAudio, VolumesOutsideTheRangeStillPlay) {
+  for (float volume : {1.7f, -0.2f}) {
+    AudioRig rig;
+    rig.play(tones.shortWav(), volume);
+    ASSERT_TRUE(rig.waitForEvents(1, 1)) << volume;
+    rig.close();
+    EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << volume;
+  }
+}
+
+TEST_F(AdhanAudio, PlaybackIsCutOnceMaxPlaybackHasPassed) {
+  // Injected monotonic clock: stuck exactly at the limit until the test moves it past.
+  auto past = std::make_shared<std::atomic<bool>>(false);
+  auto origin = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+  AudioClock clock{.monotonicNow = [past, origin] {
+    if (!*origin) {
+      *origin = std::chrono::steady_clock::now();
+      return **origin;
+    }
+    return **origin + MAX_PLAYBACK + (past->load() ? 1ms : 0ms);
+  }};
+  AudioRig rig(clock);
+  rig.play(tones.longMp3());
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  std::this_thread::sleep_for(3 * PLAYBACK_POLL);
+  EXPECT_EQ(countOf(rig.handle.calls(), FALSE_EVENT), 0u) << "cut at exactly MAX_PLAYBACK";
+  past->store(true);
+  ASSERT_TRUE(rig.waitForEvents(1, 1, 5s)) << "not cut after MAX_PLAYBACK";
+  rig.close();
+  EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK);
+}
+
+TEST_F(AdhanAudio, ClosingTheQueueDuringPlaybackEndsTheThread) {
+  AudioRig rig;
+  rig.play(tones.longMp3());
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  rig.close(); // joins: would hang if the thread kept playing
+  EXPECT_FALSE(rig.playing.load());
+  EXPECT_TRUE(sinkInputs().empty());
+}
+
+TEST_F(AdhanAudio, MissingOutputDeviceIsAnErrorNotASilentPlayback) {
+  const std::string path = tones.shortWav();
+  ::setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+  ::testing::internal::CaptureStderr();
+  {
+    AudioRig rig;
+    rig.play(path);
+    rig.close();
+    EXPECT_TRUE(rig.handle.calls().empty());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ::unsetenv("PULSE_SERVER");
+  EXPECT_NE(err.find("adhan audio error: no audio output device"), std::string::npos) << err;
+}
+
+} // namespace
+} // namespace noorvia
