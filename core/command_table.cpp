@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "alarm_commands.h"
+
 namespace noorvia {
 
 using host::Args;
@@ -33,7 +35,7 @@ std::vector<CommandEntry> commandTable() {
     table.insert(table.end(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));
   };
-  (void)append;
+  append(alarmCommands());
   return table;
 }
 
