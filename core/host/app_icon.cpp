@@ -1,0 +1,33 @@
+#include "host/app_icon.h"
+
+#include <gtk/gtk.h>
+
+#include "host/app_icon_pixbufs.h"
+
+namespace noorvia::host {
+
+std::vector<PixbufPtr> appIconPixbufs() {
+  std::vector<PixbufPtr> pixbufs;
+  for (const AppIconImage& image : appIconImages()) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (!loader) continue;
+    bool ok = gdk_pixbuf_loader_write(loader, image.png.data(), image.png.size(), nullptr) &&
+              gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf) pixbufs.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
+    g_object_unref(loader);
+  }
+  return pixbufs;
+}
+
+bool installDefaultWindowIcon() {
+  std::vector<PixbufPtr> pixbufs = appIconPixbufs();
+  if (pixbufs.empty()) return false;
+  GList* list = nullptr;
+  for (const PixbufPtr& p : pixbufs) list = g_list_append(list, p.get());
+  gtk_window_set_default_icon_list(list); // takes its own references
+  g_list_free(list);
+  return true;
+}
+
+} // namespace noorvia::host

@@ -1,0 +1,35 @@
+#pragma once
+// The file-open dialog and the question box. Both return at once and answer later,
+// on the GTK main thread, once the user has chosen; run them on that thread only.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace noorvia::host {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions; // without the dot, matched in any letter case
+};
+
+struct OpenDialogOptions {
+  bool multiple = false;
+  bool directory = false;
+  std::vector<FileFilter> filters;
+};
+
+// The chosen paths; empty when the dialog was cancelled.
+void openFileDialog(const OpenDialogOptions& options, std::function<void(std::vector<std::string>)> done);
+
+struct MessageDialogOptions {
+  std::string message;
+  std::string title;
+  std::string kind; // "info", "warning" or "error"
+  std::string okLabel;
+  std::string cancelLabel; // empty: only the OK button
+};
+
+// True exactly when the OK button was chosen.
+void messageDialog(const MessageDialogOptions& options, std::function<void(bool)> done);
+
+} // namespace noorvia::host

@@ -1,0 +1,24 @@
+#pragma once
+// Starting the program anew: the same executable with the arguments this process got.
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace noorvia::host {
+
+// The file this process runs, as an absolute path.
+std::expected<std::string, std::string> currentExecutable();
+
+// This process's executable and its arguments (argv[0] excluded), from /proc/self.
+struct LaunchCommand {
+  std::string executable;
+  std::vector<std::string> args;
+};
+std::expected<LaunchCommand, std::string> currentLaunchCommand();
+
+// Starts `command` once this process has exited, so the new instance does not find this one
+// still holding the single-instance name and hand its start over to it. The caller ends the
+// process right after a success.
+std::expected<void, std::string> launchAfterExit(const LaunchCommand& command);
+
+} // namespace noorvia::host

@@ -1,0 +1,20 @@
+#include "host/relaunch_plugin.h"
+
+#include "host/relaunch.h"
+
+namespace noorvia::host {
+
+Plugin relaunchPlugin() {
+  return Plugin{"process",
+                {{"plugin:process|relaunch", {},
+                  SyncRun([](const Args&, CommandContext& context) -> CommandResult {
+                    auto command = currentLaunchCommand();
+                    if (!command) return std::unexpected(command.error());
+                    if (auto started = launchAfterExit(*command); !started) return std::unexpected(started.error());
+                    context.app.exit(0);
+                    return Json(nullptr);
+                  })}},
+                nullptr};
+}
+
+} // namespace noorvia::host
