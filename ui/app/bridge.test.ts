@@ -102,11 +102,14 @@ describe("inside the native host", () => {
     { wanted: false, registered: true, expected: ["plugin:autostart|disable"] },
     { wanted: true, registered: true, expected: [] },
     { wanted: false, registered: false, expected: [] },
-  ])("autostart wanted=$wanted registered=$registered", async ({ wanted, registered, expected }) => {
-    host.answers["plugin:autostart|is_enabled"] = registered;
-    await b.applyAutostart(wanted);
-    expect(host.commands()).toEqual(["plugin:autostart|is_enabled", ...expected]);
-  });
+  ])(
+    "autostart wanted=$wanted registered=$registered",
+    async ({ wanted, registered, expected }) => {
+      host.answers["plugin:autostart|is_enabled"] = registered;
+      await b.applyAutostart(wanted);
+      expect(host.commands()).toEqual(["plugin:autostart|is_enabled", ...expected]);
+    },
+  );
 
   it("requests notification permission only when not granted, swallowing failures", async () => {
     host.answers["plugin:notification|is_permission_granted"] = true;

@@ -33,8 +33,7 @@ declare global {
 }
 
 /** Decided once: the host injects its object before any page script runs. */
-export const insideNativeHost: boolean =
-  typeof window !== "undefined" && "__noorviaHost" in window;
+export const insideNativeHost: boolean = typeof window !== "undefined" && "__noorviaHost" in window;
 
 let hostInvoke: NativeHost["invoke"] | undefined;
 

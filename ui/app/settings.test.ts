@@ -107,7 +107,10 @@ describe("the settings store", () => {
     expect(s.getSettings()).toEqual(DEFAULT_SETTINGS);
     expect(localStorage.getItem(SETTINGS_KEY)).toBe("not json {");
     s.updateSettings({ numerals: "latn" });
-    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({ ...DEFAULT_SETTINGS, numerals: "latn" });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
+      ...DEFAULT_SETTINGS,
+      numerals: "latn",
+    });
   });
 
   it("writes unknown stored fields back with the record", async () => {

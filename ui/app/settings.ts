@@ -1,4 +1,6 @@
 // The user's prayer-side choices: one record, loaded once, saved whole after every change.
+import type { CalcSettings, PrayerName } from "../prayer/day_times";
+import type { ClockStyle, Numerals } from "../prayer/format";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import {
   createPersistentStore,
@@ -9,17 +11,6 @@ import {
 } from "./store";
 
 export const SETTINGS_KEY = "noorvia-desktop-settings";
-
-export type PrayerEvent = "fajr" | "sunrise" | "dhuhr" | "asr" | "maghrib" | "isha";
-export type PrayerName = Exclude<PrayerEvent, "sunrise">;
-
-export interface CalcSettings {
-  method: string;
-  madhab: "shafi" | "hanafi";
-  highLatitudeRule: "auto" | "middleofthenight" | "seventhofthenight" | "twilightangle";
-  adjustments: Record<PrayerEvent, number>;
-  ramadanIshaExtension: boolean;
-}
 
 export interface SavedLocation {
   cityId: string;
@@ -58,8 +49,8 @@ export interface Settings {
   location: SavedLocation | null;
   calc: CalcSettings;
   hijriAdjustment: number;
-  numerals: "arab" | "latn";
-  clock: "12h" | "24h";
+  numerals: Numerals;
+  clock: ClockStyle;
   alerts: AlertSettings;
   volume: number;
   showWindowOnAdhan: boolean;
@@ -112,7 +103,10 @@ function overlay<T extends object>(base: T, stored: unknown): T {
  * (with its prayers) merge a level deeper; anything else, unknown fields included, is taken
  * whole so an older or newer record round-trips without loss.
  */
-export function mergeSettings(stored: Record<string, unknown>, defaults: Settings = DEFAULT_SETTINGS): Settings {
+export function mergeSettings(
+  stored: Record<string, unknown>,
+  defaults: Settings = DEFAULT_SETTINGS,
+): Settings {
   const calc = overlay(defaults.calc, stored.calc);
   const alerts = overlay(defaults.alerts, stored.alerts);
   const storedCalc = isPlainRecord(stored.calc) ? stored.calc : {};

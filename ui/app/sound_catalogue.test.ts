@@ -1,6 +1,11 @@
 import { describe, expect, it } from "vitest";
 import type { SoundChoice } from "./settings";
-import { SOUND_CATALOGUE, catalogueChoice, hasShortVariant, resolveSoundRef } from "./sound_catalogue";
+import {
+  SOUND_CATALOGUE,
+  catalogueChoice,
+  hasShortVariant,
+  resolveSoundRef,
+} from "./sound_catalogue";
 
 describe("SOUND_CATALOGUE", () => {
   it("lists the eight recordings in order with consistent files", () => {
@@ -20,14 +25,22 @@ describe("SOUND_CATALOGUE", () => {
       expect(item.short === undefined).toBe(item.shortSkipped !== undefined);
       if (item.short) expect(item.short.file).toBe(`${item.id}-short.mp3`);
     }
-    expect(SOUND_CATALOGUE.items.filter((i) => i.hasFajrPhrase).map((i) => i.id)).toEqual(["malmo-fajr-2012"]);
-    expect(SOUND_CATALOGUE.items.filter((i) => i.quality === "needs_review").map((i) => i.id)).toEqual(["velmora"]);
+    expect(SOUND_CATALOGUE.items.filter((i) => i.hasFajrPhrase).map((i) => i.id)).toEqual([
+      "malmo-fajr-2012",
+    ]);
+    expect(
+      SOUND_CATALOGUE.items.filter((i) => i.quality === "needs_review").map((i) => i.id),
+    ).toEqual(["velmora"]);
   });
 });
 
 describe("catalogueChoice and hasShortVariant", () => {
   it("makes the bundled choice with the entry's title, or null for an unknown id", () => {
-    expect(catalogueChoice("sandwar")).toEqual({ kind: "bundled", id: "sandwar", name: "أذان - سندوار" });
+    expect(catalogueChoice("sandwar")).toEqual({
+      kind: "bundled",
+      id: "sandwar",
+      name: "أذان - سندوار",
+    });
     expect(catalogueChoice("nope")).toBeNull();
   });
 
@@ -48,8 +61,18 @@ describe("resolveSoundRef", () => {
 
   it.each<[string, SoundChoice, "full" | "short" | undefined, string | null]>([
     ["catalogue sound, full", bundled("malmo-fajr-2012"), "full", "bundled:malmo-fajr-2012"],
-    ["catalogue sound, default variant", bundled("malmo-fajr-2012"), undefined, "bundled:malmo-fajr-2012"],
-    ["catalogue sound, short", bundled("malmo-fajr-2012"), "short", "bundled:malmo-fajr-2012-short"],
+    [
+      "catalogue sound, default variant",
+      bundled("malmo-fajr-2012"),
+      undefined,
+      "bundled:malmo-fajr-2012",
+    ],
+    [
+      "catalogue sound, short",
+      bundled("malmo-fajr-2012"),
+      "short",
+      "bundled:malmo-fajr-2012-short",
+    ],
     ["no short version, short", bundled("quintaro"), "short", "bundled:nabawi-short"],
     ["no short version, full", bundled("quintaro"), "full", "bundled:quintaro"],
     ["file, full", file, "full", "/home/u/my adhan.mp3"],

@@ -79,7 +79,11 @@ function entry(seed: EntrySeed): SoundEntry {
   };
   if (seed.notes !== undefined) made.notes = seed.notes;
   if (seed.shortDuration !== undefined) {
-    made.short = { file: `${seed.id}-short.mp3`, duration: seed.shortDuration, modifications: SHORT_NOTE };
+    made.short = {
+      file: `${seed.id}-short.mp3`,
+      duration: seed.shortDuration,
+      modifications: SHORT_NOTE,
+    };
   } else if (seed.shortSkipped !== undefined) {
     made.shortSkipped = seed.shortSkipped;
   }
@@ -175,7 +179,10 @@ function shortVariantId(choice: SoundChoice): string | undefined {
 }
 
 /** A short adhan is always a catalogue recording: files and the system sound have none. */
-export function resolveSoundRef(choice: SoundChoice, variant: SoundVariant = "full"): string | null {
+export function resolveSoundRef(
+  choice: SoundChoice,
+  variant: SoundVariant = "full",
+): string | null {
   if (variant === "short") {
     const id = shortVariantId(choice);
     if (id !== undefined) return `bundled:${id}-short`;
