@@ -1,0 +1,77 @@
+// Keeps the native core in step with the settings: playback preferences, the seven-day alarm
+// list and the start-with-system registration. Runs on timers; failures only reach the console.
+import { zonedCivilDate, type Instant } from "../prayer/time";
+import { applyAutostart, setPreferences, setSchedule, setTrayTooltip } from "./bridge";
+import { buildAlarms, trayTooltipText, type NextPrayer } from "./schedule";
+import { getSettings, subscribeSettings, type SavedLocation, type Settings } from "./settings";
+import { resolveSoundRef } from "./sound_catalogue";
+
+const SYNC_DEBOUNCE_MS = 500;
+const SYNC_PERIOD_MS = 1_800_000;
+const SCHEDULE_DAYS = 7;
+
+function scheduleFor(s: Settings, location: SavedLocation, now: Instant) {
+  const today = zonedCivilDate(now, location.timeZone);
+  return buildAlarms(now, today, {
+    coordinates: location,
+    settings: s.calc,
+    countryCode: location.country,
+    hijriAdjustment: s.hijriAdjustment,
+    alerts: s.alerts,
+    placeName: location.name,
+    timeZone: location.timeZone,
+    numerals: s.numerals,
+    clock: s.clock,
+    days: SCHEDULE_DAYS,
+    resolveSound: resolveSoundRef,
+  });
+}
+
+/** Pushes preferences, then the whole schedule; the core replaces what it had. */
+export async function syncSchedule(): Promise<void> {
+  const s = getSettings();
+  await setPreferences(s.volume, s.showWindowOnAdhan);
+  if (!s.location) {
+    await setSchedule([]);
+    return;
+  }
+  await setSchedule(scheduleFor(s, s.location, Date.now()));
+}
+
+function runSync(): void {
+  syncSchedule().catch((error: unknown) => console.error("sync failed", error));
+}
+
+function followAutostart(enabled: boolean): void {
+  applyAutostart(enabled).catch(() => {
+    // the registration is retried at the next change or start
+  });
+}
+
+let started = false;
+
+/** The settings watcher; once per page, later calls do nothing. */
+export function startBackgroundSync(): void {
+  if (started) return;
+  started = true;
+  runSync();
+  let autostart = getSettings().autostart;
+  followAutostart(autostart);
+
+  let pending: ReturnType<typeof setTimeout> | undefined;
+  subscribeSettings((s) => {
+    if (s.autostart !== autostart) {
+      autostart = s.autostart;
+      followAutostart(autostart);
+    }
+    // one sync for a burst of changes, half a second after the last
+    clearTimeout(pending);
+    pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
+  });
+  setInterval(runSync, SYNC_PERIOD_MS);
+}
+
+/** Updates the tray tooltip; not awaited, a failure changes nothing the user sees. */
+export function pushTrayTooltip(next?: NextPrayer): void {
+  setTrayTooltip(trayTooltipText(next, getSettings(), Date.now())).catch(() => {});
+}
