@@ -12,7 +12,10 @@ const ROUNDS = 301;
 function context(everything: boolean): ScheduleContext {
   const alerts = DEFAULT_SETTINGS.alerts;
   const withReminders = Object.fromEntries(
-    Object.entries(alerts.prayers).map(([k, v]) => [k, { ...v, reminderMinutes: 10 }]),
+    Object.entries(alerts.prayers).map(([k, v]) => [
+      k,
+      { ...v, reminderMinutes: 10 },
+    ]),
   ) as typeof alerts.prayers;
   return {
     coordinates: { latitude: 21.4225, longitude: 39.8262 },
@@ -20,7 +23,13 @@ function context(everything: boolean): ScheduleContext {
     countryCode: "SA",
     hijriAdjustment: 0,
     alerts: everything
-      ? { ...alerts, prayers: withReminders, sunrise: true, azkarMorning: true, azkarEvening: true }
+      ? {
+          ...alerts,
+          prayers: withReminders,
+          sunrise: true,
+          azkarMorning: true,
+          azkarEvening: true,
+        }
       : alerts,
     placeName: "مكة المكرمة",
     timeZone: "Asia/Riyadh",
@@ -32,10 +41,15 @@ function context(everything: boolean): ScheduleContext {
 }
 
 /** Median and 95th percentile in milliseconds, each round on another start date. */
-function measure(c: ScheduleContext): { median: number; p95: number; alarms: number } {
+function measure(c: ScheduleContext): {
+  median: number;
+  p95: number;
+  alarms: number;
+} {
   const start = { year: 2025, month: 1, day: 1 };
   let alarms = 0;
-  for (let r = 0; r < 30; r++) alarms = buildAlarms(0, addCivilDays(start, r), c).length;
+  for (let r = 0; r < 30; r++)
+    alarms = buildAlarms(0, addCivilDays(start, r), c).length;
   const samples: number[] = [];
   for (let r = 0; r < ROUNDS; r++) {
     const t = process.hrtime.bigint();
@@ -43,7 +57,11 @@ function measure(c: ScheduleContext): { median: number; p95: number; alarms: num
     samples.push(Number(process.hrtime.bigint() - t) / 1e6);
   }
   samples.sort((a, b) => a - b);
-  return { median: samples[ROUNDS >> 1], p95: samples[Math.floor(ROUNDS * 0.95)], alarms };
+  return {
+    median: samples[ROUNDS >> 1],
+    p95: samples[Math.floor(ROUNDS * 0.95)],
+    alarms,
+  };
 }
 
 for (const [name, c] of [
