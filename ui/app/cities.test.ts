@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { computeDayTimes, type CalcSettings } from "../prayer/day_times";
+import { zonedParts } from "../prayer/time";
 import { CITIES, COUNTRY_NAMES } from "./cities";
 
 // Countries in catalogue order with their number of cities.
@@ -95,6 +97,31 @@ describe("CITIES", () => {
     const byWest = [...CITIES].sort((a, b) => a.longitude - b.longitude);
     expect(bySouth[0].id).toBe("sydney");
     expect(byWest[0].id).toBe("los-angeles");
+  });
+});
+
+const CALC: CalcSettings = {
+  method: "auto",
+  madhab: "shafi",
+  highLatitudeRule: "auto",
+  adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
+  ramadanIshaExtension: true,
+};
+
+describe("CITIES with the prayer engine", () => {
+  // Solar noon sits near midday on the local clock only when coordinates and zone agree; a
+  // mistyped or swapped coordinate moves it by hours. January keeps Madrid, far west of its
+  // zone, clear of summer time.
+  it("gives every city its Dhuhr between 11:00 and 14:00 local time", () => {
+    const date = { year: 2025, month: 1, day: 15 };
+    const wrong = CITIES.flatMap((city) => {
+      const { dhuhr } = computeDayTimes(date, { coordinates: city, settings: CALC, countryCode: city.country });
+      const local = zonedParts(dhuhr, city.timeZone);
+      const minutes = local.hour * 60 + local.minute;
+      const ok = local.day === date.day && minutes >= 11 * 60 && minutes <= 14 * 60;
+      return ok ? [] : [`${city.id} ${local.day} ${local.hour}:${local.minute}`];
+    });
+    expect(wrong).toEqual([]);
   });
 });
 

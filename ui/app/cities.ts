@@ -95,7 +95,7 @@ export const CITIES: readonly City[] = [
     ["abu-dhabi", "أبوظبي", "Abu Dhabi", 24.4539, 54.3773],
     ["sharjah", "الشارقة", "Sharjah", 25.3463, 55.4209],
     ["al-ain", "العين", "Al Ain", 24.2075, 55.7447],
-    ["ajman", "عجمان", "Ajman", 25.4052, 55.5136],
+    ["ajman", "عجمان", "Ajman", 25.4052, 55.445],
     ["ras-alkhaimah", "رأس الخيمة", "Ras Al Khaimah", 25.8007, 55.9762],
     ["fujairah", "الفجيرة", "Fujairah", 25.1288, 56.3265],
   ]),
@@ -105,7 +105,7 @@ export const CITIES: readonly City[] = [
   ]),
   ...group("QA", "Asia/Qatar", [
     ["doha", "الدوحة", "Doha", 25.2854, 51.531],
-    ["wakrah", "الوكرة", "Al Wakrah", 25.1715, 51.6034],
+    ["wakrah", "الوكرة", "Al Wakrah", 25.1659, 51.5976],
   ]),
   ...group("BH", "Asia/Bahrain", [
     ["manama", "المنامة", "Manama", 26.2285, 50.586],

@@ -1,0 +1,81 @@
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { COUNTRY_NAMES, type City } from "./cities";
+import { searchCities } from "./city_search";
+import { BackIcon } from "./icons";
+import { getSettings, subscribeSettings, updateSettings } from "./settings";
+import { useStore } from "./use_store";
+import "./city_picker.css";
+
+const settingsSource = { get: getSettings, subscribe: subscribeSettings };
+
+function choose(city: City, back: () => void): void {
+  updateSettings({
+    location: {
+      cityId: city.id,
+      name: city.name,
+      latitude: city.latitude,
+      longitude: city.longitude,
+      country: city.country,
+      timeZone: city.timeZone,
+    },
+  });
+  back();
+}
+
+/** Picks the city whose times the program shows; closes itself through `back` after a choice. */
+export function CityPicker({ back }: { back: () => void }) {
+  const [query, setQuery] = useState("");
+  const chosenId = useStore(settingsSource).location?.cityId;
+  const search = useRef<HTMLInputElement>(null);
+  const results = useMemo(() => searchCities(query), [query]);
+
+  useEffect(() => search.current?.focus(), []);
+
+  return (
+    <div class="page city-picker">
+      <header class="page-head">
+        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
+          <BackIcon />
+        </button>
+        <h1>اختيار المدينة</h1>
+      </header>
+      <input
+        ref={search}
+        type="search"
+        class="city-search"
+        placeholder="ابحث عن مدينة أو دولة (عربي أو English)"
+        value={query}
+        onInput={(event) => setQuery(event.currentTarget.value)}
+      />
+      {results.length === 0 ? (
+        <p class="city-empty">لا توجد نتائج</p>
+      ) : (
+        <ul class="city-list">
+          {results.map((city) => {
+            const chosen = city.id === chosenId;
+            return (
+              <li key={city.id}>
+                <button
+                  type="button"
+                  class="city-row"
+                  aria-current={chosen ? "true" : undefined}
+                  onClick={() => choose(city, back)}
+                >
+                  <span class="city-names">
+                    <span class="city-name">{city.name}</span>
+                    <small class="city-country">{COUNTRY_NAMES[city.country] ?? city.country}</small>
+                  </span>
+                  {chosen && (
+                    <span class="city-check" aria-hidden="true">
+                      ✓
+                    </span>
+                  )}
+                </button>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </div>
+  );
+}
