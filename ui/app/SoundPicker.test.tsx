@@ -1,0 +1,89 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { SoundChoice } from "./settings";
+
+const host = await vi.hoisted(async () =>
+  (await import("./fake_native_host")).installFakeNativeHost(),
+);
+const { SoundPicker } = await import("./SoundPicker");
+const { catalogueChoice } = await import("./sound_catalogue");
+
+afterEach(() => {
+  cleanup();
+  host.calls.length = 0;
+});
+
+const MARK = " (فيه الصلاة خير من النوم)";
+
+function renderPicker(value: SoundChoice | null, allowSame = false) {
+  const onChange = vi.fn();
+  render(<SoundPicker value={value} onChange={onChange} allowSame={allowSame} />);
+  const select = screen.getByRole("combobox") as HTMLSelectElement;
+  const labels = () => [...select.options].map((o) => o.textContent);
+  return { onChange, select, labels };
+}
+
+const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
+describe("SoundPicker entries", () => {
+  it("lists the catalogue and the file choice; only the Fajr list offers 'same' and marks the Fajr phrase", () => {
+    const adhan = renderPicker(catalogueChoice("nabawi"));
+    expect(adhan.labels()).toEqual([
+      "أذان - Velmora",
+      "أذان المسجد النبوي",
+      "أذان - Quintaro32",
+      "أذان - dorvane",
+      "أذان المغرب - halvecton",
+      "أذان المغرب - المسجد الحرام",
+      "أذان الفجر - مسجد مالمو",
+      "أذان - سندوار",
+      "اختيار ملف من الجهاز…",
+    ]);
+    expect(adhan.select.value).toBe("bundled:nabawi");
+    cleanup();
+
+    const fajr = renderPicker(null, true);
+    const labels = fajr.labels();
+    expect(labels[0]).toBe("نفس صوت الأذان");
+    expect(labels.filter((l) => l?.endsWith(MARK))).toEqual(["أذان الفجر - مسجد مالمو" + MARK]);
+    expect(fajr.select.value).toBe("same");
+  });
+
+  it("shows a stored file as its own selected entry before the pick entry", () => {
+    const { labels, select } = renderPicker({ kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" }, true);
+    expect(labels().slice(-2)).toEqual(["a.mp3", "اختيار ملف من الجهاز…"]);
+    expect(select.value).toBe("file");
+  });
+});
+
+describe("SoundPicker choices", () => {
+  it("gives null for 'same' and the catalogue choice for a sound", () => {
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi"), true);
+    fireEvent.change(select, { target: { value: "same" } });
+    fireEvent.change(select, { target: { value: "bundled:malmo-fajr-2012" } });
+    expect(onChange.mock.calls).toEqual([[null], [catalogueChoice("malmo-fajr-2012")]]);
+  });
+
+  it("stores a picked file with its path and the name after the last separator", async () => {
+    host.answers["plugin:dialog|open"] = "C:\\Users\\me\\Music\\my adhan.mp3";
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi"));
+    fireEvent.change(select, { target: { value: "pick" } });
+    await flush();
+    expect(host.calls[0].args).toMatchObject({
+      multiple: false,
+      directory: false,
+      filters: [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }],
+    });
+    expect(onChange).toHaveBeenCalledWith({ kind: "file", uri: "C:\\Users\\me\\Music\\my adhan.mp3", name: "my adhan.mp3" });
+  });
+
+  it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {
+    host.answers["plugin:dialog|open"] = null;
+    const { onChange, select } = renderPicker(catalogueChoice("sandwar"));
+    fireEvent.change(select, { target: { value: "pick" } });
+    await flush();
+    expect(onChange).not.toHaveBeenCalled();
+    expect(select.value).toBe("bundled:sandwar");
+  });
+});
