@@ -1,0 +1,92 @@
+#pragma once
+// The application builder and event loop over GTK + WebKitGTK: single instance, the main
+// window with its web view, the bridge, the asset and local-file protocols, the facilities
+// (plugins) and the state registry. No GTK type appears here.
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/app_handle.h"
+#include "host/assets.h"
+#include "host/commands.h"
+#include "host/state_registry.h"
+
+namespace noorvia::host {
+
+class Tray;
+
+struct AppIdentity {
+  std::string applicationId; // also the single-instance key
+  std::string productName;   // in the fatal start-up message
+  std::string automationName; // the browser name WebDriver sessions see
+  int versionMajor = 0, versionMinor = 0, versionMicro = 0;
+};
+
+struct WindowDefinition {
+  std::string label;
+  std::string title;
+  int width = 0, height = 0;
+  int minWidth = 0, minHeight = 0;
+  std::string backgroundColor; // "#RRGGBB", opaque
+  std::string url;             // the page, e.g. "app://main/index.html"
+};
+
+struct AppConfig {
+  AppIdentity identity;
+  WindowDefinition window;
+  AssetTable assets;                  // served under app://main/
+  std::string contentSecurityPolicy;  // on the HTML documents of the asset protocol
+  std::filesystem::path localFileRoot; // the only folder the local-file protocol serves
+  std::filesystem::path webDataDir;    // the web view's storage (local storage, caches)
+};
+
+struct WindowEvent {
+  enum class Kind { CloseRequested };
+  std::string label;
+  Kind kind;
+  bool preventDefault = false; // for CloseRequested: the window is not closed
+};
+
+class Application {
+public:
+  using SecondStartHandler =
+      std::function<void(const std::vector<std::string>& args, const std::string& cwd)>;
+  using SetupHook = std::function<std::expected<void, std::string>(Application&)>;
+  using WindowEventHandler = std::function<void(WindowEvent&)>;
+
+  explicit Application(AppConfig config);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The second start of the program hands its arguments and working directory here.
+  Application& singleInstance(SecondStartHandler onSecondStart);
+  Application& plugin(Plugin plugin);
+  Application& setup(SetupHook hook);
+  Application& onWindowEvent(WindowEventHandler handler);
+  Application& commands(std::vector<CommandEntry> entries);
+
+  StateRegistry& state();
+  std::shared_ptr<AppHandle> handle();
+  // The process's arguments, the program path included.
+  const std::vector<std::string>& arguments() const;
+  // Keeps a tray icon for the life of the program; AppHandle::setTrayTooltip finds it by id.
+  void addTray(std::unique_ptr<Tray> tray);
+
+  // Builds and runs the program; returns its exit status. A second start returns 0 once the
+  // first instance has its arguments; a failure to build is fatal (status 101).
+  int run(int argc, char** argv);
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes `message` to the standard error stream and ends the process with status 101.
+[[noreturn]] void fatal(const std::string& message);
+
+} // namespace noorvia::host

@@ -1,0 +1,87 @@
+#include "host/local_files.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace noorvia::host {
+namespace {
+
+bool unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::expected<std::filesystem::path, std::string> canonical(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), std::free);
+  if (!resolved) return std::unexpected(std::string("no such file"));
+  return std::filesystem::path(resolved.get());
+}
+
+} // namespace
+
+std::string localFileUrl(const std::filesystem::path& path) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string url = "appfile://localhost";
+  for (unsigned char c : path.string()) {
+    if (unreserved(c)) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += HEX[c >> 4];
+      url += HEX[c & 0xF];
+    }
+  }
+  return url;
+}
+
+std::expected<std::string, std::string> percentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size())
+      return std::unexpected(std::string("malformed escape"));
+    int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::unexpected(std::string("malformed escape"));
+    char c = static_cast<char>(high * 16 + low);
+    if (c == '\0') return std::unexpected(std::string("encoded NUL"));
+    out += c;
+    i += 2;
+  }
+  return out;
+}
+
+std::expected<std::filesystem::path, std::string> resolveLocalFile(const std::filesystem::path& root,
+                                                                   std::string_view encodedPath) {
+  auto decoded = percentDecode(encodedPath);
+  if (!decoded) return std::unexpected(decoded.error());
+  if (decoded->empty() || decoded->front() != '/')
+    return std::unexpected(std::string("not an absolute path"));
+  for (const auto& segment : std::filesystem::path(*decoded))
+    if (segment == "..") return std::unexpected(std::string("parent segment"));
+
+  auto canonicalRoot = canonical(root.string());
+  if (!canonicalRoot) return std::unexpected(std::string("scope folder missing"));
+  auto file = canonical(*decoded);
+  if (!file) return std::unexpected(file.error());
+  const std::string prefix = canonicalRoot->string() + "/";
+  if (!file->string().starts_with(prefix)) return std::unexpected(std::string("outside the scope"));
+  struct stat info {};
+  if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return std::unexpected(std::string("not a regular file"));
+  return *file;
+}
+
+} // namespace noorvia::host

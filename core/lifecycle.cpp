@@ -1,0 +1,27 @@
+#include "lifecycle.h"
+
+#include <algorithm>
+
+namespace noorvia {
+
+bool startsHidden(const std::vector<std::string>& arguments) {
+  return std::ranges::find(arguments, HIDDEN_FLAG) != arguments.end();
+}
+
+void hideOnClose(host::WindowEvent& event, host::AppHandle& app) {
+  if (event.kind != host::WindowEvent::Kind::CloseRequested) return;
+  event.preventDefault = true;
+  app.hideMainWindow();
+}
+
+void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state) {
+  if (entryId == "show") {
+    app.showMainWindow();
+  } else if (entryId == "stop") {
+    if (state) state->audioCommands.send(StopCommand{});
+  } else if (entryId == "quit") {
+    app.exit(0);
+  }
+}
+
+} // namespace noorvia

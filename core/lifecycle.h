@@ -1,0 +1,25 @@
+#pragma once
+// How the program is shown, hidden and ended: the window's close handling, the tray's
+// menu and click, and the start-up argument.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app_state.h"
+#include "host/app_handle.h"
+#include "host/application.h"
+
+namespace noorvia {
+
+inline constexpr std::string_view HIDDEN_FLAG = "--hidden";
+
+// True when any argument is exactly "--hidden" (the program path included).
+bool startsHidden(const std::vector<std::string>& arguments);
+
+// Closing a window only hides it; the program lives on in the tray.
+void hideOnClose(host::WindowEvent& event, host::AppHandle& app);
+
+// The tray menu's entries: "show", "stop", "quit"; any other id does nothing.
+void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state);
+
+} // namespace noorvia

@@ -1,0 +1,48 @@
+#include "packaged_config.h"
+
+#include "embedded_assets.h"
+
+namespace noorvia::config {
+
+std::string_view recitationServerOrigin() { return NOORVIA_RECITATION_SERVER; }
+std::string_view updateEndpoint() { return NOORVIA_UPDATE_ENDPOINT; }
+std::string_view updatePublicKey() { return NOORVIA_UPDATE_PUBLIC_KEY; }
+
+std::string contentSecurityPolicy(std::string_view recitationServer) {
+  // Both forms of the local-file protocol: the bare scheme and its loopback origin.
+  const std::string localFiles = "appfile: appfile://localhost";
+  return "default-src 'self'; img-src 'self' data: " + localFiles + "; media-src 'self' " +
+         localFiles + " " + std::string(recitationServer) +
+         "; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
+}
+
+host::WindowDefinition mainWindow() {
+  return {
+      .label = std::string(MAIN_WINDOW),
+      .title = std::string(WINDOW_TITLE),
+      .width = 460,
+      .height = 780,
+      .minWidth = 380,
+      .minHeight = 600,
+      .backgroundColor = "#0E1426",
+      .url = "app://main/index.html",
+  };
+}
+
+host::AppConfig appConfig(const std::filesystem::path& appDataDir) {
+  return {
+      .identity = {.applicationId = std::string(BUNDLE_ID),
+                   .productName = std::string(PRODUCT_NAME),
+                   .automationName = std::string(EXECUTABLE_NAME),
+                   .versionMajor = VERSION_MAJOR,
+                   .versionMinor = VERSION_MINOR,
+                   .versionMicro = VERSION_MICRO},
+      .window = mainWindow(),
+      .assets = embeddedAssets(),
+      .contentSecurityPolicy = contentSecurityPolicy(recitationServerOrigin()),
+      .localFileRoot = appDataDir / "recitations",
+      .webDataDir = appDataDir / "webview",
+  };
+}
+
+} // namespace noorvia::config

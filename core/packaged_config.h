@@ -1,0 +1,35 @@
+#pragma once
+// What the program takes from its own package: identity, window definition, content policy,
+// folders and updater settings. Fixed at build time.
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/application.h"
+
+namespace noorvia::config {
+
+inline constexpr std::string_view PRODUCT_NAME = "Noorvia";
+inline constexpr std::string_view VERSION = "0.9.0";
+inline constexpr int VERSION_MAJOR = 0, VERSION_MINOR = 9, VERSION_MICRO = 0;
+inline constexpr std::string_view BUNDLE_ID = "com.zarqelvo.noorvia";
+inline constexpr std::string_view DESCRIPTION = "نورفيا — مواقيت الصلاة والأذان لسطح المكتب";
+inline constexpr std::string_view EXECUTABLE_NAME = "noorvia-desktop";
+inline constexpr std::string_view WINDOW_TITLE = "نورفيا";
+inline constexpr std::string_view MAIN_WINDOW = "main";
+
+// Build settings (see core/CMakeLists.txt).
+std::string_view recitationServerOrigin();
+std::string_view updateEndpoint();
+std::string_view updatePublicKey(); // Base64 of the two-line minisign public-key file
+
+// The policy of the interface page; media may also come from `recitationServer`.
+std::string contentSecurityPolicy(std::string_view recitationServer);
+
+host::WindowDefinition mainWindow();
+
+// Everything the application builder needs; the data folder is the user's.
+host::AppConfig appConfig(const std::filesystem::path& appDataDir);
+
+} // namespace noorvia::config
