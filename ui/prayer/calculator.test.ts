@@ -1,0 +1,212 @@
+import { describe, expect, it } from "vitest";
+import {
+  CalculationParameters,
+  DailyPrayerTimes,
+  MethodPresets,
+  recommendedRule,
+  shadowLength,
+  type HighLatitudeRule,
+  type Madhab,
+  type PolarCircleResolution,
+} from "./calculator";
+import {
+  seasonAdjustedEveningTwilight,
+  seasonAdjustedMorningTwilight,
+  SolarTime,
+  type Coordinates,
+} from "./solar";
+import { addCivilDays, dayOfYear, hourValueOnDate, shiftSeconds, type CivilDate } from "./time";
+
+const date = (year: number, month: number, day: number): CivilDate => ({ year, month, day });
+
+/** A preset with unrounded results, so a test sees the times before the minute rounding. */
+function unrounded(make: () => CalculationParameters): CalculationParameters {
+  const p = make();
+  p.rounding = "none";
+  return p;
+}
+
+const midnightUtc = (d: CivilDate) => Date.UTC(d.year, d.month - 1, d.day);
+
+describe("parameters", () => {
+  it.each<[HighLatitudeRule, number, number]>([
+    ["middleofthenight", 1 / 2, 1 / 2],
+    ["seventhofthenight", 1 / 7, 1 / 7],
+    ["twilightangle", 18 / 60, 17 / 60],
+  ])("nightPortions under %s", (rule, fajr, isha) => {
+    const p = MethodPresets.MuslimWorldLeague();
+    p.highLatitudeRule = rule;
+    expect(p.nightPortions()).toEqual({ fajr, isha });
+  });
+
+  it("names an unknown rule and an unknown madhab in its failure", () => {
+    const p = new CalculationParameters();
+    p.highLatitudeRule = "auto" as HighLatitudeRule;
+    expect(() => p.nightPortions()).toThrow(
+      "Invalid high latitude rule found when attempting to compute night portions: auto",
+    );
+    expect(() => shadowLength("maliki" as Madhab)).toThrow("Invalid Madhab");
+    expect([shadowLength("shafi"), shadowLength("hanafi")]).toEqual([1, 2]);
+  });
+
+  it.each<[number, HighLatitudeRule]>([
+    [48, "middleofthenight"],
+    [48.0001, "seventhofthenight"],
+    [-60, "middleofthenight"],
+    [0, "middleofthenight"],
+  ])("recommendedRule at latitude %d is %s", (latitude, rule) => {
+    expect(recommendedRule({ latitude, longitude: 0 })).toBe(rule);
+  });
+
+  it("makes an absent method Other and gives a fresh record on every preset call", () => {
+    expect(new CalculationParameters().method).toBe("Other");
+    const first = MethodPresets.Dubai();
+    first.methodAdjustments.dhuhr = 99;
+    first.adjustments.fajr = 99;
+    const second = MethodPresets.Dubai();
+    expect(second.methodAdjustments.dhuhr).toBe(3);
+    expect(second.adjustments.fajr).toBe(0);
+  });
+});
+
+describe("DailyPrayerTimes rules", () => {
+  const singapore: Coordinates = { latitude: 1.3521, longitude: 103.8198 };
+
+  it("rounds every Singapore time up to the next whole minute", () => {
+    for (let d = date(2025, 1, 1); d.year === 2025; d = addCivilDays(d, 17)) {
+      const rounded = new DailyPrayerTimes(singapore, d, MethodPresets.Singapore());
+      const raw = new DailyPrayerTimes(singapore, d, unrounded(MethodPresets.Singapore));
+      for (const event of ["fajr", "sunrise", "dhuhr", "asr", "maghrib", "isha"] as const) {
+        const gain = rounded[event] - raw[event];
+        expect(rounded[event] % 60_000).toBe(0);
+        expect(gain > 0 && gain <= 60_000).toBe(true);
+      }
+    }
+  });
+
+  it("puts Tehran's Maghrib at 4.5° below the horizon, after sunset and before Isha", () => {
+    const tehran = { latitude: 35.6892, longitude: 51.389 };
+    for (const d of [date(2025, 3, 21), date(2025, 6, 21), date(2025, 12, 21)]) {
+      const t = new DailyPrayerTimes(tehran, d, unrounded(MethodPresets.Tehran));
+      const depression = hourValueOnDate(new SolarTime(d, tehran).hourAngle(-4.5, true), d);
+      expect(t.maghrib).toBe(depression);
+      expect(t.sunset < t.maghrib && t.maghrib < t.isha).toBe(true);
+    }
+  });
+
+  describe("moonsighting committee", () => {
+    const days = [
+      date(2025, 1, 15),
+      date(2025, 3, 20),
+      date(2025, 6, 21),
+      date(2025, 9, 22),
+      date(2025, 12, 21),
+    ];
+
+    function parts(latitude: number, d: CivilDate) {
+      const place = { latitude, longitude: -2 };
+      const t = new DailyPrayerTimes(place, d, unrounded(MethodPresets.MoonsightingCommittee));
+      const next = new DailyPrayerTimes(
+        place,
+        addCivilDays(d, 1),
+        unrounded(MethodPresets.MoonsightingCommittee),
+      );
+      const s = new SolarTime(d, place);
+      const night = (next.sunrise - t.sunset) / 1000;
+      return {
+        t,
+        night,
+        seasonalFajr: seasonAdjustedMorningTwilight(latitude, dayOfYear(d), d.year, t.sunrise),
+        seasonalIsha: seasonAdjustedEveningTwilight(
+          latitude,
+          dayOfYear(d),
+          d.year,
+          t.sunset,
+          "general",
+        ),
+        angleFajr: hourValueOnDate(s.hourAngle(-18, false), d),
+        angleIsha: hourValueOnDate(s.hourAngle(-18, true), d),
+      };
+    }
+    const later = (a: number, b: number) => (Number.isNaN(a) || b > a ? b : a);
+    const earlier = (a: number, b: number) => (Number.isNaN(a) || b < a ? b : a);
+
+    it.each(days)(
+      "at latitude 55 takes a seventh of the night, bounded by the season, on %o",
+      (d) => {
+        const { t, night, seasonalFajr, seasonalIsha } = parts(55, d);
+        expect(t.fajr).toBe(later(shiftSeconds(t.sunrise, -night / 7), seasonalFajr));
+        expect(t.isha).toBe(earlier(shiftSeconds(t.sunset, night / 7), seasonalIsha));
+      },
+    );
+
+    it.each(days)("at latitude 54.9 takes the 18° times, bounded by the season, on %o", (d) => {
+      const { t, seasonalFajr, seasonalIsha, angleFajr, angleIsha } = parts(54.9, d);
+      expect(t.fajr).toBe(later(angleFajr, seasonalFajr));
+      expect(t.isha).toBe(earlier(angleIsha, seasonalIsha));
+    });
+  });
+
+  describe("polar circle", () => {
+    const tromso: Coordinates = { latitude: 69.6492, longitude: 18.9553 };
+    const withResolution = (resolution: PolarCircleResolution) => {
+      const p = unrounded(MethodPresets.MuslimWorldLeague);
+      p.polarCircleResolution = resolution;
+      return p;
+    };
+    const seesSunriseAndSunset = (place: Coordinates, d: CivilDate) =>
+      [d, addCivilDays(d, 1)].every((day) => {
+        const s = new SolarTime(day, place);
+        return !Number.isNaN(s.sunrise) && !Number.isNaN(s.sunset);
+      });
+    /** Event times as offsets from midnight UT of their own date, to compare across dates. */
+    const dayOffsets = (t: DailyPrayerTimes) =>
+      [t.fajr, t.sunrise, t.dhuhr, t.asr, t.sunset, t.isha].map((x) => x - midnightUtc(t.date));
+
+    it.each([date(2025, 6, 21), date(2025, 12, 21)])(
+      "leaves no sunrise or sunset unresolved on %o",
+      (d) => {
+        const t = new DailyPrayerTimes(tromso, d, withResolution("Unresolved"));
+        expect([t.sunrise, t.sunset, t.maghrib]).toEqual([NaN, NaN, NaN]);
+      },
+    );
+
+    it.each([date(2025, 6, 21), date(2025, 12, 21)])(
+      "borrows the times of the nearest usable day on %o",
+      (d) => {
+        let offset = 0;
+        let nearest = d;
+        for (let k = 1; offset === 0; k++) {
+          for (const candidate of [k, -k]) {
+            if (offset === 0 && seesSunriseAndSunset(tromso, addCivilDays(d, candidate))) {
+              offset = candidate;
+              nearest = addCivilDays(d, candidate);
+            }
+          }
+        }
+        const resolved = new DailyPrayerTimes(tromso, d, withResolution("AqrabYaum"));
+        const there = new DailyPrayerTimes(tromso, nearest, withResolution("Unresolved"));
+        expect(Math.abs(offset)).toBeGreaterThan(10);
+        expect(resolved.sunrise).not.toBeNaN();
+        expect(dayOffsets(resolved)).toEqual(dayOffsets(there));
+      },
+    );
+
+    it.each([date(2025, 6, 21), date(2025, 12, 21)])(
+      "borrows the times of the nearest usable latitude on %o",
+      (d) => {
+        let latitude = tromso.latitude - 0.5;
+        while (!seesSunriseAndSunset({ ...tromso, latitude }, d)) latitude -= 0.5;
+        const resolved = new DailyPrayerTimes(tromso, d, withResolution("AqrabBalad"));
+        const there = new DailyPrayerTimes(
+          { ...tromso, latitude },
+          d,
+          withResolution("Unresolved"),
+        );
+        expect(latitude).toBeLessThan(68);
+        expect(resolved.sunrise).not.toBeNaN();
+        expect(dayOffsets(resolved)).toEqual(dayOffsets(there));
+      },
+    );
+  });
+});
