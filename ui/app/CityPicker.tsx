@@ -2,11 +2,9 @@ import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { COUNTRY_NAMES, type City } from "./cities";
 import { searchCities } from "./city_search";
 import { BackIcon } from "./icons";
-import { getSettings, subscribeSettings, updateSettings } from "./settings";
-import { useStore } from "./use_store";
+import { updateSettings } from "./settings";
+import { useSettings } from "./use_store";
 import "./city_picker.css";
-
-const settingsSource = { get: getSettings, subscribe: subscribeSettings };
 
 function choose(city: City, back: () => void): void {
   updateSettings({
@@ -25,7 +23,7 @@ function choose(city: City, back: () => void): void {
 /** Picks the city whose times the program shows; closes itself through `back` after a choice. */
 export function CityPicker({ back }: { back: () => void }) {
   const [query, setQuery] = useState("");
-  const chosenId = useStore(settingsSource).location?.cityId;
+  const chosenId = useSettings().location?.cityId;
   const search = useRef<HTMLInputElement>(null);
   const results = useMemo(() => searchCities(query), [query]);
 
