@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { DEFAULT_LOCATION as MAKKAH } from "./home_model";
 import { computeDayTimes } from "../prayer/day_times";
 import type { CivilDate } from "../prayer/time";
 import type { Alarm } from "./bridge";
@@ -19,14 +20,6 @@ import {
 } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
 
-const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
 const MARCH_1: CivilDate = { year: 2025, month: 3, day: 1 };
 const FRIDAY: CivilDate = { year: 2025, month: 3, day: 7 };
 const HOUR = 3_600_000;

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { breakStorage } from "./broken_storage";
 import { DEFAULT_SETTINGS, SETTINGS_KEY, loadSettings, type Settings } from "./settings";
 
 type SettingsModule = typeof import("./settings");
@@ -13,18 +14,6 @@ async function startWith(stored: string | null): Promise<SettingsModule> {
 }
 
 afterEach(() => vi.unstubAllGlobals());
-
-/** Local storage whose `method` throws, as a full or locked-down store does. */
-function breakStorage(method: "getItem" | "setItem"): void {
-  const real = localStorage;
-  vi.stubGlobal("localStorage", {
-    getItem: (k: string) => real.getItem(k),
-    setItem: (k: string, v: string) => real.setItem(k, v),
-    [method]: () => {
-      throw new DOMException("refused", "QuotaExceededError");
-    },
-  });
-}
 
 describe("DEFAULT_SETTINGS", () => {
   it("takes its sounds from the catalogue", () => {

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { breakStorage } from "./broken_storage";
 import { createPersistentStore, createStore } from "./store";
 
 const KEY = "noorvia-desktop-test";
@@ -7,18 +8,6 @@ const DEFAULTS = { page: 1, marks: [] as number[], theme: "dark" };
 
 beforeEach(() => localStorage.clear());
 afterEach(() => vi.unstubAllGlobals());
-
-/** Local storage whose `method` throws, as a full or locked-down store does. */
-function breakStorage(method: "getItem" | "setItem"): void {
-  const real = localStorage;
-  vi.stubGlobal("localStorage", {
-    getItem: (k: string) => real.getItem(k),
-    setItem: (k: string, v: string) => real.setItem(k, v),
-    [method]: () => {
-      throw new DOMException("refused", "QuotaExceededError");
-    },
-  });
-}
 
 describe("createPersistentStore", () => {
   it.each([

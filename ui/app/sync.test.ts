@@ -1,16 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_LOCATION as MAKKAH } from "./home_model";
 import { installFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
 import type { Alarm } from "./bridge";
 
-const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
 // 00:00 on 2025-03-01 in Makkah
 const START = Date.UTC(2025, 1, 28, 21, 0);
 
