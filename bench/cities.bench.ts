@@ -26,14 +26,27 @@ function usPerCall(run: () => number, calls: number): number {
 }
 
 const prefixes = (word: string) => Array.from(word, (_, i) => word.slice(0, i + 1));
-const typed = [...prefixes("الرياض"), ...prefixes("London"), ...prefixes("السعوديه"), ...prefixes("مُصْر")];
+const typed = [
+  ...prefixes("الرياض"),
+  ...prefixes("London"),
+  ...prefixes("السعوديه"),
+  ...prefixes("مُصْر"),
+];
 
 let next = 0;
 const keystroke = () => searchCities(typed[next++ % typed.length]).length;
 
 console.log(`rows ${CITIES.length}, ${typed.length} typed prefixes`);
-console.log(`searchCities per keystroke         ${usPerCall(keystroke, typed.length).toFixed(2).padStart(8)} µs (median)`);
-console.log(`searchCities empty query            ${usPerCall(() => searchCities("").length, 100).toFixed(2).padStart(8)} µs (median)`);
+console.log(
+  `searchCities per keystroke         ${usPerCall(keystroke, typed.length).toFixed(2).padStart(8)} µs (median)`,
+);
+console.log(
+  `searchCities empty query            ${usPerCall(() => searchCities("").length, 100)
+    .toFixed(2)
+    .padStart(8)} µs (median)`,
+);
 // What a keystroke would cost if every row were folded afresh instead of from the cached keys.
 const uncached = () => CITIES.filter((c) => foldCityText(c.name).includes("ر")).length;
-console.log(`folding all 163 names (no cache)    ${usPerCall(uncached, 20).toFixed(2).padStart(8)} µs (median)`);
+console.log(
+  `folding all 163 names (no cache)    ${usPerCall(uncached, 20).toFixed(2).padStart(8)} µs (median)`,
+);

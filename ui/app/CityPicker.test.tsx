@@ -47,7 +47,9 @@ describe("CityPicker", () => {
     type("م");
     const afterOne = cityRows().length;
     type("مكه");
-    expect(cityRows().map((li) => li.querySelector(".city-name")!.textContent)).toEqual(["مكة المكرمة"]);
+    expect(cityRows().map((li) => li.querySelector(".city-name")!.textContent)).toEqual([
+      "مكة المكرمة",
+    ]);
     expect(afterOne).toBeGreaterThan(1);
 
     type("xyz");

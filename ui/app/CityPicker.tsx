@@ -61,7 +61,9 @@ export function CityPicker({ back }: { back: () => void }) {
                 >
                   <span class="city-names">
                     <span class="city-name">{city.name}</span>
-                    <small class="city-country">{COUNTRY_NAMES[city.country] ?? city.country}</small>
+                    <small class="city-country">
+                      {COUNTRY_NAMES[city.country] ?? city.country}
+                    </small>
                   </span>
                   {chosen && (
                     <span class="city-check" aria-hidden="true">

@@ -1,9 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { computeDayTimes, type CalcSettings } from "../prayer/day_times";
+import { computeDayTimes } from "../prayer/day_times";
 import { zonedParts } from "../prayer/time";
 import { CITIES, COUNTRY_NAMES } from "./cities";
+import { DEFAULT_SETTINGS } from "./settings";
 
 // Countries in catalogue order with their number of cities.
+// prettier-ignore
 const COUNTRY_COUNTS: [string, number][] = [
   ["SA", 30], ["EG", 30], ["AE", 7], ["KW", 2], ["QA", 2], ["BH", 2], ["OM", 4], ["YE", 5],
   ["JO", 4], ["PS", 5], ["LB", 3], ["SY", 5], ["IQ", 6], ["LY", 3], ["TN", 4], ["DZ", 4],
@@ -15,6 +17,7 @@ const COUNTRY_COUNTS: [string, number][] = [
 
 // Rough land extent of each country: [south, north, west, east]. Loose enough for any of its
 // cities, tight enough that a dropped minus sign or swapped latitude/longitude lands outside.
+// prettier-ignore
 const COUNTRY_BOXES: Record<string, [number, number, number, number]> = {
   SA: [16.3, 32.2, 34.5, 55.7], EG: [22, 31.7, 24.7, 36.9], AE: [22.6, 26.1, 51.5, 56.4],
   KW: [28.5, 30.1, 46.5, 48.5], QA: [24.4, 26.2, 50.7, 51.7], BH: [25.5, 26.4, 50.3, 50.9],
@@ -72,7 +75,15 @@ describe("CITIES", () => {
   ])("row %s is exact", (id, name, nameEn, country, latitude, longitude, timeZone) => {
     const row = CITIES.find((c) => c.id === id);
     expect(row).toEqual({ id, name, nameEn, country, latitude, longitude, timeZone });
-    expect(Object.keys(row!)).toEqual(["id", "name", "nameEn", "country", "latitude", "longitude", "timeZone"]);
+    expect(Object.keys(row!)).toEqual([
+      "id",
+      "name",
+      "nameEn",
+      "country",
+      "latitude",
+      "longitude",
+      "timeZone",
+    ]);
   });
 
   it("uses time zones the runtime knows", () => {
@@ -84,10 +95,17 @@ describe("CITIES", () => {
   it("places every city inside its country with at most four decimals", () => {
     const outside = CITIES.filter((c) => {
       const [south, north, west, east] = COUNTRY_BOXES[c.country];
-      return !(c.latitude >= south && c.latitude <= north && c.longitude >= west && c.longitude <= east);
+      return !(
+        c.latitude >= south &&
+        c.latitude <= north &&
+        c.longitude >= west &&
+        c.longitude <= east
+      );
     });
     expect(outside.map((c) => c.id)).toEqual([]);
-    const tooPrecise = CITIES.filter((c) => [c.latitude, c.longitude].some((v) => Math.round(v * 1e4) / 1e4 !== v));
+    const tooPrecise = CITIES.filter((c) =>
+      [c.latitude, c.longitude].some((v) => Math.round(v * 1e4) / 1e4 !== v),
+    );
     expect(tooPrecise.map((c) => c.id)).toEqual([]);
   });
 
@@ -100,14 +118,6 @@ describe("CITIES", () => {
   });
 });
 
-const CALC: CalcSettings = {
-  method: "auto",
-  madhab: "shafi",
-  highLatitudeRule: "auto",
-  adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
-  ramadanIshaExtension: true,
-};
-
 describe("CITIES with the prayer engine", () => {
   // Solar noon sits near midday on the local clock only when coordinates and zone agree; a
   // mistyped or swapped coordinate moves it by hours. January keeps Madrid, far west of its
@@ -115,7 +125,11 @@ describe("CITIES with the prayer engine", () => {
   it("gives every city its Dhuhr between 11:00 and 14:00 local time", () => {
     const date = { year: 2025, month: 1, day: 15 };
     const wrong = CITIES.flatMap((city) => {
-      const { dhuhr } = computeDayTimes(date, { coordinates: city, settings: CALC, countryCode: city.country });
+      const { dhuhr } = computeDayTimes(date, {
+        coordinates: city,
+        settings: DEFAULT_SETTINGS.calc,
+        countryCode: city.country,
+      });
       const local = zonedParts(dhuhr, city.timeZone);
       const minutes = local.hour * 60 + local.minute;
       const ok = local.day === date.day && minutes >= 11 * 60 && minutes <= 14 * 60;

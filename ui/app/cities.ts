@@ -209,7 +209,9 @@ export const CITIES: readonly City[] = [
   ]),
   ...group("BD", "Asia/Dhaka", [["dhaka", "دكا", "Dhaka", 23.8103, 90.4125]]),
   ...group("AF", "Asia/Kabul", [["kabul", "كابل", "Kabul", 34.5553, 69.2075]]),
-  ...group("MY", "Asia/Kuala_Lumpur", [["kuala-lumpur", "كوالالمبور", "Kuala Lumpur", 3.139, 101.6869]]),
+  ...group("MY", "Asia/Kuala_Lumpur", [
+    ["kuala-lumpur", "كوالالمبور", "Kuala Lumpur", 3.139, 101.6869],
+  ]),
   ...group("ID", "Asia/Jakarta", [["jakarta", "جاكرتا", "Jakarta", -6.2088, 106.8456]]),
   ...group("SG", "Asia/Singapore", [["singapore", "سنغافورة", "Singapore", 1.3521, 103.8198]]),
   ...group("GB", "Europe/London", [
@@ -233,7 +235,9 @@ export const CITIES: readonly City[] = [
     ["houston", "هيوستن", "Houston", 29.7604, -95.3698],
   ]),
   ...group("US", "America/Detroit", [["detroit", "ديترويت", "Detroit", 42.3314, -83.0458]]),
-  ...group("US", "America/Los_Angeles", [["los-angeles", "لوس أنجلوس", "Los Angeles", 34.0522, -118.2437]]),
+  ...group("US", "America/Los_Angeles", [
+    ["los-angeles", "لوس أنجلوس", "Los Angeles", 34.0522, -118.2437],
+  ]),
   ...group("CA", "America/Toronto", [
     ["toronto", "تورونتو", "Toronto", 43.6532, -79.3832],
     ["montreal", "مونتريال", "Montreal", 45.5017, -73.5673],

@@ -37,9 +37,12 @@ describe("searchCities", () => {
     expect(idsOf(searchCities(query))).toEqual(expected);
   });
 
-  it.each(["", "   ", "\u064E\u0651 \u0652"])("lists every city for the blank query %j", (query) => {
-    expect(searchCities(query)).toEqual(CITIES);
-  });
+  it.each(["", "   ", "\u064E\u0651 \u0652"])(
+    "lists every city for the blank query %j",
+    (query) => {
+      expect(searchCities(query)).toEqual(CITIES);
+    },
+  );
 
   it("searches the list it is given, in its order, and ignores a country it cannot name", () => {
     const rows: City[] = [
