@@ -1,7 +1,6 @@
 import { render } from "preact";
+import "../assets/style.css";
+import { AppFrame } from "./AppFrame";
+import { startInterface } from "./startup";
 
-function Root() {
-  return <main class="placeholder">نورفيا</main>;
-}
-
-render(<Root />, document.getElementById("root")!);
+void startInterface(() => render(<AppFrame />, document.getElementById("root")!));

@@ -1,0 +1,188 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import { PRAYER_EVENTS, type PrayerName } from "../prayer/day_times";
+import {
+  formatClockTime,
+  formatCountdown,
+  formatGregorianDate,
+  formatHijriDate,
+  prayerLabel,
+} from "../prayer/format";
+import type { CivilDate } from "../prayer/time";
+import type { PrayerPage } from "./AppFrame";
+import {
+  activeEvent,
+  backgroundImage,
+  createHomeClock,
+  entryWeekday,
+  nextEventLabel,
+  THEMES,
+  tooltipKey,
+} from "./home_model";
+import { GearIcon, PinIcon } from "./icons";
+import { getSettings } from "./settings";
+import { pushTrayTooltip } from "./sync";
+import { useSettings } from "./use_settings";
+
+const TICK_MS = 1000;
+const FADE_MS = 600;
+
+/** A background photograph with its caption, as the photograph catalogue supplies it. */
+export interface HomePhoto {
+  asset: string;
+  caption: string;
+}
+
+export type PhotoPicker = (theme: PrayerName, today: CivilDate) => HomePhoto | null;
+
+// Set at build time (VITE_DEDICATION_NAME); without a name there is no line to show.
+const DEDICATION_NAME = String(import.meta.env.VITE_DEDICATION_NAME ?? "").trim();
+
+export interface HomeScreenProps {
+  go: (page: PrayerPage) => void;
+  /** False while another page of the prayer tab lies on top of this one. */
+  shown?: boolean;
+  /** False while another tab is in front; the tooltip still follows the clock. */
+  tabVisible?: boolean;
+  photoFor?: PhotoPicker;
+}
+
+export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: HomeScreenProps) {
+  const settings = useSettings();
+  const clock = useRef(createHomeClock()).current;
+  const [now, setNow] = useState(Date.now);
+  const shownRef = useRef(shown);
+  shownRef.current = shown;
+  const tabVisibleRef = useRef(tabVisible);
+  tabVisibleRef.current = tabVisible;
+  const lastTooltip = useRef<string | null>(null);
+
+  // Runs every second even while the window is hidden, for the tray tooltip; the page itself
+  // is redrawn only when someone can see it.
+  const tick = useRef(() => {});
+  tick.current = () => {
+    if (!shownRef.current) return;
+    const t = Date.now();
+    const s = getSettings();
+    const { status } = clock(t, s);
+    const key = tooltipKey(t, status.next, s.location);
+    if (key !== lastTooltip.current) {
+      lastTooltip.current = key;
+      pushTrayTooltip(s.location ? { event: status.next.event, time: status.next.time } : undefined);
+    }
+    if (tabVisibleRef.current && document.visibilityState !== "hidden") setNow(t);
+  };
+
+  useEffect(() => {
+    const id = setInterval(() => tick.current(), TICK_MS);
+    const onVisibility = () => tick.current();
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => {
+      clearInterval(id);
+      document.removeEventListener("visibilitychange", onVisibility);
+    };
+  }, []);
+
+  useEffect(() => {
+    // coming back on top counts as being shown again: the tooltip is pushed afresh
+    if (shown) lastTooltip.current = null;
+    tick.current();
+  }, [shown, tabVisible, settings]);
+
+  const { day, status } = clock(now, settings);
+  const { location, numerals, clock: clockStyle } = settings;
+  const colours = THEMES[status.theme];
+  const photo = settings.showPhotos && photoFor ? photoFor(status.theme, day.today) : null;
+  const active = activeEvent(status, day);
+  const zone = day.place.timeZone;
+  const timeText = (instant: number) =>
+    formatClockTime(instant, { timeZone: zone, numerals, clock: clockStyle });
+
+  return (
+    <div class={photo ? "home on-photo" : "home"} style={{ "--highlight": colours.highlight }}>
+      <FadingBackground image={backgroundImage(colours, photo?.asset)} />
+      <header class="home-top">
+        <button type="button" class="city-button" onClick={() => go("city")}>
+          <PinIcon size={18} />
+          <span>{location ? location.name : "اختر مدينتك"}</span>
+        </button>
+        <button type="button" class="round-button" aria-label="الإعدادات" onClick={() => go("settings")}>
+          <GearIcon size={20} />
+        </button>
+      </header>
+
+      <div class="home-dates">
+        {day.hijri && <div class="hijri-line">{formatHijriDate(day.hijri, numerals)}</div>}
+        <div class="gregorian-line">{formatGregorianDate(day.today, day.weekday, numerals)}</div>
+      </div>
+
+      {location ? (
+        <>
+          <section class="next-block" aria-live="off">
+            <div class="next-label">{nextEventLabel(status.next.event)}</div>
+            <div class="next-name">{prayerLabel(status.next.event, entryWeekday(status.next, day))}</div>
+            <div class="next-time">{timeText(status.next.time)}</div>
+            <div class="countdown">
+              <span class="countdown-word">بعد</span>
+              <span class="countdown-value">{formatCountdown(status.next.time - now, numerals)}</span>
+            </div>
+          </section>
+          <ul class="times-card">
+            {PRAYER_EVENTS.map((event) => {
+              const classes = [event === "sunrise" ? "dimmed" : "", event === active ? "active" : ""];
+              return (
+                <li key={event} class={classes.join(" ").trim()} aria-current={event === active ? "true" : undefined}>
+                  <span class="dot" />
+                  <span class="row-name">{prayerLabel(event, day.weekday)}</span>
+                  <span class="row-time">{timeText(day.times[event]) || "—"}</span>
+                </li>
+              );
+            })}
+          </ul>
+          <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
+        </>
+      ) : (
+        <section class="first-run">
+          <strong>اختر مدينتك أولاً</strong>
+          <p>المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.</p>
+          <button type="button" class="primary-button" onClick={() => go("city")}>
+            اختيار المدينة
+          </button>
+        </section>
+      )}
+
+      {photo && (
+        <button type="button" class="photo-caption" onClick={() => go("credits")}>
+          {photo.caption}
+        </button>
+      )}
+      {DEDICATION_NAME && <div class="dedication">{`(صدقة جارية عن المرحوم ${DEDICATION_NAME})`}</div>}
+    </div>
+  );
+}
+
+interface Layer {
+  id: number;
+  image: string;
+}
+
+/** Cross-fades from the previous background to a new one. */
+function FadingBackground({ image }: { image: string }) {
+  const [layers, setLayers] = useState<Layer[]>(() => [{ id: 0, image }]);
+  const top = layers[layers.length - 1];
+
+  useEffect(() => {
+    if (top.image === image) return;
+    const id = top.id + 1;
+    setLayers((current) => [...current, { id, image }]);
+    const timer = setTimeout(() => setLayers((current) => current.filter((layer) => layer.id >= id)), FADE_MS);
+    return () => clearTimeout(timer);
+  }, [image]);
+
+  return (
+    <div class="home-background" aria-hidden="true">
+      {layers.map((layer) => (
+        <div key={layer.id} class={layer.id === 0 ? "" : "entering"} style={{ backgroundImage: layer.image }} />
+      ))}
+    </div>
+  );
+}
