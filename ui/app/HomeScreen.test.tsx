@@ -25,7 +25,9 @@ const text = (selector: string) => document.querySelector(selector)?.textContent
 const activeRow = () => text(".times-card li.active .row-name");
 const highlight = () => (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
 const tooltips = () => host.calls.filter((c) => c.cmd === "set_tray_tooltip").map((c) => c.args.text);
-const tick = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+const tick = (ms: number) => act(() => {
+  vi.advanceTimersByTime(ms);
+});
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "setTimeout", "clearTimeout", "Date"] });
