@@ -3,7 +3,8 @@ import {
   SolarTime,
   seasonAdjustedEveningTwilight,
   seasonAdjustedMorningTwilight,
-  solarPositionsAround,
+  julianDay,
+  SolarPosition,
   type Coordinates,
   type Shafaq,
 } from "./solar";
@@ -206,8 +207,11 @@ export class DailyPrayerTimes {
     const tomorrowDate = addCivilDays(date, 1);
 
     // Today's and tomorrow's SolarTime share two of their three positions.
-    const [before, day, next] = solarPositionsAround(date);
-    const afterNext = solarPositionsAround(tomorrowDate)[2];
+    const jd = julianDay(date.year, date.month, date.day);
+    const before = new SolarPosition(jd - 1);
+    const day = new SolarPosition(jd);
+    const next = new SolarPosition(jd + 1);
+    const afterNext = new SolarPosition(jd + 2);
     let today = new SolarTime(date, coordinates, [before, day, next]);
     let tomorrow = new SolarTime(tomorrowDate, coordinates, [day, next, afterNext]);
 

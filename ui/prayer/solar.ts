@@ -166,13 +166,45 @@ export function correctedHourAngle(
   previousDeclination: number,
   nextDeclination: number,
 ): number {
-  const Lw = -coordinates.longitude;
   const phi = toRadians(coordinates.latitude);
-  const sinPhi = Math.sin(phi);
-  const cosPhi = Math.cos(phi);
+  return hourValueAtAltitude(
+    m0,
+    h0,
+    Math.sin(phi),
+    Math.cos(phi),
+    coordinates.longitude,
+    afterTransit,
+    siderealTime,
+    rightAscension,
+    previousRightAscension,
+    nextRightAscension,
+    declination,
+    previousDeclination,
+    nextDeclination,
+  );
+}
+
+// correctedHourAngle with the latitude's sine and cosine supplied, so a day's several
+// crossings at one place share them.
+function hourValueAtAltitude(
+  m0: number,
+  h0: number,
+  sinPhi: number,
+  cosPhi: number,
+  longitude: number,
+  afterTransit: boolean,
+  siderealTime: number,
+  rightAscension: number,
+  previousRightAscension: number,
+  nextRightAscension: number,
+  declination: number,
+  previousDeclination: number,
+  nextDeclination: number,
+): number {
+  const Lw = -longitude;
   const delta2 = toRadians(declination);
-  const quotient =
-    (Math.sin(toRadians(h0)) - sinPhi * Math.sin(delta2)) / (cosPhi * Math.cos(delta2));
+  const sinH0 = Math.sin(toRadians(h0));
+  const quotient = (sinH0 - sinPhi * Math.sin(delta2)) / (cosPhi * Math.cos(delta2));
   if (!(quotient >= -1 && quotient <= 1)) return Number.NaN;
   const H0 = toDegrees(Math.acos(quotient));
   const m = afterTransit ? m0 + H0 / 360 : m0 - H0 / 360;
@@ -180,10 +212,11 @@ export function correctedHourAngle(
   const alpha = wrap360(
     interpolateAngles(rightAscension, previousRightAscension, nextRightAscension, m),
   );
-  const delta = interpolate(declination, previousDeclination, nextDeclination, m);
-  const H = theta - Lw - alpha;
-  const h = altitudeOfCelestialBody(coordinates.latitude, delta, H);
-  const dm = (h - h0) / (360 * Math.cos(toRadians(delta)) * cosPhi * Math.sin(toRadians(H)));
+  const delta = toRadians(interpolate(declination, previousDeclination, nextDeclination, m));
+  const H = toRadians(theta - Lw - alpha);
+  const cosDelta = Math.cos(delta);
+  const h = toDegrees(Math.asin(sinPhi * Math.sin(delta) + cosPhi * cosDelta * Math.cos(H)));
+  const dm = (h - h0) / (360 * cosDelta * cosPhi * Math.sin(H));
   return (m + dm) * 24;
 }
 
@@ -193,24 +226,47 @@ export class SolarPosition {
   readonly rightAscension: number;
   readonly apparentSiderealTime: number;
 
+  // The formulas of the functions above, inlined so that each sine and cosine is taken once.
   constructor(julianDay: number) {
     const T = julianCentury(julianDay);
+    const T2 = T * T;
     const L0 = meanSolarLongitude(T);
-    const Lp = meanLunarLongitude(T);
-    const omega = ascendingLunarNodeLongitude(T);
-    const lambda = toRadians(apparentSolarLongitude(T, L0));
-    const theta0 = meanSiderealTime(T);
-    const dPsi = nutationInLongitude(T, L0, Lp, omega);
-    const dEpsilon = nutationInObliquity(T, L0, Lp, omega);
+    const Lp = toRadians(meanLunarLongitude(T));
+    const omega = toRadians(ascendingLunarNodeLongitude(T));
+    const M = toRadians(meanSolarAnomaly(T));
+    const sinM = Math.sin(M);
+    const cosM = Math.cos(M);
+    const sin2M = 2 * sinM * cosM;
+    const sin3M = sinM * (3 - 4 * sinM * sinM);
+    const C =
+      (1.914602 - 0.004817 * T - 0.000014 * T2) * sinM +
+      (0.019993 - 0.000101 * T) * sin2M +
+      0.000289 * sin3M;
+    const node = toRadians(125.04 - 1934.136 * T);
+    const lambda = toRadians(wrap360(L0 + C - 0.00569 - 0.00478 * Math.sin(node)));
+    const sinOmega = Math.sin(omega);
+    const cosOmega = Math.cos(omega);
+    const twoL0 = 2 * toRadians(L0);
+    const twoLp = 2 * Lp;
+    const dPsi =
+      (-17.2 / 3600) * sinOmega -
+      (1.32 / 3600) * Math.sin(twoL0) -
+      (0.23 / 3600) * Math.sin(twoLp) +
+      (0.21 / 3600) * (2 * sinOmega * cosOmega);
+    const dEpsilon =
+      (9.2 / 3600) * cosOmega +
+      (0.57 / 3600) * Math.cos(twoL0) +
+      (0.1 / 3600) * Math.cos(twoLp) -
+      (0.09 / 3600) * (cosOmega * cosOmega - sinOmega * sinOmega);
     const epsilon0 = meanObliquityOfTheEcliptic(T);
-    const epsilon = toRadians(apparentObliquityOfTheEcliptic(T, epsilon0));
+    const epsilon = toRadians(epsilon0 + 0.00256 * Math.cos(node));
     const sinLambda = Math.sin(lambda);
     this.declination = toDegrees(Math.asin(Math.sin(epsilon) * sinLambda));
     this.rightAscension = wrap360(
       toDegrees(Math.atan2(Math.cos(epsilon) * sinLambda, Math.cos(lambda))),
     );
     this.apparentSiderealTime =
-      theta0 + (dPsi * 3600 * Math.cos(toRadians(epsilon0 + dEpsilon))) / 3600;
+      meanSiderealTime(T) + (dPsi * 3600 * Math.cos(toRadians(epsilon0 + dEpsilon))) / 3600;
   }
 }
 
@@ -225,12 +281,15 @@ export class SolarTime {
   readonly nextSolar: SolarPosition;
   readonly approxTransit: number;
   readonly transit: number;
-  readonly sunrise: number;
-  readonly sunset: number;
+  private readonly sinLatitude: number;
+  private readonly cosLatitude: number;
+  // Sunrise and sunset on first use: the calculator needs only the sunrise of the next day.
+  private sunriseValue: number | undefined;
+  private sunsetValue: number | undefined;
 
   /**
-   * `positions` may pass the three positions of the day before, the day and the day after when
-   * the caller already has them (they depend on the date alone, not on the place).
+   * `positions` may pass the positions of the day before, the day and the day after when the
+   * caller already has them (they depend on the date alone, not on the place).
    */
   constructor(
     date: CivilDate,
@@ -246,6 +305,9 @@ export class SolarTime {
       this.solar = new SolarPosition(jd);
       this.nextSolar = new SolarPosition(jd + 1);
     }
+    const phi = toRadians(coordinates.latitude);
+    this.sinLatitude = Math.sin(phi);
+    this.cosLatitude = Math.cos(phi);
     const { solar, prevSolar, nextSolar } = this;
     this.approxTransit = approximateTransit(
       coordinates.longitude,
@@ -260,17 +322,25 @@ export class SolarTime {
       prevSolar.rightAscension,
       nextSolar.rightAscension,
     );
-    this.sunrise = this.hourAngle(SUNRISE_ALTITUDE, false);
-    this.sunset = this.hourAngle(SUNRISE_ALTITUDE, true);
+  }
+
+  get sunrise(): number {
+    return (this.sunriseValue ??= this.hourAngle(SUNRISE_ALTITUDE, false));
+  }
+
+  get sunset(): number {
+    return (this.sunsetValue ??= this.hourAngle(SUNRISE_ALTITUDE, true));
   }
 
   /** Hour value at which the sun's altitude is `angle` (negative below the horizon). */
   hourAngle(angle: number, afterTransit: boolean): number {
     const { solar, prevSolar, nextSolar } = this;
-    return correctedHourAngle(
+    return hourValueAtAltitude(
       this.approxTransit,
       angle,
-      this.observer,
+      this.sinLatitude,
+      this.cosLatitude,
+      this.observer.longitude,
       afterTransit,
       solar.apparentSiderealTime,
       solar.rightAscension,
@@ -289,14 +359,6 @@ export class SolarTime {
     const angle = toDegrees(Math.atan(1 / inverse));
     return this.hourAngle(angle, true);
   }
-}
-
-/** The three positions a SolarTime of the date needs: the day before, the day, the day after. */
-export function solarPositionsAround(
-  date: CivilDate,
-): [SolarPosition, SolarPosition, SolarPosition] {
-  const jd = julianDay(date.year, date.month, date.day, 0);
-  return [new SolarPosition(jd - 1), new SolarPosition(jd), new SolarPosition(jd + 1)];
 }
 
 /** Days counted from the winter solstice of the hemisphere, on the calendar of `year`. */
