@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "packaged_config.h"
+
+namespace noorvia {
+namespace {
+
+TEST(ContentSecurityPolicy, AllowsLocalFilesAndOnlyTheRecitationServerForMedia) {
+  EXPECT_EQ(config::contentSecurityPolicy("https://recitations.example"),
+            "default-src 'self'; "
+            "img-src 'self' data: appfile: appfile://localhost; "
+            "media-src 'self' appfile: appfile://localhost https://recitations.example; "
+            "style-src 'self' 'unsafe-inline'; "
+            "font-src 'self' data:");
+}
+
+TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage) {
+  host::AppConfig packaged = config::appConfig("/data/com.zarqelvo.noorvia");
+  EXPECT_EQ(packaged.contentSecurityPolicy,
+            config::contentSecurityPolicy(config::recitationServerOrigin()));
+  // No directive for scripts or connections: both fall back to 'self'.
+  EXPECT_EQ(packaged.contentSecurityPolicy.find("script-src"), std::string::npos);
+  EXPECT_EQ(packaged.contentSecurityPolicy.find("connect-src"), std::string::npos);
+  EXPECT_EQ(packaged.localFileRoot, "/data/com.zarqelvo.noorvia/recitations");
+}
+
+} // namespace
+} // namespace noorvia

@@ -1,0 +1,51 @@
+#include "lifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include "shell_app_handle.h"
+
+namespace noorvia {
+namespace {
+
+TEST(Lifecycle, OnlyTheExactHiddenFlagStartsHidden) {
+  const std::pair<std::vector<std::string>, bool> cases[] = {
+      {{"/usr/bin/noorvia-desktop"}, false},
+      {{"/usr/bin/noorvia-desktop", "--hidden"}, true},
+      {{"/usr/bin/noorvia-desktop", "--other", "--hidden"}, true},
+      {{"/usr/bin/noorvia-desktop", "-hidden"}, false},
+      {{"/usr/bin/noorvia-desktop", "--Hidden"}, false},
+      {{"/usr/bin/noorvia-desktop", "--hidden "}, false},
+      {{"/usr/bin/noorvia-desktop", "--hidden=1"}, false},
+  };
+  for (const auto& [arguments, hidden] : cases)
+    EXPECT_EQ(startsHidden(arguments), hidden) << arguments.back();
+}
+
+TEST(Lifecycle, ClosingHidesInsteadOfClosing) {
+  testing::ShellAppHandle app;
+  host::WindowEvent close{"main", host::WindowEvent::Kind::CloseRequested};
+  hideOnClose(close, app);
+  EXPECT_TRUE(close.preventDefault);
+  EXPECT_EQ(app.shell, std::vector<std::string>{"hide"});
+}
+
+TEST(Lifecycle, TrayMenuEntriesShowStopAndQuit) {
+  testing::ShellAppHandle app;
+  AppState state;
+  auto [sender, receiver] = makeAudioQueue();
+  state.audioCommands = sender;
+
+  for (const char* id : {"show", "stop", "quit", "Show", "", "separator"})
+    trayMenuHandler(id, app, &state);
+  trayMenuHandler("stop", app, nullptr); // no state: nothing to stop, nothing breaks
+
+  EXPECT_EQ(app.calls(), std::vector<std::string>{"show"});
+  EXPECT_EQ(app.shell, std::vector<std::string>{"exit 0"});
+  auto queued = receiver.receiveUntil(std::chrono::steady_clock::now());
+  ASSERT_TRUE(queued);
+  EXPECT_TRUE(std::holds_alternative<StopCommand>(*queued));
+  EXPECT_FALSE(receiver.receiveUntil(std::chrono::steady_clock::now()));
+}
+
+} // namespace
+} // namespace noorvia

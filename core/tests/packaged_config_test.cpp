@@ -1,0 +1,76 @@
+#include "packaged_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/paths.h"
+
+namespace noorvia {
+namespace {
+
+// Standard alphabet with padding; an empty result for anything else.
+std::string fromBase64(std::string_view text) {
+  static constexpr std::string_view ALPHABET =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  if (text.size() % 4 != 0) return {};
+  std::string out;
+  unsigned bits = 0, count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=') {
+      if (i + 2 < text.size()) return {};
+      continue;
+    }
+    const auto value = ALPHABET.find(text[i]);
+    if (value == std::string_view::npos) return {};
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return out;
+}
+
+TEST(PackagedConfig, UpdatePublicKeyIsABase64MinisignKeyFile) {
+  const std::string_view key = config::updatePublicKey();
+  ASSERT_EQ(key.size(), 152u);
+  const std::string file = fromBase64(key);
+  // "untrusted comment: minisign public key <16 hex digits>\n<56 Base64 characters>\n"
+  ASSERT_EQ(file.size(), 113u);
+  ASSERT_EQ(file.find('\n'), 55u);
+  EXPECT_TRUE(file.starts_with("untrusted comment: minisign public key "));
+  EXPECT_EQ(file.back(), '\n');
+  const std::string keyBytes = fromBase64(std::string_view(file).substr(56, 56));
+  ASSERT_EQ(keyBytes.size(), 42u);
+  EXPECT_EQ(keyBytes.substr(0, 2), "Ed");
+}
+
+TEST(PackagedConfig, UpdateEndpointIsHttpsLatestJson) {
+  const std::string_view endpoint = config::updateEndpoint();
+  EXPECT_TRUE(endpoint.starts_with("https://"));
+  EXPECT_TRUE(endpoint.ends_with("/latest.json"));
+  EXPECT_EQ(endpoint.find('{'), std::string_view::npos);
+}
+
+TEST(PackagedConfig, AppDataFolderFollowsXdgDataHomeOrHome) {
+  const char* savedData = std::getenv("XDG_DATA_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string data = savedData ? savedData : "", home = savedHome ? savedHome : "";
+
+  setenv("HOME", "/home/user-a", 1);
+  setenv("XDG_DATA_HOME", "/xdg/data", 1);
+  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/xdg/data/com.zarqelvo.noorvia");
+  setenv("XDG_DATA_HOME", "relative/data", 1); // relative values are ignored
+  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/home/user-a/.local/share/com.zarqelvo.noorvia");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/user-b", 1);
+  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/home/user-b/.local/share/com.zarqelvo.noorvia");
+
+  savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+  savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+} // namespace
+} // namespace noorvia
