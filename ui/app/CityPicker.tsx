@@ -3,7 +3,7 @@ import { COUNTRY_NAMES, type City } from "./cities";
 import { searchCities } from "./city_search";
 import { BackIcon } from "./icons";
 import { updateSettings } from "./settings";
-import { useSettings } from "./use_store";
+import { useSettings } from "./use_settings";
 import "./city_picker.css";
 
 function choose(city: City, back: () => void): void {

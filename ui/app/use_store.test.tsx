@@ -3,7 +3,8 @@ import { act, cleanup, render } from "@testing-library/preact";
 import { afterEach, expect, it } from "vitest";
 import { createStore } from "./store";
 import { updateSettings } from "./settings";
-import { useSettings, useStore } from "./use_store";
+import { useSettings } from "./use_settings";
+import { useStore } from "./use_store";
 
 afterEach(cleanup);
 
