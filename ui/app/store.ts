@@ -57,11 +57,6 @@ function makeStore<T extends object>(initial: T, persist: (state: T) => void): S
   };
 }
 
-/**
- * `createPersistentStore` saves the whole state as JSON under a key after every change; on
- * creation `merge` lays the stored record over the defaults (top level only unless a record
- * needs a deeper merge).
- */
 export function createStore<T extends object>(initial: T): Store<T> {
   return makeStore(initial, () => {});
 }
@@ -81,6 +76,10 @@ export function loadStoredState<T extends object>(
   return stored ? merge(stored, defaults) : defaults;
 }
 
+/**
+ * Saves the whole state as JSON under `key` after every change; on creation `merge` lays the
+ * stored record over the defaults (top level only unless a record needs a deeper merge).
+ */
 export function createPersistentStore<T extends object>(
   key: string,
   defaults: T,
