@@ -183,8 +183,8 @@ describe("localFileUrl", () => {
     expect(b.localFileUrl("/home/u/.local/share/x/recitations/Alafasy_128kbps/001001.mp3")).toBe(
       "appfile://localhost/home/u/.local/share/x/recitations/Alafasy_128kbps/001001.mp3",
     );
-    expect(b.localFileUrl("/home/عبد الله/a#b?c%d.mp3")).toBe(
-      "appfile://localhost/home/%D8%B9%D8%A8%D8%AF%20%D8%A7%D9%84%D9%84%D9%87/a%23b%3Fc%25d.mp3",
+    expect(b.localFileUrl("/home/عبد الله/a#b?c%d (1)!.mp3")).toBe(
+      "appfile://localhost/home/%D8%B9%D8%A8%D8%AF%20%D8%A7%D9%84%D9%84%D9%87/a%23b%3Fc%25d%20%281%29%21.mp3",
     );
   });
 });

@@ -146,11 +146,16 @@ export async function relaunch(): Promise<void> {
   await invokeCommand("plugin:process|relaunch");
 }
 
-/** URL of the host's local-file protocol for an absolute path. */
+/** URL of the host's local-file protocol for an absolute path; all but unreserved bytes escaped. */
 export function localFileUrl(path: string): string {
   const encoded = path
     .split("/")
-    .map((segment) => encodeURIComponent(segment))
+    .map((segment) =>
+      encodeURIComponent(segment).replace(
+        /[!'()*]/g,
+        (c) => `%${c.charCodeAt(0).toString(16).toUpperCase()}`,
+      ),
+    )
     .join("/");
   return `appfile://localhost${encoded.startsWith("/") ? "" : "/"}${encoded}`;
 }
