@@ -1,5 +1,16 @@
 import { describe, expect, it } from "vitest";
+import { toDegrees, toRadians, wrap360 } from "./angles";
 import {
+  apparentObliquityOfTheEcliptic,
+  apparentSolarLongitude,
+  ascendingLunarNodeLongitude,
+  meanLunarLongitude,
+  meanObliquityOfTheEcliptic,
+  meanSiderealTime,
+  meanSolarAnomaly,
+  meanSolarLongitude,
+  nutationInLongitude,
+  nutationInObliquity,
   approximateTransit,
   daysSinceSolstice,
   interpolate,
@@ -35,6 +46,33 @@ describe("SolarPosition", () => {
     const sun = new SolarPosition(2448908.5);
     expect(sun.declination).toBeCloseTo(-7.785, 2);
     expect(sun.rightAscension).toBeCloseTo(198.38, 2);
+  });
+
+  it("agrees with the step-by-step composition of the published solar functions", () => {
+    for (let jd = 2415020.5; jd < 2488070.5; jd += 997.25) {
+      const T = julianCentury(jd);
+      const L0 = meanSolarLongitude(T);
+      const Lp = meanLunarLongitude(T);
+      const omega = ascendingLunarNodeLongitude(T);
+      const lambda = toRadians(apparentSolarLongitude(T, L0));
+      const epsilon0 = meanObliquityOfTheEcliptic(T);
+      const epsilon = toRadians(apparentObliquityOfTheEcliptic(T, epsilon0));
+      const dPsi = nutationInLongitude(T, L0, Lp, omega);
+      const dEpsilon = nutationInObliquity(T, L0, Lp, omega);
+      const sun = new SolarPosition(jd);
+      expect(sun.declination).toBeCloseTo(
+        toDegrees(Math.asin(Math.sin(epsilon) * Math.sin(lambda))),
+        10,
+      );
+      expect(sun.rightAscension).toBeCloseTo(
+        wrap360(toDegrees(Math.atan2(Math.cos(epsilon) * Math.sin(lambda), Math.cos(lambda)))),
+        10,
+      );
+      expect(sun.apparentSiderealTime).toBeCloseTo(
+        meanSiderealTime(T) + dPsi * Math.cos(toRadians(epsilon0 + dEpsilon)),
+        10,
+      );
+    }
   });
 
   it("gives the apparent sidereal time of 10 April 1987 0h UT, 13h 10m 46.1351s", () => {
