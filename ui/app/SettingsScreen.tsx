@@ -86,9 +86,11 @@ function useAdhanPlaying(): boolean {
   return playing;
 }
 
-function Row({ label, hint, children }: { label: string; hint?: string; children: ComponentChildren }) {
+function Row(props: { label: string; hint?: string; wide?: boolean; children: ComponentChildren }) {
+  const { label, hint, wide, children } = props;
   return (
-    <label class="row">
+    // long entries get the whole width under the label rather than being cut off
+    <label class={wide ? "row wide" : "row"}>
       <span class="row-label">
         <span>{label}</span>
         {hint && <span class="row-hint">{hint}</span>}
@@ -204,13 +206,13 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
       </Section>
 
       <Section title="الصوت">
-        <Row label="صوت الأذان">
+        <Row label="صوت الأذان" wide>
           <SoundPicker
             value={alerts.adhanSound}
             onChange={(choice) => choice && setAlerts({ adhanSound: choice })}
           />
         </Row>
-        <Row label="صوت أذان الفجر">
+        <Row label="صوت أذان الفجر" wide>
           <SoundPicker value={alerts.fajrSound} allowSame onChange={(fajrSound) => setAlerts({ fajrSound })} />
         </Row>
         <Row label="مستوى الصوت">
@@ -275,7 +277,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
       </p>
 
       <Section title="الحساب">
-        <Row label="طريقة الحساب">
+        <Row label="طريقة الحساب" wide>
           <Choice value={calc.method} options={methodOptions} onChange={(method) => setCalc({ method })} />
         </Row>
         <Row label="مذهب العصر">
