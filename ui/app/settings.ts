@@ -107,15 +107,21 @@ export function mergeSettings(
   stored: Record<string, unknown>,
   defaults: Settings = DEFAULT_SETTINGS,
 ): Settings {
-  const calc = overlay(defaults.calc, stored.calc);
-  const alerts = overlay(defaults.alerts, stored.alerts);
-  const storedCalc = isPlainRecord(stored.calc) ? stored.calc : {};
-  const storedAlerts = isPlainRecord(stored.alerts) ? stored.alerts : {};
+  const calc = isPlainRecord(stored.calc) ? stored.calc : {};
+  const alerts = isPlainRecord(stored.alerts) ? stored.alerts : {};
   return {
     ...defaults,
     ...stored,
-    calc: { ...calc, adjustments: overlay(defaults.calc.adjustments, storedCalc.adjustments) },
-    alerts: { ...alerts, prayers: overlay(defaults.alerts.prayers, storedAlerts.prayers) },
+    calc: {
+      ...defaults.calc,
+      ...calc,
+      adjustments: overlay(defaults.calc.adjustments, calc.adjustments),
+    },
+    alerts: {
+      ...defaults.alerts,
+      ...alerts,
+      prayers: overlay(defaults.alerts.prayers, alerts.prayers),
+    },
   } as Settings;
 }
 
