@@ -192,6 +192,17 @@ describe("DailyPrayerTimes rules", () => {
       },
     );
 
+    it.each<PolarCircleResolution>(["AqrabYaum", "AqrabBalad"])(
+      "%s ends with no times for a place without coordinates",
+      (resolution) => {
+        const nowhere = { latitude: Number.NaN, longitude: Number.NaN };
+        const t = new DailyPrayerTimes(nowhere, date(2025, 6, 21), withResolution(resolution));
+        expect([t.fajr, t.sunrise, t.dhuhr, t.asr, t.maghrib, t.isha].every(Number.isNaN)).toBe(
+          true,
+        );
+      },
+    );
+
     it.each([date(2025, 6, 21), date(2025, 12, 21)])(
       "borrows the times of the nearest usable latitude on %o",
       (d) => {

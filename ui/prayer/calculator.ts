@@ -166,7 +166,8 @@ function searchNearestLatitude(
   for (let latitude = coordinates.latitude - step; ; latitude -= step) {
     const pair = solarPair(date, { latitude, longitude: coordinates.longitude });
     if (isUsablePair(pair)) return pair;
-    if (Math.abs(latitude) < 65) return unresolved;
+    // Written so that a latitude of NaN also ends the search.
+    if (!(Math.abs(latitude) >= 65)) return unresolved;
   }
 }
 
