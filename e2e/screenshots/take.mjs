@@ -2,17 +2,10 @@
 // Renders the built interface in headless Chromium at the window's size, with a fixed clock,
 // and writes one PNG per screen to e2e/out/screenshots/ (or the folder given as argument).
 // Usage, from the repository root: node e2e/screenshots/take.mjs [out-dir]
-import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
-import { extname, join, normalize, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { openBuiltUi, root } from "./built_ui.mjs";
 
-const root = resolve(fileURLToPath(new URL("../..", import.meta.url)));
-const ui = join(root, "ui");
-const { chromium } = createRequire(join(ui, "package.json"))("playwright-core");
 const outDir = resolve(process.argv[2] ?? join(root, "e2e/out/screenshots"));
 const WIDTH = 460;
 const HEIGHT = 780;
@@ -41,32 +34,6 @@ const SHOTS = [
     ],
   },
 ];
-
-function build() {
-  const dist = mkdtempSync(join(tmpdir(), "noorvia-shots-"));
-  execFileSync("npx", ["vite", "build", "--outDir", dist, "--emptyOutDir", "--logLevel", "warn"], {
-    cwd: ui,
-    stdio: "inherit",
-    env: { ...process.env, VITE_DEDICATION_NAME: process.env.VITE_DEDICATION_NAME || "عبد الله" },
-  });
-  return dist;
-}
-
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".png": "image/png", ".jpg": "image/jpeg", ".svg": "image/svg+xml" };
-
-function serve(dir) {
-  const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
-    const file = join(dir, path === "/" ? "index.html" : path);
-    if (!file.startsWith(dir) || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" });
-    res.end(readFileSync(file));
-  });
-  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
-}
 
 // A stand-in for the native host that answers every command with null and lets the script emit events.
 function fakeHost() {
@@ -108,21 +75,15 @@ async function shoot(browser, base, shot) {
   return families;
 }
 
-const dist = build();
-const server = await serve(dist);
-const base = `http://127.0.0.1:${server.address().port}/`;
-mkdirSync(outDir, { recursive: true });
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+const { base, browser, close } = await openBuiltUi({
+  VITE_DEDICATION_NAME: process.env.VITE_DEDICATION_NAME || "عبد الله",
 });
+mkdirSync(outDir, { recursive: true });
 try {
   for (const shot of SHOTS) {
     const fonts = await shoot(browser, base, shot);
     console.log(`${shot.name}.png  fonts: ${[...new Set(fonts)].join(", ")}`);
   }
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(dist, { recursive: true, force: true });
+  await close();
 }
