@@ -72,6 +72,13 @@ const JAKARTA: Place = {
   country: "ID",
   zone: "Asia/Jakarta",
 };
+const AUCKLAND: Place = {
+  name: "Auckland",
+  latitude: -36.8485,
+  longitude: 174.7633,
+  country: "NZ",
+  zone: "Pacific/Auckland",
+};
 const NEW_YORK: Place = {
   name: "New York",
   latitude: 40.7128,
@@ -177,6 +184,8 @@ describe("computeDayTimes against the ephemeris over 2025", () => {
     [SYDNEY, PRAYER_EVENTS],
     [LOS_ANGELES, PRAYER_EVENTS],
     [NEW_YORK, PRAYER_EVENTS],
+    // UTC+13 in its summer: the morning events fall on the previous UT day
+    [AUCKLAND, PRAYER_EVENTS],
     // twilight at 18° lasts all night for weeks in summer up north: the sun's events only
     [LONDON, SUN_ONLY],
     [STOCKHOLM, SUN_ONLY],
