@@ -79,6 +79,13 @@ const AUCKLAND: Place = {
   country: "NZ",
   zone: "Pacific/Auckland",
 };
+const SUVA: Place = {
+  name: "Suva",
+  latitude: -18.1416,
+  longitude: 178.4419,
+  country: "FJ",
+  zone: "Pacific/Fiji",
+};
 const NEW_YORK: Place = {
   name: "New York",
   latitude: 40.7128,
@@ -186,6 +193,8 @@ describe("computeDayTimes against the ephemeris over 2025", () => {
     [NEW_YORK, PRAYER_EVENTS],
     // UTC+13 in its summer: the morning events fall on the previous UT day
     [AUCKLAND, PRAYER_EVENTS],
+    // so near the date line that in autumn the sun crosses the meridian before 0h UT
+    [SUVA, PRAYER_EVENTS],
     // twilight at 18° lasts all night for weeks in summer up north: the sun's events only
     [LONDON, SUN_ONLY],
     [STOCKHOLM, SUN_ONLY],
