@@ -74,31 +74,21 @@ std::expected<json, std::string> parseJsonRejectingDuplicateKeys(std::string_vie
 std::expected<Alarm, std::string> readAlarm(const json &value) {
   if (!value.is_object()) return std::unexpected(std::string("an alarm must be an object"));
   Alarm alarm;
-  auto fail = [](std::string message) { return std::unexpected(std::move(message)); };
-  auto id = readInteger(value, "id");
-  if (!id) return fail(id.error());
-  auto triggerAt = readInteger(value, "triggerAt");
-  if (!triggerAt) return fail(triggerAt.error());
-  auto kind = readString(value, "kind");
-  if (!kind) return fail(kind.error());
-  auto event = readOptionalString(value, "event");
-  if (!event) return fail(event.error());
-  auto title = readString(value, "title");
-  if (!title) return fail(title.error());
-  auto body = readString(value, "body");
-  if (!body) return fail(body.error());
-  auto sound = readOptionalString(value, "sound");
-  if (!sound) return fail(sound.error());
-  auto url = readOptionalString(value, "url");
-  if (!url) return fail(url.error());
-  alarm.id = *id;
-  alarm.triggerAt = *triggerAt;
-  alarm.kind = std::move(*kind);
-  alarm.event = std::move(*event);
-  alarm.title = std::move(*title);
-  alarm.body = std::move(*body);
-  alarm.sound = std::move(*sound);
-  alarm.url = std::move(*url);
+  std::optional<std::string> firstError;
+  auto take = [&firstError](auto read, auto &field) {
+    if (firstError) return;
+    if (read) field = std::move(*read);
+    else firstError = std::move(read.error());
+  };
+  take(readInteger(value, "id"), alarm.id);
+  take(readInteger(value, "triggerAt"), alarm.triggerAt);
+  take(readString(value, "kind"), alarm.kind);
+  take(readOptionalString(value, "event"), alarm.event);
+  take(readString(value, "title"), alarm.title);
+  take(readString(value, "body"), alarm.body);
+  take(readOptionalString(value, "sound"), alarm.sound);
+  take(readOptionalString(value, "url"), alarm.url);
+  if (firstError) return std::unexpected(std::move(*firstError));
   return alarm;
 }
 
