@@ -324,6 +324,30 @@ void onViewClose(WebKitWebView*, gpointer data) {
   static_cast<Application::Impl*>(data)->handle->exit(0);
 }
 
+// Start-up timing for the benchmark (bench/startup): monotonic microseconds of the page's
+// load and of its first painted frame, on stderr.
+void reportStartupMark(const char* mark) {
+  std::fprintf(stderr, "noorvia-startup %s %lld\n", mark,
+               static_cast<long long>(g_get_monotonic_time()));
+}
+
+void onLoadChangedForTiming(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  reportStartupMark("load-finished");
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChangedForTiming), nullptr);
+  // The second animation frame after load runs once the first one has been painted.
+  webkit_web_view_call_async_javascript_function(
+      view, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));", -1,
+      nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer) {
+        reportStartupMark("first-frame");
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) g_object_unref(value);
+      },
+      nullptr);
+}
+
 void disableFeature(WebKitSettings* settings, std::string_view identifier) {
   WebKitFeatureList* features = webkit_settings_get_all_features();
   for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
@@ -383,6 +407,8 @@ void Application::Impl::createMainWindow() {
   g_object_unref(content);
   g_object_unref(settings);
   if (automation) g_signal_connect(view, "close", G_CALLBACK(onViewClose), this);
+  if (g_getenv("NOORVIA_STARTUP_TIMING"))
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChangedForTiming), nullptr);
 
   GdkRGBA background{};
   if (!gdk_rgba_parse(&background, config.window.backgroundColor.c_str()))
