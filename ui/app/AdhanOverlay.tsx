@@ -60,7 +60,7 @@ export function AdhanOverlay() {
       </div>
       <h2 id="adhan-title">{alarm.title}</h2>
       <p id="adhan-body">{alarm.body}</p>
-      <button ref={stopButton} class="stop-adhan" onClick={requestStop}>
+      <button ref={stopButton} class="primary-button stop-adhan" onClick={requestStop}>
         إيقاف الأذان
       </button>
       <small>أو اضغط Esc</small>

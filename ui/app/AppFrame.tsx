@@ -3,7 +3,8 @@ import { useState } from "preact/hooks";
 import { AdhanOverlay } from "./AdhanOverlay";
 import { CityPicker } from "./CityPicker";
 import { HomeScreen, type PhotoPicker } from "./HomeScreen";
-import { BackIcon, BeadsIcon, BookIcon, ClockIcon } from "./icons";
+import { BeadsIcon, BookIcon, ClockIcon } from "./icons";
+import { PageHead } from "./PageHead";
 import { SettingsScreen } from "./SettingsScreen";
 
 export type TabId = "times" | "quran" | "azkar";
@@ -82,12 +83,7 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
 function CreditsHead({ back }: { back: () => void }) {
   return (
     <div class="page">
-      <header class="page-head">
-        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
-          <BackIcon size={20} />
-        </button>
-        <h1>الحقوق والمصادر</h1>
-      </header>
+      <PageHead title="الحقوق والمصادر" back={back} />
     </div>
   );
 }

@@ -11,7 +11,8 @@ import { formatDigits, PRAYER_NAMES, type Numerals } from "../prayer/format";
 import { METHOD_ORDER, MethodCatalogue, methodForCountry } from "../prayer/methods";
 import type { PrayerPage } from "./AppFrame";
 import { isAdhanPlaying, listenEvent, playAdhan, stopAdhan, trayPlacePhrase } from "./bridge";
-import { BackIcon, ChevronIcon, PlayIcon, StopIcon } from "./icons";
+import { ChevronIcon, PlayIcon, StopIcon } from "./icons";
+import { PageHead } from "./PageHead";
 import {
   updateSettings,
   type AlertSettings,
@@ -21,7 +22,7 @@ import {
 } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
 import { SoundPicker } from "./SoundPicker";
-import { Stepper } from "./Stepper";
+import { Stepper, type StepperProps } from "./Stepper";
 import { useSettings } from "./use_settings";
 
 export const MODE_CHOICES: ReadonlyArray<{ value: PrayerMode; label: string }> = [
@@ -100,6 +101,15 @@ function Row(props: { label: string; hint?: string; wide?: boolean; children: Co
   );
 }
 
+function StepperRow({ label, ...stepper }: StepperProps & { label: string }) {
+  return (
+    <div class="row" role="group" aria-label={label}>
+      <span>{label}</span>
+      <Stepper {...stepper} />
+    </div>
+  );
+}
+
 function CheckRow(props: { label: string; hint?: string; checked: boolean; onChange: (on: boolean) => void }) {
   return (
     <Row label={props.label} hint={props.hint}>
@@ -159,12 +169,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
 
   return (
     <div class="page settings">
-      <header class="page-head">
-        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
-          <BackIcon size={20} />
-        </button>
-        <h1>الإعدادات</h1>
-      </header>
+      <PageHead title="الإعدادات" back={back} />
 
       <Section title="المدينة">
         <button type="button" class="row" onClick={() => go("city")}>
@@ -297,29 +302,26 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
           onChange={(ramadanIshaExtension) => setCalc({ ramadanIshaExtension })}
         />
         {PRAYER_EVENTS.map((event) => (
-          <div class="row" key={event} role="group" aria-label={"تعديل " + PRAYER_NAMES[event]}>
-            <span>{"تعديل " + PRAYER_NAMES[event]}</span>
-            <Stepper
-              value={calc.adjustments[event] ?? 0}
-              min={-30}
-              max={30}
-              unit=" د"
-              numerals={numerals}
-              onChange={(minutes) => setAdjustment(event, minutes)}
-            />
-          </div>
-        ))}
-        <div class="row" role="group" aria-label="تعديل التاريخ الهجري">
-          <span>تعديل التاريخ الهجري</span>
-          <Stepper
-            value={s.hijriAdjustment}
-            min={-2}
-            max={2}
-            unit=" يوم"
+          <StepperRow
+            key={event}
+            label={"تعديل " + PRAYER_NAMES[event]}
+            value={calc.adjustments[event] ?? 0}
+            min={-30}
+            max={30}
+            unit=" د"
             numerals={numerals}
-            onChange={(hijriAdjustment) => updateSettings({ hijriAdjustment })}
+            onChange={(minutes) => setAdjustment(event, minutes)}
           />
-        </div>
+        ))}
+        <StepperRow
+          label="تعديل التاريخ الهجري"
+          value={s.hijriAdjustment}
+          min={-2}
+          max={2}
+          unit=" يوم"
+          numerals={numerals}
+          onChange={(hijriAdjustment) => updateSettings({ hijriAdjustment })}
+        />
       </Section>
 
       <Section title="العرض">

@@ -1,0 +1,13 @@
+import { BackIcon } from "./icons";
+
+/** The head of a page of the prayer tab: the way back and the page's title. */
+export function PageHead({ title, back }: { title: string; back: () => void }) {
+  return (
+    <header class="page-head">
+      <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
+        <BackIcon size={20} />
+      </button>
+      <h1>{title}</h1>
+    </header>
+  );
+}
