@@ -1,0 +1,409 @@
+// Helpers for the desktop cases. The runner (e2e/desktop/run) provides the display, the
+// session bus, the window manager, the notification daemon, the audio sink and the driver;
+// these helpers start the program, look at its windows and its tray icon, and talk to its page.
+import { execFile, spawn, type ChildProcess } from "node:child_process";
+import { readFileSync, readlinkSync, readdirSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+
+function required(name: string): string {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run the cases through e2e/desktop/run`);
+  return value;
+}
+
+export const env = {
+  bin: required("NOORVIA_BIN"),
+  webdriver: required("E2E_WEBDRIVER"),
+  work: required("E2E_WORK"),
+  pulse: process.env.E2E_PULSE === "1",
+  pulseSink: process.env.E2E_PULSE_SINK ?? "",
+};
+
+const SNI = fileURLToPath(new URL("./sni.py", import.meta.url));
+export const APP_TITLE = "نورفيا";
+
+// ---------------------------------------------------------------- waiting and commands
+
+/** Polls `probe` until it returns something other than undefined/false; fails after `timeoutMs`. */
+export async function waitFor<T>(
+  what: string,
+  probe: () => Promise<T | undefined | false> | T | undefined | false,
+  timeoutMs = 10_000,
+  intervalMs = 100,
+): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  let lastError: unknown;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value !== undefined && value !== false) return value as T;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > end) {
+      const cause = lastError instanceof Error ? ` (last error: ${lastError.message})` : "";
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${cause}`);
+    }
+    await new Promise((ok) => setTimeout(ok, intervalMs));
+  }
+}
+
+export interface RunResult {
+  code: number;
+  stdout: string;
+  stderr: string;
+}
+
+/** Runs a command to its end; never throws for a non-zero status. */
+export function run(cmd: string, args: string[], timeoutMs = 15_000): Promise<RunResult> {
+  return new Promise((ok) => {
+    execFile(cmd, args, { timeout: timeoutMs, encoding: "utf8" }, (error, stdout, stderr) => {
+      const code = error ? (typeof error.code === "number" ? error.code : 1) : 0;
+      ok({ code, stdout, stderr });
+    });
+  });
+}
+
+async function runOk(cmd: string, args: string[]): Promise<string> {
+  const r = await run(cmd, args);
+  if (r.code !== 0) throw new Error(`${cmd} ${args.join(" ")}: status ${r.code}: ${r.stderr.trim()}`);
+  return r.stdout;
+}
+
+// ---------------------------------------------------------------- processes
+
+export interface Exit {
+  code: number | null;
+  signal: NodeJS.Signals | null;
+}
+
+export interface Started {
+  readonly pid: number;
+  readonly exited: Promise<Exit>;
+  output(): string;
+  stop(): Promise<void>;
+}
+
+const running = new Set<Started>();
+
+function track(child: ChildProcess, name: string): Started {
+  let output = "";
+  child.stdout?.on("data", (d: Buffer) => (output += d.toString()));
+  child.stderr?.on("data", (d: Buffer) => (output += d.toString()));
+  const exited = new Promise<Exit>((ok) => child.on("exit", (code, signal) => ok({ code, signal })));
+  if (child.pid === undefined) throw new Error(`${name} did not start`);
+  const started: Started = {
+    pid: child.pid,
+    exited,
+    output: () => output,
+    async stop() {
+      running.delete(started);
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      child.kill("SIGTERM");
+      const timer = setTimeout(() => child.kill("SIGKILL"), 3000);
+      await exited;
+      clearTimeout(timer);
+    },
+  };
+  running.add(started);
+  void exited.then(() => running.delete(started));
+  return started;
+}
+
+/** Starts the program directly (not through the driver), with these arguments. */
+export function startApp(args: string[] = []): Started {
+  return track(spawn(env.bin, args, { stdio: ["ignore", "pipe", "pipe"] }), "the program");
+}
+
+/** Ends everything the helpers started and every program instance left by a driver session. */
+export async function stopEverything(): Promise<void> {
+  await Promise.all([...running].map((p) => p.stop()));
+  for (const pid of programPids()) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // already gone
+    }
+  }
+  await waitFor("the program to be gone", () => programPids().length === 0);
+}
+
+/** Ids of every running instance of the program (the driver's included). */
+export function programPids(): number[] {
+  const pids: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readlinkSync(`/proc/${entry}/exe`) !== env.bin) continue;
+      // a zombie still resolves its exe for a moment; it no longer counts
+      if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8"))) continue;
+      pids.push(Number(entry));
+    } catch {
+      // not ours to read, or gone
+    }
+  }
+  return pids;
+}
+
+// ---------------------------------------------------------------- windows
+
+export interface WindowState {
+  id: string;
+  mapped: boolean;
+  above: boolean;
+  minimised: boolean;
+  focused: boolean;
+}
+
+/** The main window of process `pid`, or undefined while it has none. */
+export async function mainWindow(pid: number): Promise<WindowState | undefined> {
+  const found = await run("xdotool", ["search", "--pid", String(pid), "--name", `^${APP_TITLE}$`]);
+  const ids = found.stdout.split("\n").filter(Boolean);
+  if (ids.length === 0) return undefined;
+  const active = (await run("xdotool", ["getactivewindow"])).stdout.trim();
+  const states = (await Promise.all(ids.map((id) => windowState(id, active)))).filter((s) => s !== undefined);
+  return states.find((s) => s.mapped) ?? states[0];
+}
+
+// Undefined for windows of the same title that are not application windows (GTK's leader
+// window, the XEmbed tray icon).
+async function windowState(id: string, active: string): Promise<WindowState | undefined> {
+  const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"])).stdout;
+  if (!type.includes("_NET_WM_WINDOW_TYPE_NORMAL")) return undefined;
+  const info = await runOk("xwininfo", ["-id", id]);
+  const netState = (await run("xprop", ["-id", id, "_NET_WM_STATE"])).stdout;
+  return {
+    id,
+    mapped: /Map State: IsViewable/.test(info),
+    above: netState.includes("_NET_WM_STATE_ABOVE"),
+    minimised: netState.includes("_NET_WM_STATE_HIDDEN"),
+    focused: active === id,
+  };
+}
+
+/** Waits until the main window of `pid` satisfies `test`; returns its state. */
+export function waitForWindow(
+  pid: number,
+  what: string,
+  test: (w: WindowState) => boolean,
+  timeoutMs = 10_000,
+): Promise<WindowState> {
+  return waitFor(
+    `the window ${what}`,
+    async () => {
+      const w = await mainWindow(pid);
+      return w && test(w) ? w : undefined;
+    },
+    timeoutMs,
+  );
+}
+
+/** The user's close request through the window manager (Alt+F4 on the focused window). */
+export async function closeWindow(id: string): Promise<void> {
+  await runOk("xdotool", ["windowactivate", "--sync", id]);
+  await runOk("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+}
+
+export async function minimiseWindow(id: string): Promise<void> {
+  await runOk("xdotool", ["windowminimize", "--sync", id]);
+}
+
+// ---------------------------------------------------------------- tray
+
+/** A StatusNotifierWatcher on the session bus that records the items registering with it. */
+export class TrayWatcher {
+  private constructor(
+    private readonly process: Started,
+    private readonly child: ChildProcess,
+  ) {}
+
+  static async start(): Promise<TrayWatcher> {
+    const child = spawn("/usr/bin/python3", [SNI, "watch"], { stdio: ["ignore", "pipe", "pipe"] });
+    const watcher = new TrayWatcher(track(child, "the tray watcher"), child);
+    await waitFor("the tray watcher to own its name", () => watcher.records().some((r) => r.ready));
+    return watcher;
+  }
+
+  private records(): Array<{ ready?: boolean; service?: string; sender?: string }> {
+    return this.process
+      .output()
+      .split("\n")
+      .filter((l) => l.startsWith("{"))
+      .map((l) => JSON.parse(l));
+  }
+
+  /** Services registered so far, oldest first. */
+  items(): string[] {
+    return this.records().flatMap((r) => (r.service ? [r.service] : []));
+  }
+
+  /** The item of program `pid` (its service name carries the process id). */
+  waitForItem(pid: number, timeoutMs = 10_000): Promise<string> {
+    return waitFor(
+      `a tray item of process ${pid}`,
+      () => this.items().find((s) => s.startsWith(`org.kde.StatusNotifierItem-${pid}-`)),
+      timeoutMs,
+    );
+  }
+
+  stop(): Promise<void> {
+    void this.child;
+    return this.process.stop();
+  }
+}
+
+async function sni(args: string[]): Promise<string> {
+  return runOk("/usr/bin/python3", [SNI, ...args]);
+}
+
+export async function trayTooltip(item: string): Promise<string> {
+  return JSON.parse(await sni(["tooltip", item])).title;
+}
+export async function trayActivate(item: string): Promise<void> {
+  await sni(["activate", item]);
+}
+export async function trayMenu(item: string): Promise<Array<{ id: number; type: string; label: string }>> {
+  return JSON.parse(await sni(["menu", item]));
+}
+export async function trayMenuClick(item: string, label: string): Promise<void> {
+  await sni(["click", item, label]);
+}
+
+/** An XEmbed system tray (trayer) at the top right of the screen. */
+export async function startXEmbedTray(): Promise<Started> {
+  const trayer = track(
+    spawn(
+      "trayer",
+      ["--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120", "--heighttype", "pixel",
+        "--height", "32", "--SetDockType", "true", "--expand", "false"],
+      { stdio: ["ignore", "pipe", "pipe"] },
+    ),
+    "trayer",
+  );
+  await waitFor("trayer's window", async () => (await run("xdotool", ["search", "--class", "trayer"])).code === 0);
+  return trayer;
+}
+
+/** Icons shown in the XEmbed tray: the mapped windows trayer's panel holds. */
+export async function xembedIcons(): Promise<string[]> {
+  const trayers = (await run("xdotool", ["search", "--class", "trayer"])).stdout.split("\n").filter(Boolean);
+  const icons: string[] = [];
+  for (const id of trayers) {
+    // each icon is a named window with a class inside one of the panel's sockets
+    const tree = (await run("xwininfo", ["-tree", "-id", id])).stdout;
+    for (const m of tree.matchAll(/^\s+(0x[0-9a-f]+) "[^"]*": \("[^"]+" "[^"]+"\)\s+(\d+)x(\d+)\+/gm)) {
+      if (Number(m[2]) <= 1 || Number(m[3]) <= 1) continue;
+      if (/Map State: IsViewable/.test((await run("xwininfo", ["-id", m[1]])).stdout)) icons.push(m[1]);
+    }
+  }
+  return icons;
+}
+
+// ---------------------------------------------------------------- notifications
+
+export interface Notification {
+  appName: string;
+  summary: string;
+  body: string;
+}
+
+/** Records every Notify call on the session bus (whoever serves it). */
+export class NotificationMonitor {
+  private constructor(private readonly process: Started) {}
+
+  static async start(): Promise<NotificationMonitor> {
+    const child = spawn(
+      "dbus-monitor",
+      ["--session", "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
+      { stdio: ["ignore", "pipe", "pipe"] },
+    );
+    const monitor = new NotificationMonitor(track(child, "dbus-monitor"));
+    // dbus-monitor reports its own name acquisition once it listens
+    await waitFor("dbus-monitor to listen", () => monitor.process.output().includes("NameAcquired"));
+    return monitor;
+  }
+
+  /** Notify calls seen so far: app name, icon, summary, body are its 1st, 3rd, 4th and 5th arguments. */
+  notifications(): Notification[] {
+    return this.process
+      .output()
+      .split(/^method call /m)
+      .filter((block) => block.includes("member=Notify"))
+      .map((block) => {
+        const strings = [...block.matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm)].map((m) => m[1]);
+        return { appName: strings[0] ?? "", summary: strings[2] ?? "", body: strings[3] ?? "" };
+      });
+  }
+
+  waitFor(summary: string, timeoutMs = 10_000): Promise<Notification> {
+    return waitFor(`a notification "${summary}"`, () => this.notifications().find((n) => n.summary === summary), timeoutMs);
+  }
+
+  stop(): Promise<void> {
+    return this.process.stop();
+  }
+}
+
+// ---------------------------------------------------------------- WebKitWebDriver
+
+type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
+
+async function webdriver(method: string, path: string, body?: Json): Promise<Json> {
+  const response = await fetch(`${env.webdriver}${path}`, {
+    method,
+    headers: { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = (await response.json()) as { value: Json };
+  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`);
+  return reply.value;
+}
+
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
+
+/** A driver session: the driver starts the program with `args` and drives its page. */
+export class Session {
+  private constructor(
+    readonly id: string,
+    readonly pid: number,
+  ) {}
+
+  static async start(args: string[] = []): Promise<Session> {
+    const before = new Set(programPids());
+    const value = (await webdriver("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: env.bin, args } } },
+    })) as { sessionId: string };
+    const pid = await waitFor("the driven program's process", () => programPids().find((p) => !before.has(p)));
+    const session = new Session(value.sessionId, pid);
+    await waitFor("the bridge in the page", () => session.execute("return !!window.__noorviaHost"));
+    return session;
+  }
+
+  execute<T = unknown>(script: string, args: Json[] = []): Promise<T> {
+    return webdriver("POST", `/session/${this.id}/execute/sync`, { script, args }) as Promise<T>;
+  }
+
+  /** `script` ends by calling its last argument (`arguments[arguments.length - 1]`) with the result. */
+  executeAsync<T = unknown>(script: string, args: Json[] = []): Promise<T> {
+    return webdriver("POST", `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
+  }
+
+  /** Calls a bridge command from the page as the interface does. */
+  invoke(cmd: string, args: Json = {}): Promise<InvokeOutcome> {
+    return this.executeAsync<InvokeOutcome>(
+      `const done = arguments[arguments.length - 1];
+       window.__noorviaHost.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: true, value: value === undefined ? null : value }),
+         (error) => done({ ok: false, error: String(error) }));`,
+      [cmd, args],
+    );
+  }
+
+  async end(): Promise<void> {
+    try {
+      await webdriver("DELETE", `/session/${this.id}`);
+    } catch {
+      // the program may already be gone; the driver drops the session either way
+    }
+  }
+}

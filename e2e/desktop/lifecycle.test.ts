@@ -1,0 +1,124 @@
+// Start-up, second start, close-to-tray and the tray icon, on the program started directly.
+import { afterEach, describe, expect, test } from "vitest";
+import {
+  mainWindow,
+  minimiseWindow,
+  run,
+  startApp,
+  startXEmbedTray,
+  stopEverything,
+  trayActivate,
+  trayMenu,
+  trayMenuClick,
+  trayTooltip,
+  TrayWatcher,
+  waitFor,
+  waitForWindow,
+  xembedIcons,
+} from "./harness";
+
+afterEach(stopEverything);
+
+/** A hidden window stays hidden: checked over a second after the program is fully up. */
+async function expectStaysHidden(pid: number): Promise<void> {
+  const end = Date.now() + 1000;
+  while (Date.now() < end) {
+    expect((await mainWindow(pid))?.mapped ?? false).toBe(false);
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+}
+
+describe("start-up", () => {
+  test.each([[[]], [["-hidden"]], [["--Hidden"]], [["--hidden-not"]]])(
+    "with arguments %j the window is shown and focused",
+    async (args) => {
+      const app = startApp(args);
+      const window = await waitForWindow(app.pid, "shown", (w) => w.mapped);
+      expect(window.above).toBe(false);
+      await waitForWindow(app.pid, "focused", (w) => w.focused);
+    },
+  );
+
+  test("--hidden keeps the window hidden and puts the icon in the tray", async () => {
+    const watcher = await TrayWatcher.start();
+    const app = startApp(["--hidden"]);
+    const item = await watcher.waitForItem(app.pid);
+    expect(await trayTooltip(item)).toBe("نورفيا");
+    await expectStaysHidden(app.pid);
+  });
+
+  test("a second start hands over to the first, which shows its window", async () => {
+    const watcher = await TrayWatcher.start();
+    const first = startApp(["--hidden"]);
+    await watcher.waitForItem(first.pid);
+    await expectStaysHidden(first.pid);
+
+    const second = startApp(["--hidden"]);
+    expect(await second.exited).toEqual({ code: 0, signal: null });
+    await waitForWindow(first.pid, "shown and focused by the second start", (w) => w.mapped && w.focused);
+    expect(watcher.items()).toHaveLength(1);
+  });
+});
+
+describe("tray icon", () => {
+  test("left click hides a visible (also minimised) window and shows a hidden one", async () => {
+    const watcher = await TrayWatcher.start();
+    const app = startApp([]);
+    const item = await watcher.waitForItem(app.pid);
+    const shown = await waitForWindow(app.pid, "shown", (w) => w.mapped);
+
+    await trayActivate(item);
+    await waitForWindow(app.pid, "hidden by a click", (w) => !w.mapped);
+    await trayActivate(item);
+    await waitForWindow(app.pid, "shown again and focused", (w) => w.mapped && w.focused);
+
+    await minimiseWindow(shown.id);
+    await waitForWindow(app.pid, "minimised", (w) => w.minimised || !w.mapped);
+    await trayActivate(item);
+    await waitForWindow(app.pid, "hidden, since minimised counts as visible", (w) => !w.mapped);
+    await trayActivate(item);
+    await waitForWindow(app.pid, "restored and focused", (w) => w.mapped && !w.minimised && w.focused);
+  });
+
+  test("the menu has its entries in order; show brings the window back, quit ends with status 0", async () => {
+    const watcher = await TrayWatcher.start();
+    const app = startApp(["--hidden"]);
+    const item = await watcher.waitForItem(app.pid);
+
+    const menu = await trayMenu(item);
+    expect(menu.map((e) => (e.type === "separator" ? "—" : e.label))).toEqual([
+      "إظهار نورفيا",
+      "إيقاف الأذان",
+      "—",
+      "خروج",
+    ]);
+
+    await trayMenuClick(item, "إيقاف الأذان"); // nothing plays: nothing visible happens
+    await trayMenuClick(item, "إظهار نورفيا");
+    await waitForWindow(app.pid, "shown from the menu", (w) => w.mapped && w.focused);
+
+    await trayMenuClick(item, "خروج");
+    expect(await app.exited).toEqual({ code: 0, signal: null });
+  });
+
+  test("without a watcher the icon embeds in an XEmbed tray, and moves to a watcher that appears", async () => {
+    await startXEmbedTray();
+    const app = startApp([]);
+    await waitForWindow(app.pid, "shown", (w) => w.mapped);
+    const [icon] = await waitFor("an icon embedded in the tray", async () => {
+      const icons = await xembedIcons();
+      return icons.length > 0 ? icons : undefined;
+    });
+
+    // a left click on the embedded icon hides the window
+    const geometry = (await run("xwininfo", ["-id", icon])).stdout;
+    const x = Number(/Absolute upper-left X:\s+(\d+)/.exec(geometry)?.[1]);
+    const y = Number(/Absolute upper-left Y:\s+(\d+)/.exec(geometry)?.[1]);
+    await run("xdotool", ["mousemove", String(x + 4), String(y + 4), "click", "1"]);
+    await waitForWindow(app.pid, "hidden by a click on the embedded icon", (w) => !w.mapped);
+
+    const watcher = await TrayWatcher.start();
+    await watcher.waitForItem(app.pid);
+    await waitFor("the embedded icon to leave the XEmbed tray", async () => (await xembedIcons()).length === 0);
+  });
+});
