@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <utility>
 
@@ -272,19 +273,23 @@ void onLocalFileRequest(WebKitURISchemeRequest* request, gpointer data) {
     finishWithBody(request, textResponse(403, "forbidden"));
     return;
   }
-  GFile* gfile = g_file_new_for_path(file->c_str());
-  GFileInputStream* stream = g_file_read(gfile, nullptr, nullptr);
-  g_object_unref(gfile);
-  if (!stream) {
+  std::error_code error;
+  const std::uint64_t size = std::filesystem::file_size(*file, error);
+  if (error) {
     finishWithBody(request, textResponse(404, "not found"));
     return;
   }
-  std::error_code error;
-  const auto size = std::filesystem::file_size(*file, error);
-  const std::string type = audioOrGuessedType(*file);
-  finishRequest(request, 200, type, {{"Content-Type", type}}, G_INPUT_STREAM(stream),
-                error ? -1 : static_cast<gint64>(size));
-  g_object_unref(stream);
+  AssetResponse response;
+  response.contentType = audioOrGuessedType(*file);
+  response.headers["Content-Type"] = response.contentType;
+  response.body.resize(size);
+  std::ifstream in(*file, std::ios::binary);
+  in.read(reinterpret_cast<char*>(response.body.data()), static_cast<std::streamsize>(size));
+  if (!in) {
+    finishWithBody(request, textResponse(404, "not found"));
+    return;
+  }
+  finishWithBody(request, std::move(response));
 }
 
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
