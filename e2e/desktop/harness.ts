@@ -379,6 +379,12 @@ export class Session {
     return session;
   }
 
+  /** Opens `url` in the program's window and waits for the bridge there. */
+  async navigate(url: string): Promise<void> {
+    await webdriver("POST", `/session/${this.id}/url`, { url });
+    await waitFor(`the bridge in ${url}`, () => this.execute("return !!window.__noorviaHost"));
+  }
+
   execute<T = unknown>(script: string, args: Json[] = []): Promise<T> {
     return webdriver("POST", `/session/${this.id}/execute/sync`, { script, args }) as Promise<T>;
   }

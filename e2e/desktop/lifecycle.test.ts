@@ -10,7 +10,6 @@ import {
   trayActivate,
   trayMenu,
   trayMenuClick,
-  trayTooltip,
   TrayWatcher,
   waitFor,
   waitForWindow,
@@ -42,8 +41,7 @@ describe("start-up", () => {
   test("--hidden keeps the window hidden and puts the icon in the tray", async () => {
     const watcher = await TrayWatcher.start();
     const app = startApp(["--hidden"]);
-    const item = await watcher.waitForItem(app.pid);
-    expect(await trayTooltip(item)).toBe("نورفيا");
+    await watcher.waitForItem(app.pid);
     await expectStaysHidden(app.pid);
   });
 

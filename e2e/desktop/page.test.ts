@@ -1,0 +1,131 @@
+// Cases that need the page: driven through WebKitWebDriver and the bridge.
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer, type Server } from "node:http";
+import { join } from "node:path";
+import { afterEach, describe, expect, test } from "vitest";
+import {
+  closeWindow,
+  env,
+  NotificationMonitor,
+  Session,
+  stopEverything,
+  trayMenuClick,
+  trayTooltip,
+  TrayWatcher,
+  waitFor,
+  waitForWindow,
+} from "./harness";
+
+let session: Session | undefined;
+afterEach(async () => {
+  await session?.end();
+  session = undefined;
+  await stopEverything();
+});
+
+describe("window and tray", () => {
+  test("closing hides the window; the page keeps running and its state while hidden", async () => {
+    const watcher = await TrayWatcher.start();
+    session = await Session.start([]);
+    const item = await watcher.waitForItem(session.pid);
+    const shown = await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    await session.execute("window.__ticks = 0; window.__timer = setInterval(() => window.__ticks++, 100);");
+
+    await closeWindow(shown.id);
+    await waitForWindow(session.pid, "hidden by the close request", (w) => !w.mapped);
+    const before = await session.execute<number>("return window.__ticks");
+    // 2 s hidden: an unthrottled 100 ms timer fires about 20 times, a throttled one at most 2
+    await waitFor("2 s of timer ticks while hidden", async () => (await session!.execute<number>("return window.__ticks")) >= before + 15, 4000);
+    expect((await waitForWindow(session.pid, "still hidden", () => true)).mapped).toBe(false);
+
+    await trayMenuClick(item, "إظهار نورفيا");
+    await waitForWindow(session.pid, "shown again", (w) => w.mapped);
+    expect(await session.execute("return typeof window.__timer")).toBe("number"); // same page, not reloaded
+  });
+
+  test("set_tray_tooltip replaces the whole tooltip", async () => {
+    const watcher = await TrayWatcher.start();
+    session = await Session.start([]);
+    const item = await watcher.waitForItem(session.pid);
+    // the interface keeps its own text in the tooltip; it is the first replacement
+    await waitFor("the interface's tooltip", async () => (await trayTooltip(item)).startsWith("نورفيا —"));
+
+    // a page of the same origin without the interface, so nothing else writes the tooltip
+    await session.navigate("app://main/e2e-blank");
+    for (const text of ["الظهر بعد ٢:٠٥", "x"]) {
+      expect(await session.invoke("set_tray_tooltip", { text })).toEqual({ ok: true, value: null });
+      expect(await trayTooltip(item)).toBe(text);
+    }
+    expect((await session.invoke("set_tray_tooltip", {})).ok).toBe(false);
+    expect(await trayTooltip(item)).toBe("x");
+  });
+});
+
+describe("notifications", () => {
+  test("permission is granted by the running daemon and a notification reaches it", async () => {
+    const monitor = await NotificationMonitor.start();
+    session = await Session.start(["--hidden"]);
+    expect(await session.invoke("plugin:notification|is_permission_granted")).toEqual({ ok: true, value: true });
+    expect(await session.invoke("plugin:notification|request_permission")).toEqual({ ok: true, value: "granted" });
+
+    const title = `حان وقت صلاة المغرب ${Date.now()}`;
+    expect(await session.invoke("plugin:notification|notify", { title, body: "المغرب ٦:١٢ م" })).toEqual({
+      ok: true,
+      value: null,
+    });
+    const seen = await monitor.waitFor(title);
+    expect(seen.body).toBe("المغرب ٦:١٢ م");
+  });
+});
+
+describe("content policy and local files", () => {
+  let server: Server | undefined;
+  afterEach(() => server?.close());
+
+  /** Loads `url` into a new <img> or <audio>; "load" or "error". */
+  function load(kind: "img" | "audio", url: string): Promise<string> {
+    return session!.executeAsync<string>(
+      `const [kind, url, done] = arguments;
+       const el = document.createElement(kind);
+       const finish = (result) => { el.remove(); done(result); };
+       el.addEventListener(kind === "img" ? "load" : "loadedmetadata", () => finish("load"));
+       el.addEventListener("error", () => finish("error"));
+       if (kind === "audio") el.preload = "auto";
+       el.src = url;
+       document.body.append(el);
+       if (kind === "audio") el.load();`,
+      [kind, url],
+    );
+  }
+
+  test("no image or media from another origin; local files only below recitations", async () => {
+    const requests: string[] = [];
+    server = createServer((req, res) => {
+      requests.push(req.url ?? "");
+      res.writeHead(200, { "content-type": "image/png" }).end(readFileSync(icon));
+    });
+    await new Promise<void>((ok) => server!.listen(0, "127.0.0.1", ok));
+    const origin = `http://127.0.0.1:${(server.address() as { port: number }).port}`;
+
+    // an image in the recitations folder and one beside it
+    const icon = join(import.meta.dirname, "../../packaging/icons/noorvia-32.png");
+    const appData = join(env.work, "data", "com.zarqelvo.noorvia");
+    const inside = join(appData, "recitations", "test-reciter", "001001.png");
+    const outside = join(appData, "outside.png");
+    mkdirSync(join(appData, "recitations", "test-reciter"), { recursive: true });
+    writeFileSync(inside, readFileSync(icon));
+    writeFileSync(outside, readFileSync(icon));
+
+    session = await Session.start(["--hidden"]);
+    const fileUrl = (path: string) =>
+      `appfile://localhost${path.split("/").map(encodeURIComponent).join("/")}`;
+
+    expect(await load("img", `${origin}/remote.png`)).toBe("error");
+    expect(await load("audio", `${origin}/remote.mp3`)).toBe("error");
+    expect(requests).toEqual([]);
+
+    expect(await load("img", fileUrl(inside))).toBe("load");
+    expect(await load("img", fileUrl(outside))).toBe("error");
+    expect(await load("img", fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png"))).toBe("error");
+  });
+});
