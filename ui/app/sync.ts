@@ -1,8 +1,8 @@
 // Keeps the native core in step with the settings: playback preferences, the seven-day alarm
 // list and the start-with-system registration. Runs on timers; failures only reach the console.
-import { zonedCivilDate, type Instant } from "../prayer/time";
+import { zonedCivilDate } from "../prayer/time";
 import { applyAutostart, setPreferences, setSchedule, setTrayTooltip } from "./bridge";
-import { buildAlarms, trayTooltipText, type NextPrayer } from "./schedule";
+import { buildAlarms, trayTooltipText, type NextPrayer, type ScheduleContext } from "./schedule";
 import { getSettings, subscribeSettings, type SavedLocation, type Settings } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
 
@@ -10,9 +10,9 @@ const SYNC_DEBOUNCE_MS = 500;
 const SYNC_PERIOD_MS = 1_800_000;
 const SCHEDULE_DAYS = 7;
 
-function scheduleFor(s: Settings, location: SavedLocation, now: Instant) {
-  const today = zonedCivilDate(now, location.timeZone);
-  return buildAlarms(now, today, {
+/** What the alarm builder needs from the settings of a chosen city. */
+export function scheduleContext(s: Settings, location: SavedLocation): ScheduleContext {
+  return {
     coordinates: location,
     settings: s.calc,
     countryCode: location.country,
@@ -24,7 +24,7 @@ function scheduleFor(s: Settings, location: SavedLocation, now: Instant) {
     clock: s.clock,
     days: SCHEDULE_DAYS,
     resolveSound: resolveSoundRef,
-  });
+  };
 }
 
 /** Pushes preferences, then the whole schedule; the core replaces what it had. */
@@ -35,7 +35,9 @@ export async function syncSchedule(): Promise<void> {
     await setSchedule([]);
     return;
   }
-  await setSchedule(scheduleFor(s, s.location, Date.now()));
+  const now = Date.now();
+  const today = zonedCivilDate(now, s.location.timeZone);
+  await setSchedule(buildAlarms(now, today, scheduleContext(s, s.location)));
 }
 
 function runSync(): void {
