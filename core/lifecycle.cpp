@@ -9,7 +9,8 @@ bool startsHidden(const std::vector<std::string>& arguments) {
 }
 
 void hideOnClose(host::WindowEvent& event, host::AppHandle& app) {
-  if (event.kind != host::WindowEvent::Kind::CloseRequested) return;
+  if (event.kind != host::WindowEvent::Kind::CloseRequested)
+    return;
   event.preventDefault = true;
   app.hideMainWindow();
 }
@@ -18,7 +19,8 @@ void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppSt
   if (entryId == "show") {
     app.showMainWindow();
   } else if (entryId == "stop") {
-    if (state) state->audioCommands.send(StopCommand{});
+    if (state)
+      state->audioCommands.send(StopCommand{});
   } else if (entryId == "quit") {
     app.exit(0);
   }

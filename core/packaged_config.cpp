@@ -4,9 +4,15 @@
 
 namespace noorvia::config {
 
-std::string_view recitationServerOrigin() { return NOORVIA_RECITATION_SERVER; }
-std::string_view updateEndpoint() { return NOORVIA_UPDATE_ENDPOINT; }
-std::string_view updatePublicKey() { return NOORVIA_UPDATE_PUBLIC_KEY; }
+std::string_view recitationServerOrigin() {
+  return NOORVIA_RECITATION_SERVER;
+}
+std::string_view updateEndpoint() {
+  return NOORVIA_UPDATE_ENDPOINT;
+}
+std::string_view updatePublicKey() {
+  return NOORVIA_UPDATE_PUBLIC_KEY;
+}
 
 std::string contentSecurityPolicy(std::string_view recitationServer) {
   // Both forms of the local-file protocol: the bare scheme and its loopback origin.

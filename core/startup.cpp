@@ -42,20 +42,24 @@ std::expected<void, std::string> startupHook(host::Application& app) {
   if (auto started = startSchedulerThread(handle, schedule, state); !started)
     host::fatal("spawn scheduler thread: " + started.error());
 
-  if (!host::installDefaultWindowIcon()) host::fatal("app icon");
+  if (!host::installDefaultWindowIcon())
+    host::fatal("app icon");
   auto tray = host::Tray::create({
       .id = std::string(config::MAIN_WINDOW),
       .appId = std::string(config::BUNDLE_ID),
       .title = std::string(config::PRODUCT_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", "إظهار نورفيا"}, {"stop", "إيقاف الأذان"}, {"", ""}, {"quit", "خروج"}},
-      .onMenuEntry = [handle, state](const std::string& id) { trayMenuHandler(id, *handle, state.get()); },
+      .onMenuEntry = [handle,
+                      state](const std::string& id) { trayMenuHandler(id, *handle, state.get()); },
       .onLeftClick = [handle] { handle->toggleMainWindow(); },
   });
-  if (!tray) return std::unexpected("tray icon: " + tray.error());
+  if (!tray)
+    return std::unexpected("tray icon: " + tray.error());
   app.addTray(std::move(*tray));
 
-  if (!startsHidden(app.arguments())) handle->showMainWindow();
+  if (!startsHidden(app.arguments()))
+    handle->showMainWindow();
   return {};
 }
 
@@ -64,7 +68,8 @@ std::expected<void, std::string> startupHook(host::Application& app) {
 int runNoorvia(int argc, char** argv) {
   const std::string failure = "error while running " + std::string(config::PRODUCT_NAME) + ": ";
   auto dataDir = host::appDataDir(config::BUNDLE_ID);
-  if (!dataDir) host::fatal(failure + dataDir.error());
+  if (!dataDir)
+    host::fatal(failure + dataDir.error());
 
   host::Application app(config::appConfig(*dataDir));
   std::shared_ptr<host::AppHandle> handle = app.handle();

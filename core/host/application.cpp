@@ -86,7 +86,8 @@ AssetResponse textResponse(int status, const std::string& text) {
 }
 
 std::string audioOrGuessedType(const std::filesystem::path& file) {
-  if (file.extension() == ".mp3") return "audio/mpeg";
+  if (file.extension() == ".mp3")
+    return "audio/mpeg";
   gboolean uncertain = FALSE;
   g_autofree char* guessed = g_content_type_guess(file.c_str(), nullptr, 0, &uncertain);
   g_autofree char* mime = guessed ? g_content_type_get_mime_type(guessed) : nullptr;
@@ -131,13 +132,15 @@ struct Application::Impl {
 
   // ---- window ----
   void showMainWindow() {
-    if (!window) return;
+    if (!window)
+      return;
     gtk_widget_show(window);
     gtk_window_deiconify(GTK_WINDOW(window));
     gtk_window_present(GTK_WINDOW(window));
   }
   void hideMainWindow() {
-    if (window) gtk_widget_hide(window);
+    if (window)
+      gtk_widget_hide(window);
   }
   void toggleMainWindow() {
     // An iconified window keeps its visible flag, so it counts as visible here.
@@ -147,11 +150,13 @@ struct Application::Impl {
       showMainWindow();
   }
   void setAlwaysOnTop(bool onTop) {
-    if (window) gtk_window_set_keep_above(GTK_WINDOW(window), onTop);
+    if (window)
+      gtk_window_set_keep_above(GTK_WINDOW(window), onTop);
   }
   void setTrayTooltip(const std::string& text) {
     for (auto& tray : trays)
-      if (tray->id() == config.window.label) tray->setTooltip(text);
+      if (tray->id() == config.window.label)
+        tray->setTooltip(text);
   }
 
   // ---- bridge ----
@@ -184,15 +189,15 @@ public:
   void emit(std::string_view event, std::string payloadJson) override {
     // Only well-formed JSON reaches the page; the text is evaluated as script.
     Json payload = Json::parse(payloadJson, nullptr, false);
-    if (payload.is_discarded()) return;
+    if (payload.is_discarded())
+      return;
     onMainLoop([impl = impl_, name = std::string(event), payload = std::move(payload)] {
       impl->emit(name, payload);
     });
   }
   void notify(std::string title, std::string body) override {
-    onMainLoop([title = std::move(title), body = std::move(body)] {
-      showNotification(title, body);
-    });
+    onMainLoop(
+        [title = std::move(title), body = std::move(body)] { showNotification(title, body); });
   }
   void showMainWindow() override {
     onMainLoop([impl = impl_] { impl->showMainWindow(); });
@@ -213,7 +218,8 @@ public:
     onMainLoop([impl = impl_, status] {
       impl->exitRequested = true;
       impl->exitStatus = status;
-      if (impl->gapp) g_application_quit(G_APPLICATION(impl->gapp));
+      if (impl->gapp)
+        g_application_quit(G_APPLICATION(impl->gapp));
     });
   }
   void settle(std::int64_t id, CommandResult result) {
@@ -227,12 +233,15 @@ private:
 void Application::Impl::handleBridgeMessage(const char* text) {
   // Only our own page may call commands.
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
-  if (!uri || !std::string_view(uri).starts_with(pagePrefix())) return;
+  if (!uri || !std::string_view(uri).starts_with(pagePrefix()))
+    return;
   Json message = Json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object()) return;
+  if (message.is_discarded() || !message.is_object())
+    return;
   auto id = message.find("id");
   auto cmd = message.find("cmd");
-  if (id == message.end() || !id->is_number_integer()) return;
+  if (id == message.end() || !id->is_number_integer())
+    return;
   const std::int64_t callId = id->get<std::int64_t>();
   if (cmd == message.end() || !cmd->is_string()) {
     settle(callId, std::unexpected(std::string("invalid bridge message: no command name")));
@@ -240,8 +249,7 @@ void Application::Impl::handleBridgeMessage(const char* text) {
   }
   auto args = message.find("args");
   registry.dispatch(cmd->get<std::string>(), args == message.end() ? Json() : *args,
-                    *commandContext,
-                    [handle = handle, callId](CommandResult result) {
+                    *commandContext, [handle = handle, callId](CommandResult result) {
                       handle->settle(callId, std::move(result));
                     });
 }
@@ -294,14 +302,16 @@ void onLocalFileRequest(WebKitURISchemeRequest* request, gpointer data) {
 
 void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
+  if (!jsc_value_is_string(value))
+    return;
   g_autofree char* text = jsc_value_to_string(value);
   static_cast<Application::Impl*>(data)->handleBridgeMessage(text);
 }
 
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* impl = static_cast<Application::Impl*>(data);
-  if (!impl->onWindowEvent) return FALSE;
+  if (!impl->onWindowEvent)
+    return FALSE;
   WindowEvent event{impl->config.window.label, WindowEvent::Kind::CloseRequested};
   impl->onWindowEvent(event);
   return event.preventDefault ? TRUE : FALSE;
@@ -337,9 +347,11 @@ void reportStartupMark(const char* mark) {
 }
 
 void onLoadChangedForTiming(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
+  if (event != WEBKIT_LOAD_FINISHED)
+    return;
   reportStartupMark("load-finished");
-  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChangedForTiming), nullptr);
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(onLoadChangedForTiming),
+                                       nullptr);
   // The second animation frame after load runs once the first one has been painted.
   webkit_web_view_call_async_javascript_function(
       view, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));", -1,
@@ -348,7 +360,8 @@ void onLoadChangedForTiming(WebKitWebView* view, WebKitLoadEvent event, gpointer
         reportStartupMark("first-frame");
         JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(source), result, nullptr);
-        if (value) g_object_unref(value);
+        if (value)
+          g_object_unref(value);
       },
       nullptr);
 }
@@ -368,9 +381,8 @@ void disableFeature(WebKitSettings* settings, std::string_view identifier) {
 void Application::Impl::createMainWindow() {
   const std::string dataDir = config.webDataDir.string();
   const std::string cacheDir = (config.webDataDir / "cache").string();
-  WebKitWebsiteDataManager* dataManager =
-      webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
-                                      "base-cache-directory", cacheDir.c_str(), nullptr);
+  WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
+      "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   webContext = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
   webkit_web_context_set_cache_model(webContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -394,9 +406,9 @@ void Application::Impl::createMainWindow() {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-received::noorvia", G_CALLBACK(onScriptMessage), this);
   webkit_user_content_manager_register_script_message_handler(content, BRIDGE_MESSAGE_HANDLER);
-  WebKitUserScript* script = webkit_user_script_new(
-      BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
@@ -405,13 +417,13 @@ void Application::Impl::createMainWindow() {
   disableFeature(settings, "HiddenPageDOMTimerThrottling");
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext,
-                                      "user-content-manager", content, "settings", settings,
-                                      "is-controlled-by-automation", automation ? TRUE : FALSE,
-                                      nullptr));
+  view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "user-content-manager", content, "settings",
+      settings, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
   g_object_unref(content);
   g_object_unref(settings);
-  if (automation) g_signal_connect(view, "close", G_CALLBACK(onViewClose), this);
+  if (automation)
+    g_signal_connect(view, "close", G_CALLBACK(onViewClose), this);
   if (g_getenv("NOORVIA_STARTUP_TIMING"))
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChangedForTiming), nullptr);
 
@@ -462,19 +474,23 @@ int Application::Impl::handleCommandLine(GApplicationCommandLine* commandLine) {
     g_auto(GStrv) argv = g_application_command_line_get_arguments(commandLine, &argc);
     std::vector<std::string> remoteArgs(argv, argv + argc);
     const char* cwd = g_application_command_line_get_cwd(commandLine);
-    if (onSecondStart) onSecondStart(remoteArgs, cwd ? cwd : "");
+    if (onSecondStart)
+      onSecondStart(remoteArgs, cwd ? cwd : "");
     return 0;
   }
-  if (std::exchange(setupDone, true)) return 0;
+  if (std::exchange(setupDone, true))
+    return 0;
   if (setupHook)
-    if (auto ready = setupHook(*owner); !ready) fatal(fatalPrefix() + ": " + ready.error());
+    if (auto ready = setupHook(*owner); !ready)
+      fatal(fatalPrefix() + ": " + ready.error());
   return 0;
 }
 
 Application::Application(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
   impl_->owner = this;
   impl_->handle = std::make_shared<GtkAppHandle>(impl_.get());
-  impl_->commandContext = std::make_unique<CommandContext>(CommandContext{*impl_->handle, impl_->state});
+  impl_->commandContext =
+      std::make_unique<CommandContext>(CommandContext{*impl_->handle, impl_->state});
 }
 
 Application::~Application() = default;
@@ -496,13 +512,22 @@ Application& Application::onWindowEvent(WindowEventHandler handler) {
   return *this;
 }
 Application& Application::commands(std::vector<CommandEntry> entries) {
-  for (auto& entry : entries) impl_->appCommands.push_back(std::move(entry));
+  for (auto& entry : entries)
+    impl_->appCommands.push_back(std::move(entry));
   return *this;
 }
-StateRegistry& Application::state() { return impl_->state; }
-std::shared_ptr<AppHandle> Application::handle() { return impl_->handle; }
-const std::vector<std::string>& Application::arguments() const { return impl_->args; }
-void Application::addTray(std::unique_ptr<Tray> tray) { impl_->trays.push_back(std::move(tray)); }
+StateRegistry& Application::state() {
+  return impl_->state;
+}
+std::shared_ptr<AppHandle> Application::handle() {
+  return impl_->handle;
+}
+const std::vector<std::string>& Application::arguments() const {
+  return impl_->args;
+}
+void Application::addTray(std::unique_ptr<Tray> tray) {
+  impl_->trays.push_back(std::move(tray));
+}
 
 int Application::run(int argc, char** argv) {
   impl_->args.assign(argv, argv + argc);
@@ -521,12 +546,12 @@ int Application::run(int argc, char** argv) {
                      static_cast<Impl*>(data)->startPrimary();
                    }),
                    impl_.get());
-  g_signal_connect(impl_->gapp, "command-line",
-                   G_CALLBACK(+[](GApplication*, GApplicationCommandLine* commandLine,
-                                  gpointer data) -> int {
-                     return static_cast<Impl*>(data)->handleCommandLine(commandLine);
-                   }),
-                   impl_.get());
+  g_signal_connect(
+      impl_->gapp, "command-line",
+      G_CALLBACK(+[](GApplication*, GApplicationCommandLine* commandLine, gpointer data) -> int {
+        return static_cast<Impl*>(data)->handleCommandLine(commandLine);
+      }),
+      impl_.get());
   const int status = g_application_run(G_APPLICATION(impl_->gapp), argc, argv);
   return impl_->exitRequested ? impl_->exitStatus : status;
 }

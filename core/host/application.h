@@ -19,8 +19,8 @@ namespace noorvia::host {
 class Tray;
 
 struct AppIdentity {
-  std::string applicationId; // also the single-instance key
-  std::string productName;   // in the fatal start-up message
+  std::string applicationId;  // also the single-instance key
+  std::string productName;    // in the fatal start-up message
   std::string automationName; // the browser name WebDriver sessions see
   int versionMajor = 0, versionMinor = 0, versionMicro = 0;
 };
@@ -37,8 +37,8 @@ struct WindowDefinition {
 struct AppConfig {
   AppIdentity identity;
   WindowDefinition window;
-  AssetTable assets;                  // served under app://main/
-  std::string contentSecurityPolicy;  // on the HTML documents of the asset protocol
+  AssetTable assets;                   // served under app://main/
+  std::string contentSecurityPolicy;   // on the HTML documents of the asset protocol
   std::filesystem::path localFileRoot; // the only folder the local-file protocol serves
   std::filesystem::path webDataDir;    // the web view's storage (local storage, caches)
 };

@@ -27,7 +27,8 @@ decompressBrotli(std::span<const std::uint8_t> compressed, std::size_t expectedS
 
 AssetResponse respondAsset(AssetTable table, std::string_view path,
                            std::string_view contentSecurityPolicy) {
-  if (path.empty() || path == "/") path = "/index.html";
+  if (path.empty() || path == "/")
+    path = "/index.html";
   AssetResponse response;
   const AssetEntry* entry = findAsset(table, path);
   auto body = entry ? decompressBrotli(entry->compressed, entry->size)

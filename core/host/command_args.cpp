@@ -10,7 +10,8 @@ using Decoded = std::expected<std::any, std::string>;
 template <class Check, class Convert>
 ArgSpec simpleArg(std::string name, const char* expected, Check check, Convert convert) {
   return ArgSpec{std::move(name), false, [=](const Json& value) -> Decoded {
-                   if (!check(value)) return std::unexpected(std::string(expected));
+                   if (!check(value))
+                     return std::unexpected(std::string(expected));
                    return std::any(convert(value));
                  }};
 }
@@ -68,9 +69,11 @@ ArgSpec stringArrayArg(std::string name) {
   return simpleArg(
       std::move(name), "an array of strings",
       [](const Json& v) {
-        if (!v.is_array()) return false;
+        if (!v.is_array())
+          return false;
         for (const auto& item : v)
-          if (!item.is_string()) return false;
+          if (!item.is_string())
+            return false;
         return true;
       },
       [](const Json& v) { return v.get<std::vector<std::string>>(); });
@@ -79,14 +82,15 @@ ArgSpec stringArrayArg(std::string name) {
 std::expected<Args, std::string> decodeArgs(std::string_view command,
                                             const std::vector<ArgSpec>& specs, const Json& args) {
   if (!args.is_null() && !args.is_object())
-    return std::unexpected(
-        "invalid arguments for command `" + std::string(command) + "`: expected an object");
+    return std::unexpected("invalid arguments for command `" + std::string(command) +
+                           "`: expected an object");
   Args decoded;
   for (const ArgSpec& spec : specs) {
     const Json* value = nullptr;
     if (args.is_object()) {
       auto it = args.find(spec.name);
-      if (it != args.end()) value = &*it;
+      if (it != args.end())
+        value = &*it;
     }
     if (value == nullptr) {
       if (spec.mayBeAbsent) {

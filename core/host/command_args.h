@@ -43,13 +43,14 @@ ArgSpec stringArrayArg(std::string name);
 template <class T>
 ArgSpec customArg(std::string name,
                   std::function<std::expected<T, std::string>(const Json&)> decode) {
-  return ArgSpec{std::move(name), false,
-                 [decode = std::move(decode)](const Json& value)
-                     -> std::expected<std::any, std::string> {
-                   auto decoded = decode(value);
-                   if (!decoded) return std::unexpected(decoded.error());
-                   return std::any(std::move(*decoded));
-                 }};
+  return ArgSpec{
+      std::move(name), false,
+      [decode = std::move(decode)](const Json& value) -> std::expected<std::any, std::string> {
+        auto decoded = decode(value);
+        if (!decoded)
+          return std::unexpected(decoded.error());
+        return std::any(std::move(*decoded));
+      }};
 }
 
 class Args {
@@ -58,7 +59,8 @@ public:
   // argument or the wrong type is a programming error and throws std::bad_any_cast.
   template <class T> const T& get(std::string_view name) const {
     auto it = values_.find(name);
-    if (it == values_.end()) throw std::bad_any_cast();
+    if (it == values_.end())
+      throw std::bad_any_cast();
     return std::any_cast<const T&>(it->second);
   }
 

@@ -16,11 +16,14 @@ std::expected<void, std::string> CommandRegistry::add(CommandEntry entry) {
 
 std::expected<void, std::string> CommandRegistry::add(std::vector<CommandEntry> entries) {
   for (auto& entry : entries)
-    if (auto added = add(std::move(entry)); !added) return added;
+    if (auto added = add(std::move(entry)); !added)
+      return added;
   return {};
 }
 
-bool CommandRegistry::contains(std::string_view name) const { return entries_.contains(name); }
+bool CommandRegistry::contains(std::string_view name) const {
+  return entries_.contains(name);
+}
 
 void CommandRegistry::dispatch(std::string_view name, const Json& args, CommandContext& context,
                                Responder respond) const {
@@ -38,7 +41,8 @@ void CommandRegistry::dispatch(std::string_view name, const Json& args, CommandC
   // An asynchronous command may have answered before it throws; answer at most once.
   auto answered = std::make_shared<std::atomic<bool>>(false);
   Responder once = [respond, answered](CommandResult result) {
-    if (answered->exchange(true)) return;
+    if (answered->exchange(true))
+      return;
     respond(std::move(result));
   };
   try {

@@ -92,9 +92,10 @@ void messageDialog(const MessageDialogOptions& options, std::function<void(bool)
   gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   if (!options.cancelLabel.empty())
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL);
-  gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.empty() ? "حسنًا" : options.okLabel.c_str(),
-                        GTK_RESPONSE_OK);
+  GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.empty() ? "حسنًا" : options.okLabel.c_str(),
+                                        GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  gtk_widget_grab_focus(ok); // Enter answers OK, Escape cancels
   connectResponse(dialog, [done = std::move(done)](GtkDialog*, gint response) { done(response == GTK_RESPONSE_OK); });
   gtk_widget_show(dialog);
 }

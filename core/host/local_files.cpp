@@ -14,15 +14,19 @@ bool unreserved(unsigned char c) {
 }
 
 int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
 std::expected<std::filesystem::path, std::string> canonical(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), std::free);
-  if (!resolved) return std::unexpected(std::string("no such file"));
+  if (!resolved)
+    return std::unexpected(std::string("no such file"));
   return std::filesystem::path(resolved.get());
 }
 
@@ -54,30 +58,37 @@ std::expected<std::string, std::string> percentDecode(std::string_view text) {
     if (i + 2 >= text.size())
       return std::unexpected(std::string("malformed escape"));
     int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
-    if (high < 0 || low < 0) return std::unexpected(std::string("malformed escape"));
+    if (high < 0 || low < 0)
+      return std::unexpected(std::string("malformed escape"));
     char c = static_cast<char>(high * 16 + low);
-    if (c == '\0') return std::unexpected(std::string("encoded NUL"));
+    if (c == '\0')
+      return std::unexpected(std::string("encoded NUL"));
     out += c;
     i += 2;
   }
   return out;
 }
 
-std::expected<std::filesystem::path, std::string> resolveLocalFile(const std::filesystem::path& root,
-                                                                   std::string_view encodedPath) {
+std::expected<std::filesystem::path, std::string>
+resolveLocalFile(const std::filesystem::path& root, std::string_view encodedPath) {
   auto decoded = percentDecode(encodedPath);
-  if (!decoded) return std::unexpected(decoded.error());
+  if (!decoded)
+    return std::unexpected(decoded.error());
   if (decoded->empty() || decoded->front() != '/')
     return std::unexpected(std::string("not an absolute path"));
   for (const auto& segment : std::filesystem::path(*decoded))
-    if (segment == "..") return std::unexpected(std::string("parent segment"));
+    if (segment == "..")
+      return std::unexpected(std::string("parent segment"));
 
   auto canonicalRoot = canonical(root.string());
-  if (!canonicalRoot) return std::unexpected(std::string("scope folder missing"));
+  if (!canonicalRoot)
+    return std::unexpected(std::string("scope folder missing"));
   auto file = canonical(*decoded);
-  if (!file) return std::unexpected(file.error());
+  if (!file)
+    return std::unexpected(file.error());
   const std::string prefix = canonicalRoot->string() + "/";
-  if (!file->string().starts_with(prefix)) return std::unexpected(std::string("outside the scope"));
+  if (!file->string().starts_with(prefix))
+    return std::unexpected(std::string("outside the scope"));
   struct stat info {};
   if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::unexpected(std::string("not a regular file"));

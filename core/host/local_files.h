@@ -19,7 +19,7 @@ std::expected<std::string, std::string> percentDecode(std::string_view text);
 // Maps the (still encoded) path of a request to a regular file inside `root`. Refuses
 // any ".." segment, paths that resolve outside `root` (also through symbolic links) and
 // anything that is not a regular file. Returns the canonical path.
-std::expected<std::filesystem::path, std::string> resolveLocalFile(const std::filesystem::path& root,
-                                                                   std::string_view encodedPath);
+std::expected<std::filesystem::path, std::string>
+resolveLocalFile(const std::filesystem::path& root, std::string_view encodedPath);
 
 } // namespace noorvia::host

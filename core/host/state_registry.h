@@ -19,7 +19,8 @@ public:
   template <class T> std::shared_ptr<T> get() const {
     std::lock_guard lock(mutex_);
     auto it = values_.find(std::type_index(typeid(T)));
-    if (it == values_.end()) return nullptr;
+    if (it == values_.end())
+      return nullptr;
     return std::static_pointer_cast<T>(it->second);
   }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -198,14 +199,37 @@ TEST_F(AdhanAudio, StopEndsPlaybackAndIsIgnoredWhileIdle) {
   EXPECT_FALSE(rig.playing.load());
 }
 
-TEST_F(AdhanAudio, VolumesOutsideTheRangeStillPlay) {
-  for (float volume : {1.7f, -0.2f}) {
-    AudioRig rig;
-    rig.play(tones.shortWav(), volume);
-    ASSERT_TRUE(rig.waitForEvents(1, 1)) << volume;
-    rig.close();
-    EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << volume;
-  }
+// The loudest sample that reached the null sink while `path` played at `volume`.
+int peakHeard(const std::string &path, float volume, ScratchDir &scratch) {
+  const auto recording = scratch.path() / "heard.raw";
+  std::thread recorder([&] {
+    const std::string command = "timeout 3.5 parec --latency-msec=20 -d test_null.monitor --raw --format=s16le "
+                                "--channels=1 --rate=44100 > '" + recording.string() + "'";
+    std::system(command.c_str());
+  });
+  std::this_thread::sleep_for(300ms); // let the recorder connect first
+  AudioRig rig;
+  rig.play(path, volume);
+  const bool ended = rig.waitForEvents(1, 1);
+  rig.close();
+  recorder.join();
+  EXPECT_TRUE(ended) << volume;
+  EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << volume;
+
+  std::ifstream in(recording, std::ios::binary);
+  int peak = 0;
+  for (std::int16_t sample; in.read(reinterpret_cast<char *>(&sample), sizeof sample);)
+    peak = std::max(peak, std::abs(int(sample)));
+  return peak;
+}
+
+TEST_F(AdhanAudio, VolumeIsClampedToTheRangeZeroToOne) {
+  ScratchDir scratch;
+  const std::string path = tones.make("tone-2s-wav", "pcm_s16le", 2);
+  const int full = peakHeard(path, 1.0f, scratch);
+  ASSERT_GT(full, 1000) << "the tone did not reach the sink";
+  EXPECT_NEAR(peakHeard(path, 1.7f, scratch), full, full / 20) << "1.7 must play at full volume, no louder";
+  EXPECT_LT(peakHeard(path, -0.2f, scratch), 20) << "-0.2 must play silently";
 }
 
 TEST_F(AdhanAudio, PlaybackIsCutOnceMaxPlaybackHasPassed) {

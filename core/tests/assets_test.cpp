@@ -50,7 +50,8 @@ TEST_F(Assets, ResponsesCarryBodyContentTypeHeaderAndPolicyOnTheDocument) {
 }
 
 TEST_F(Assets, UnknownPathsAre404AndABrokenEntryIsNotServed) {
-  for (const char* path : {"/missing.js", "/INDEX.HTML", "/assets/app.js/", "/assets/../index.html"}) {
+  for (const char* path :
+       {"/missing.js", "/INDEX.HTML", "/assets/app.js/", "/assets/../index.html"}) {
     auto response = host::respondAsset(table, path, "p");
     EXPECT_EQ(response.status, 404) << path;
     EXPECT_FALSE(response.headers["Content-Type"].empty()) << path;
@@ -60,7 +61,8 @@ TEST_F(Assets, UnknownPathsAre404AndABrokenEntryIsNotServed) {
 
 TEST(EmbeddedAssets, EveryEntryDecompressesToItsRecordedSize) {
   host::AssetTable table = embeddedAssets();
-  if (table.empty()) GTEST_SKIP() << "built without an interface build";
+  if (table.empty())
+    GTEST_SKIP() << "built without an interface build";
   ASSERT_NE(host::findAsset(table, "/index.html"), nullptr);
   for (const host::AssetEntry& entry : table) {
     EXPECT_TRUE(entry.path == "/index.html" || entry.path.starts_with("/assets/")) << entry.path;

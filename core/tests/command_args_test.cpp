@@ -36,7 +36,8 @@ TEST(CommandArgs, EachKindAcceptsItsJsonTypeAndRejectsOthersNamingArgumentAndCom
       {"integer", host::integerArg("v"), {{"v", -1700000000000}}, true},
       {"integer given a fraction", host::integerArg("v"), {{"v", 1.5}}, false},
       {"integer given a numeric string", host::integerArg("v"), {{"v", "5"}}, false},
-      {"integer beyond 64 bits", host::integerArg("v"), Json::parse(R"({"v":18446744073709551615})"), false},
+      {"integer beyond 64 bits", host::integerArg("v"),
+       Json::parse(R"({"v":18446744073709551615})"), false},
       {"float given an integer", host::floatArg("v"), {{"v", 1}}, true},
       {"float given a fraction", host::floatArg("v"), {{"v", 0.25}}, true},
       {"float given a boolean", host::floatArg("v"), {{"v", true}}, false},
@@ -51,20 +52,24 @@ TEST(CommandArgs, EachKindAcceptsItsJsonTypeAndRejectsOthersNamingArgumentAndCom
     auto decoded = host::decodeArgs("cmd_x", {c.spec}, c.args);
     EXPECT_EQ(decoded.has_value(), c.accepted) << c.label;
     if (!decoded) {
-      EXPECT_NE(decoded.error().find("`v`"), std::string::npos) << c.label << ": " << decoded.error();
-      EXPECT_NE(decoded.error().find("`cmd_x`"), std::string::npos) << c.label << ": " << decoded.error();
+      EXPECT_NE(decoded.error().find("`v`"), std::string::npos)
+          << c.label << ": " << decoded.error();
+      EXPECT_NE(decoded.error().find("`cmd_x`"), std::string::npos)
+          << c.label << ": " << decoded.error();
     }
   }
 }
 
 TEST(CommandArgs, DecodedValuesKeepTheirTypesAndUnlistedKeysAreIgnored) {
   auto decoded = host::decodeArgs(
-      "cmd", {host::optionalStringArg("sound"), host::floatArg("volume"), host::stringArrayArg("files")},
+      "cmd",
+      {host::optionalStringArg("sound"), host::floatArg("volume"), host::stringArrayArg("files")},
       {{"volume", 0.9}, {"files", {"001001.mp3"}}, {"unlisted", {{"deep", 1}}}});
   ASSERT_TRUE(decoded) << decoded.error();
   EXPECT_EQ(decoded->get<std::optional<std::string>>("sound"), std::nullopt);
   EXPECT_FLOAT_EQ(decoded->get<float>("volume"), 0.9f);
-  EXPECT_EQ(decoded->get<std::vector<std::string>>("files"), std::vector<std::string>{"001001.mp3"});
+  EXPECT_EQ(decoded->get<std::vector<std::string>>("files"),
+            std::vector<std::string>{"001001.mp3"});
 }
 
 TEST(CommandArgs, ArgumentsMustBeAnObjectOrNothing) {
@@ -89,13 +94,17 @@ protected:
 
 TEST_F(Registry, BadArgumentsAndUnknownNamesRejectWithoutRunning) {
   int runs = 0;
-  ASSERT_TRUE(registry.add({"count", {host::integerArg("n")},
-                            host::SyncRun([&](const Args& args, host::CommandContext&) -> CommandResult {
-                              ++runs;
-                              return Json(args.get<std::int64_t>("n") + 1);
-                            })}));
-  EXPECT_EQ(call("count", {{"n", "1"}}).error(), "invalid argument `n` for command `count`: expected an integer");
-  EXPECT_EQ(call("count", Json::object()).error(), "invalid argument `n` for command `count`: missing");
+  ASSERT_TRUE(
+      registry.add({"count",
+                    {host::integerArg("n")},
+                    host::SyncRun([&](const Args& args, host::CommandContext&) -> CommandResult {
+                      ++runs;
+                      return Json(args.get<std::int64_t>("n") + 1);
+                    })}));
+  EXPECT_EQ(call("count", {{"n", "1"}}).error(),
+            "invalid argument `n` for command `count`: expected an integer");
+  EXPECT_EQ(call("count", Json::object()).error(),
+            "invalid argument `n` for command `count`: missing");
   EXPECT_FALSE(call("Count", {{"n", 1}}));
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(call("count", {{"n", 41}, {"x", true}}).value(), Json(42));
@@ -104,11 +113,11 @@ TEST_F(Registry, BadArgumentsAndUnknownNamesRejectWithoutRunning) {
 
 TEST_F(Registry, DuplicatesAreRefusedAndThrowingCommandsRejectOnce) {
   int answers = 0;
-  ASSERT_TRUE(registry.add({"async", {},
-                            host::AsyncRun([](const Args&, host::CommandContext&, host::Responder respond) {
-                              respond(Json(true));
-                              throw std::runtime_error("after answering");
-                            })}));
+  ASSERT_TRUE(registry.add(
+      {"async", {}, host::AsyncRun([](const Args&, host::CommandContext&, host::Responder respond) {
+         respond(Json(true));
+         throw std::runtime_error("after answering");
+       })}));
   EXPECT_FALSE(registry.add({"async", {}, host::SyncRun()}));
   registry.dispatch("async", Json(), context, [&](CommandResult result) {
     ++answers;
@@ -116,16 +125,18 @@ TEST_F(Registry, DuplicatesAreRefusedAndThrowingCommandsRejectOnce) {
   });
   EXPECT_EQ(answers, 1);
 
-  ASSERT_TRUE(registry.add({"throws", {}, host::SyncRun([](const Args&, host::CommandContext&) -> CommandResult {
-                              throw std::runtime_error("boom");
-                            })}));
+  ASSERT_TRUE(registry.add(
+      {"throws", {}, host::SyncRun([](const Args&, host::CommandContext&) -> CommandResult {
+         throw std::runtime_error("boom");
+       })}));
   EXPECT_EQ(call("throws", Json()).error(), "command `throws` failed: boom");
 }
 
 TEST_F(Registry, ShellCommandsReachTheTrayAndTheWindow) {
   ASSERT_TRUE(registry.add(shellCommands()));
   EXPECT_FALSE(call("set_tray_tooltip", {{"text", nullptr}}));
-  EXPECT_EQ(call("set_tray_tooltip", {{"text", "الفجر بعد ١٠ دقائق"}, {"extra", 1}}).value(), Json());
+  EXPECT_EQ(call("set_tray_tooltip", {{"text", "الفجر بعد ١٠ دقائق"}, {"extra", 1}}).value(),
+            Json());
   EXPECT_EQ(call("release_always_on_top", {{"ignored", "x"}}).value(), Json());
   EXPECT_EQ(app.shell, (std::vector<std::string>{"tooltip الفجر بعد ١٠ دقائق"}));
   EXPECT_EQ(app.calls(), (std::vector<std::string>{"top off"}));
@@ -134,8 +145,9 @@ TEST_F(Registry, ShellCommandsReachTheTrayAndTheWindow) {
 TEST(CommandTable, NamesAreUniqueAndCoverTheShell) {
   host::CommandRegistry registry;
   ASSERT_TRUE(registry.add(commandTable()));
-  for (const char* name : {"set_tray_tooltip", "release_always_on_top", "set_schedule", "next_alarm",
-                           "set_preferences", "play_adhan", "stop_adhan", "is_adhan_playing"})
+  for (const char* name :
+       {"set_tray_tooltip", "release_always_on_top", "set_schedule", "next_alarm",
+        "set_preferences", "play_adhan", "stop_adhan", "is_adhan_playing"})
     EXPECT_TRUE(registry.contains(name)) << name;
 }
 

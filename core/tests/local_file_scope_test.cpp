@@ -38,23 +38,24 @@ TEST_F(LocalFileScope, FilesInsideAreServedThroughTheirUrls) {
   EXPECT_EQ(host::resolveLocalFile(root, urlPath(spaced)).value(), fs::canonical(spaced));
   EXPECT_NE(host::localFileUrl(spaced).find("%20"), std::string::npos);
   // A link that stays inside the scope is fine.
-  EXPECT_EQ(host::resolveLocalFile(root, urlPath(root / "link-in.mp3")).value(), fs::canonical(verse));
+  EXPECT_EQ(host::resolveLocalFile(root, urlPath(root / "link-in.mp3")).value(),
+            fs::canonical(verse));
 }
 
 TEST_F(LocalFileScope, EverythingElseIsRefused) {
   const std::string r = urlPath(root);
   const std::string refused[] = {
-      urlPath(secret),                                      // outside
-      r + "/../secret.txt",                                 // traversal
-      r + "/Alafasy_128kbps/..%2f..%2fsecret.txt",          // encoded traversal
-      r + "/%2e%2e/secret.txt",                             // encoded dots
-      r + "/Alafasy_128kbps/link-out.mp3",                  // symlink leading out
+      urlPath(secret),                                          // outside
+      r + "/../secret.txt",                                     // traversal
+      r + "/Alafasy_128kbps/..%2f..%2fsecret.txt",              // encoded traversal
+      r + "/%2e%2e/secret.txt",                                 // encoded dots
+      r + "/Alafasy_128kbps/link-out.mp3",                      // symlink leading out
       urlPath(scratch.path() / "recitations-other/001001.mp3"), // sibling sharing the prefix
-      r + "/Alafasy_128kbps",                               // a folder
-      r + "/pipe.mp3",                                      // not a regular file
+      r + "/Alafasy_128kbps",                                   // a folder
+      r + "/pipe.mp3",                                          // not a regular file
       r + "/Alafasy_128kbps/missing.mp3",
-      r + "/Alafasy_128kbps/001001.mp3%00.txt",             // encoded NUL
-      r + "/Alafasy_128kbps/%zz",                           // malformed escape
+      r + "/Alafasy_128kbps/001001.mp3%00.txt", // encoded NUL
+      r + "/Alafasy_128kbps/%zz",               // malformed escape
       "relative/001001.mp3",
   };
   for (const std::string& path : refused)

@@ -13,16 +13,19 @@ namespace {
 std::string fromBase64(std::string_view text) {
   static constexpr std::string_view ALPHABET =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  if (text.size() % 4 != 0) return {};
+  if (text.size() % 4 != 0)
+    return {};
   std::string out;
   unsigned bits = 0, count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '=') {
-      if (i + 2 < text.size()) return {};
+      if (i + 2 < text.size())
+        return {};
       continue;
     }
     const auto value = ALPHABET.find(text[i]);
-    if (value == std::string_view::npos) return {};
+    if (value == std::string_view::npos)
+      return {};
     bits = (bits << 6) | static_cast<unsigned>(value);
     count += 6;
     if (count >= 8) {
@@ -63,10 +66,12 @@ TEST(PackagedConfig, AppDataFolderFollowsXdgDataHomeOrHome) {
   setenv("XDG_DATA_HOME", "/xdg/data", 1);
   EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/xdg/data/com.zarqelvo.noorvia");
   setenv("XDG_DATA_HOME", "relative/data", 1); // relative values are ignored
-  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/home/user-a/.local/share/com.zarqelvo.noorvia");
+  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(),
+            "/home/user-a/.local/share/com.zarqelvo.noorvia");
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/user-b", 1);
-  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(), "/home/user-b/.local/share/com.zarqelvo.noorvia");
+  EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(),
+            "/home/user-b/.local/share/com.zarqelvo.noorvia");
 
   savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
