@@ -21,7 +21,9 @@ try {
 
   // the built interface, as served to an ordinary browser
   await page.goto(base);
-  await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
+  await page.waitForFunction(
+    () => document.getElementById("root")?.childElementCount > 0,
+  );
   assert.equal(await page.title(), "نورفيا");
   assert.equal(await page.evaluate(() => "__noorviaHost" in window), false);
   assert.equal(await page.evaluate(() => document.documentElement.dir), "rtl");
@@ -43,7 +45,11 @@ try {
       async ([name, args]) => {
         const bridge = await import("/app/bridge.ts");
         const value = await bridge[name](...args);
-        return typeof value === "function" ? `function:${String(value())}` : value === undefined ? "undefined" : value;
+        return typeof value === "function"
+          ? `function:${String(value())}`
+          : value === undefined
+            ? "undefined"
+            : value;
       },
       [name, args],
     );
@@ -65,8 +71,16 @@ try {
     ["pickAudioFile", [], null],
     ["relaunch", [], "undefined"],
     ["trayPlacePhrase", ["Mozilla/5.0 (X11; Linux x86_64)"], "بجانب الساعة"],
-    ["trayPlacePhrase", ["Mozilla/5.0 (Macintosh; Intel Mac OS X)"], "في شريط القوائم"],
-    ["localFileUrl", ["/home/u/a b/001001.mp3"], "appfile://localhost/home/u/a%20b/001001.mp3"],
+    [
+      "trayPlacePhrase",
+      ["Mozilla/5.0 (Macintosh; Intel Mac OS X)"],
+      "في شريط القوائم",
+    ],
+    [
+      "localFileUrl",
+      ["/home/u/a b/001001.mp3"],
+      "appfile://localhost/home/u/a%20b/001001.mp3",
+    ],
   ];
   for (const [name, args, result] of expected) {
     // functions cannot cross into the page; a listener is made there
@@ -97,8 +111,14 @@ try {
       .map(([k]) => k)
       .sort(),
   );
-  const covered = [...new Set([...expected.map(([name]) => name), "askConfirm"])].sort();
-  assert.deepEqual(exported, covered, "every function of the bridge module is exercised");
+  const covered = [
+    ...new Set([...expected.map(([name]) => name), "askConfirm"]),
+  ].sort();
+  assert.deepEqual(
+    exported,
+    covered,
+    "every function of the bridge module is exercised",
+  );
   assert.deepEqual(errors, [], "no page errors");
   console.log("bridge wrappers in the browser: ok");
 } finally {

@@ -7,7 +7,10 @@ import { fileURLToPath } from "node:url";
 
 function required(name: string): string {
   const value = process.env[name];
-  if (!value) throw new Error(`${name} is not set: run the cases through e2e/desktop/run`);
+  if (!value)
+    throw new Error(
+      `${name} is not set: run the cases through e2e/desktop/run`,
+    );
   return value;
 }
 
@@ -41,8 +44,11 @@ export async function waitFor<T>(
       lastError = error;
     }
     if (Date.now() > end) {
-      const cause = lastError instanceof Error ? ` (last error: ${lastError.message})` : "";
-      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${cause}`);
+      const cause =
+        lastError instanceof Error ? ` (last error: ${lastError.message})` : "";
+      throw new Error(
+        `timed out after ${timeoutMs} ms waiting for ${what}${cause}`,
+      );
     }
     await new Promise((ok) => setTimeout(ok, intervalMs));
   }
@@ -55,18 +61,34 @@ export interface RunResult {
 }
 
 /** Runs a command to its end; never throws for a non-zero status. */
-export function run(cmd: string, args: string[], timeoutMs = 15_000): Promise<RunResult> {
+export function run(
+  cmd: string,
+  args: string[],
+  timeoutMs = 15_000,
+): Promise<RunResult> {
   return new Promise((ok) => {
-    execFile(cmd, args, { timeout: timeoutMs, encoding: "utf8" }, (error, stdout, stderr) => {
-      const code = error ? (typeof error.code === "number" ? error.code : 1) : 0;
-      ok({ code, stdout, stderr });
-    });
+    execFile(
+      cmd,
+      args,
+      { timeout: timeoutMs, encoding: "utf8" },
+      (error, stdout, stderr) => {
+        const code = error
+          ? typeof error.code === "number"
+            ? error.code
+            : 1
+          : 0;
+        ok({ code, stdout, stderr });
+      },
+    );
   });
 }
 
 async function runOk(cmd: string, args: string[]): Promise<string> {
   const r = await run(cmd, args);
-  if (r.code !== 0) throw new Error(`${cmd} ${args.join(" ")}: status ${r.code}: ${r.stderr.trim()}`);
+  if (r.code !== 0)
+    throw new Error(
+      `${cmd} ${args.join(" ")}: status ${r.code}: ${r.stderr.trim()}`,
+    );
   return r.stdout;
 }
 
@@ -90,7 +112,9 @@ function track(child: ChildProcess, name: string): Started {
   let output = "";
   child.stdout?.on("data", (d: Buffer) => (output += d.toString()));
   child.stderr?.on("data", (d: Buffer) => (output += d.toString()));
-  const exited = new Promise<Exit>((ok) => child.on("exit", (code, signal) => ok({ code, signal })));
+  const exited = new Promise<Exit>((ok) =>
+    child.on("exit", (code, signal) => ok({ code, signal })),
+  );
   if (child.pid === undefined) throw new Error(`${name} did not start`);
   const started: Started = {
     pid: child.pid,
@@ -112,7 +136,10 @@ function track(child: ChildProcess, name: string): Started {
 
 /** Starts the program directly (not through the driver), with these arguments. */
 export function startApp(args: string[] = []): Started {
-  return track(spawn(env.bin, args, { stdio: ["ignore", "pipe", "pipe"] }), "the program");
+  return track(
+    spawn(env.bin, args, { stdio: ["ignore", "pipe", "pipe"] }),
+    "the program",
+  );
 }
 
 /** Ends everything the helpers started and every program instance left by a driver session. */
@@ -136,7 +163,8 @@ export function programPids(): number[] {
     try {
       if (readlinkSync(`/proc/${entry}/exe`) !== env.bin) continue;
       // a zombie still resolves its exe for a moment; it no longer counts
-      if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8"))) continue;
+      if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8")))
+        continue;
       pids.push(Number(entry));
     } catch {
       // not ours to read, or gone
@@ -156,18 +184,31 @@ export interface WindowState {
 }
 
 /** The main window of process `pid`, or undefined while it has none. */
-export async function mainWindow(pid: number): Promise<WindowState | undefined> {
-  const found = await run("xdotool", ["search", "--pid", String(pid), "--name", `^${APP_TITLE}$`]);
+export async function mainWindow(
+  pid: number,
+): Promise<WindowState | undefined> {
+  const found = await run("xdotool", [
+    "search",
+    "--pid",
+    String(pid),
+    "--name",
+    `^${APP_TITLE}$`,
+  ]);
   const ids = found.stdout.split("\n").filter(Boolean);
   if (ids.length === 0) return undefined;
   const active = (await run("xdotool", ["getactivewindow"])).stdout.trim();
-  const states = (await Promise.all(ids.map((id) => windowState(id, active)))).filter((s) => s !== undefined);
+  const states = (
+    await Promise.all(ids.map((id) => windowState(id, active)))
+  ).filter((s) => s !== undefined);
   return states.find((s) => s.mapped) ?? states[0];
 }
 
 // Undefined for windows of the same title that are not application windows (GTK's leader
 // window, the XEmbed tray icon).
-async function windowState(id: string, active: string): Promise<WindowState | undefined> {
+async function windowState(
+  id: string,
+  active: string,
+): Promise<WindowState | undefined> {
   const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"])).stdout;
   if (!type.includes("_NET_WM_WINDOW_TYPE_NORMAL")) return undefined;
   const info = await runOk("xwininfo", ["-id", id]);
@@ -198,6 +239,39 @@ export function waitForWindow(
   );
 }
 
+/** A mapped dialog window of process `pid` (a file chooser or a message box), if one is open. */
+export async function dialogWindow(pid: number): Promise<string | undefined> {
+  const ids = (
+    await run("xdotool", [
+      "search",
+      "--onlyvisible",
+      "--pid",
+      String(pid),
+      "--name",
+      ".",
+    ])
+  ).stdout
+    .split("\n")
+    .filter(Boolean);
+  for (const id of ids) {
+    const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
+      .stdout;
+    if (type.includes("_NET_WM_WINDOW_TYPE_DIALOG")) return id;
+  }
+  return undefined;
+}
+
+/** Keys typed into window `id` after giving it the focus, e.g. ["ctrl+l"] or "text". */
+export async function typeInto(
+  id: string,
+  keys: string[] | string,
+): Promise<void> {
+  await runOk("xdotool", ["windowactivate", "--sync", id]);
+  if (typeof keys === "string")
+    await runOk("xdotool", ["type", "--delay", "20", keys]);
+  else await runOk("xdotool", ["key", "--clearmodifiers", ...keys]);
+}
+
 /** The user's close request through the window manager (Alt+F4 on the focused window). */
 export async function closeWindow(id: string): Promise<void> {
   await runOk("xdotool", ["windowactivate", "--sync", id]);
@@ -218,13 +292,21 @@ export class TrayWatcher {
   ) {}
 
   static async start(): Promise<TrayWatcher> {
-    const child = spawn("/usr/bin/python3", [SNI, "watch"], { stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn("/usr/bin/python3", [SNI, "watch"], {
+      stdio: ["ignore", "pipe", "pipe"],
+    });
     const watcher = new TrayWatcher(track(child, "the tray watcher"), child);
-    await waitFor("the tray watcher to own its name", () => watcher.records().some((r) => r.ready));
+    await waitFor("the tray watcher to own its name", () =>
+      watcher.records().some((r) => r.ready),
+    );
     return watcher;
   }
 
-  private records(): Array<{ ready?: boolean; service?: string; sender?: string }> {
+  private records(): Array<{
+    ready?: boolean;
+    service?: string;
+    sender?: string;
+  }> {
     return this.process
       .output()
       .split("\n")
@@ -241,7 +323,10 @@ export class TrayWatcher {
   waitForItem(pid: number, timeoutMs = 10_000): Promise<string> {
     return waitFor(
       `a tray item of process ${pid}`,
-      () => this.items().find((s) => s.startsWith(`org.kde.StatusNotifierItem-${pid}-`)),
+      () =>
+        this.items().find((s) =>
+          s.startsWith(`org.kde.StatusNotifierItem-${pid}-`),
+        ),
       timeoutMs,
     );
   }
@@ -262,10 +347,15 @@ export async function trayTooltip(item: string): Promise<string> {
 export async function trayActivate(item: string): Promise<void> {
   await sni(["activate", item]);
 }
-export async function trayMenu(item: string): Promise<Array<{ id: number; type: string; label: string }>> {
+export async function trayMenu(
+  item: string,
+): Promise<Array<{ id: number; type: string; label: string }>> {
   return JSON.parse(await sni(["menu", item]));
 }
-export async function trayMenuClick(item: string, label: string): Promise<void> {
+export async function trayMenuClick(
+  item: string,
+  label: string,
+): Promise<void> {
   await sni(["click", item, label]);
 }
 
@@ -274,26 +364,55 @@ export async function startXEmbedTray(): Promise<Started> {
   const trayer = track(
     spawn(
       "trayer",
-      ["--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120", "--heighttype", "pixel",
-        "--height", "32", "--SetDockType", "true", "--expand", "false"],
+      [
+        "--edge",
+        "top",
+        "--align",
+        "right",
+        "--widthtype",
+        "pixel",
+        "--width",
+        "120",
+        "--heighttype",
+        "pixel",
+        "--height",
+        "32",
+        "--SetDockType",
+        "true",
+        "--expand",
+        "false",
+      ],
       { stdio: ["ignore", "pipe", "pipe"] },
     ),
     "trayer",
   );
-  await waitFor("trayer's window", async () => (await run("xdotool", ["search", "--class", "trayer"])).code === 0);
+  await waitFor(
+    "trayer's window",
+    async () =>
+      (await run("xdotool", ["search", "--class", "trayer"])).code === 0,
+  );
   return trayer;
 }
 
 /** Icons shown in the XEmbed tray: the mapped windows trayer's panel holds. */
 export async function xembedIcons(): Promise<string[]> {
-  const trayers = (await run("xdotool", ["search", "--class", "trayer"])).stdout.split("\n").filter(Boolean);
+  const trayers = (await run("xdotool", ["search", "--class", "trayer"])).stdout
+    .split("\n")
+    .filter(Boolean);
   const icons: string[] = [];
   for (const id of trayers) {
     // each icon is a named window with a class inside one of the panel's sockets
     const tree = (await run("xwininfo", ["-tree", "-id", id])).stdout;
-    for (const m of tree.matchAll(/^\s+(0x[0-9a-f]+) "[^"]*": \("[^"]+" "[^"]+"\)\s+(\d+)x(\d+)\+/gm)) {
+    for (const m of tree.matchAll(
+      /^\s+(0x[0-9a-f]+) "[^"]*": \("[^"]+" "[^"]+"\)\s+(\d+)x(\d+)\+/gm,
+    )) {
       if (Number(m[2]) <= 1 || Number(m[3]) <= 1) continue;
-      if (/Map State: IsViewable/.test((await run("xwininfo", ["-id", m[1]])).stdout)) icons.push(m[1]);
+      if (
+        /Map State: IsViewable/.test(
+          (await run("xwininfo", ["-id", m[1]])).stdout,
+        )
+      )
+        icons.push(m[1]);
     }
   }
   return icons;
@@ -314,12 +433,17 @@ export class NotificationMonitor {
   static async start(): Promise<NotificationMonitor> {
     const child = spawn(
       "dbus-monitor",
-      ["--session", "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
+      [
+        "--session",
+        "type='method_call',interface='org.freedesktop.Notifications',member='Notify'",
+      ],
       { stdio: ["ignore", "pipe", "pipe"] },
     );
     const monitor = new NotificationMonitor(track(child, "dbus-monitor"));
     // dbus-monitor reports its own name acquisition once it listens
-    await waitFor("dbus-monitor to listen", () => monitor.process.output().includes("NameAcquired"));
+    await waitFor("dbus-monitor to listen", () =>
+      monitor.process.output().includes("NameAcquired"),
+    );
     return monitor;
   }
 
@@ -330,13 +454,23 @@ export class NotificationMonitor {
       .split(/^method call /m)
       .filter((block) => block.includes("member=Notify"))
       .map((block) => {
-        const strings = [...block.matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm)].map((m) => m[1]);
-        return { appName: strings[0] ?? "", summary: strings[2] ?? "", body: strings[3] ?? "" };
+        const strings = [
+          ...block.matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm),
+        ].map((m) => m[1]);
+        return {
+          appName: strings[0] ?? "",
+          summary: strings[2] ?? "",
+          body: strings[3] ?? "",
+        };
       });
   }
 
   waitFor(summary: string, timeoutMs = 10_000): Promise<Notification> {
-    return waitFor(`a notification "${summary}"`, () => this.notifications().find((n) => n.summary === summary), timeoutMs);
+    return waitFor(
+      `a notification "${summary}"`,
+      () => this.notifications().find((n) => n.summary === summary),
+      timeoutMs,
+    );
   }
 
   stop(): Promise<void> {
@@ -348,18 +482,26 @@ export class NotificationMonitor {
 
 type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
 
-async function webdriver(method: string, path: string, body?: Json): Promise<Json> {
+async function webdriver(
+  method: string,
+  path: string,
+  body?: Json,
+): Promise<Json> {
   const response = await fetch(`${env.webdriver}${path}`, {
     method,
     headers: { "content-type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
   const reply = (await response.json()) as { value: Json };
-  if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`);
+  if (!response.ok)
+    throw new Error(
+      `${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`,
+    );
   return reply.value;
 }
 
-export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
+export type InvokeOutcome =
+  { ok: true; value: unknown } | { ok: false; error: string };
 
 /** A driver session: the driver starts the program with `args` and drives its page. */
 export class Session {
@@ -371,27 +513,41 @@ export class Session {
   static async start(args: string[] = []): Promise<Session> {
     const before = new Set(programPids());
     const value = (await webdriver("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: env.bin, args } } },
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary: env.bin, args } },
+      },
     })) as { sessionId: string };
-    const pid = await waitFor("the driven program's process", () => programPids().find((p) => !before.has(p)));
+    const pid = await waitFor("the driven program's process", () =>
+      programPids().find((p) => !before.has(p)),
+    );
     const session = new Session(value.sessionId, pid);
-    await waitFor("the bridge in the page", () => session.execute("return !!window.__noorviaHost"));
+    await waitFor("the bridge in the page", () =>
+      session.execute("return !!window.__noorviaHost"),
+    );
     return session;
   }
 
   /** Opens `url` in the program's window and waits for the bridge there. */
   async navigate(url: string): Promise<void> {
     await webdriver("POST", `/session/${this.id}/url`, { url });
-    await waitFor(`the bridge in ${url}`, () => this.execute("return !!window.__noorviaHost"));
+    await waitFor(`the bridge in ${url}`, () =>
+      this.execute("return !!window.__noorviaHost"),
+    );
   }
 
   execute<T = unknown>(script: string, args: Json[] = []): Promise<T> {
-    return webdriver("POST", `/session/${this.id}/execute/sync`, { script, args }) as Promise<T>;
+    return webdriver("POST", `/session/${this.id}/execute/sync`, {
+      script,
+      args,
+    }) as Promise<T>;
   }
 
   /** `script` ends by calling its last argument (`arguments[arguments.length - 1]`) with the result. */
   executeAsync<T = unknown>(script: string, args: Json[] = []): Promise<T> {
-    return webdriver("POST", `/session/${this.id}/execute/async`, { script, args }) as Promise<T>;
+    return webdriver("POST", `/session/${this.id}/execute/async`, {
+      script,
+      args,
+    }) as Promise<T>;
   }
 
   /** Calls a bridge command from the page as the interface does. */

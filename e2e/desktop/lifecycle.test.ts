@@ -53,7 +53,11 @@ describe("start-up", () => {
 
     const second = startApp(["--hidden"]);
     expect(await second.exited).toEqual({ code: 0, signal: null });
-    await waitForWindow(first.pid, "shown and focused by the second start", (w) => w.mapped && w.focused);
+    await waitForWindow(
+      first.pid,
+      "shown and focused by the second start",
+      (w) => w.mapped && w.focused,
+    );
     expect(watcher.items()).toHaveLength(1);
   });
 });
@@ -68,14 +72,26 @@ describe("tray icon", () => {
     await trayActivate(item);
     await waitForWindow(app.pid, "hidden by a click", (w) => !w.mapped);
     await trayActivate(item);
-    await waitForWindow(app.pid, "shown again and focused", (w) => w.mapped && w.focused);
+    await waitForWindow(
+      app.pid,
+      "shown again and focused",
+      (w) => w.mapped && w.focused,
+    );
 
     await minimiseWindow(shown.id);
     await waitForWindow(app.pid, "minimised", (w) => w.minimised || !w.mapped);
     await trayActivate(item);
-    await waitForWindow(app.pid, "hidden, since minimised counts as visible", (w) => !w.mapped);
+    await waitForWindow(
+      app.pid,
+      "hidden, since minimised counts as visible",
+      (w) => !w.mapped,
+    );
     await trayActivate(item);
-    await waitForWindow(app.pid, "restored and focused", (w) => w.mapped && !w.minimised && w.focused);
+    await waitForWindow(
+      app.pid,
+      "restored and focused",
+      (w) => w.mapped && !w.minimised && w.focused,
+    );
   });
 
   test("the menu has its entries in order; show brings the window back, quit ends with status 0", async () => {
@@ -93,7 +109,11 @@ describe("tray icon", () => {
 
     await trayMenuClick(item, "إيقاف الأذان"); // nothing plays: nothing visible happens
     await trayMenuClick(item, "إظهار نورفيا");
-    await waitForWindow(app.pid, "shown from the menu", (w) => w.mapped && w.focused);
+    await waitForWindow(
+      app.pid,
+      "shown from the menu",
+      (w) => w.mapped && w.focused,
+    );
 
     await trayMenuClick(item, "خروج");
     expect(await app.exited).toEqual({ code: 0, signal: null });
@@ -112,11 +132,24 @@ describe("tray icon", () => {
     const geometry = (await run("xwininfo", ["-id", icon])).stdout;
     const x = Number(/Absolute upper-left X:\s+(\d+)/.exec(geometry)?.[1]);
     const y = Number(/Absolute upper-left Y:\s+(\d+)/.exec(geometry)?.[1]);
-    await run("xdotool", ["mousemove", String(x + 4), String(y + 4), "click", "1"]);
-    await waitForWindow(app.pid, "hidden by a click on the embedded icon", (w) => !w.mapped);
+    await run("xdotool", [
+      "mousemove",
+      String(x + 4),
+      String(y + 4),
+      "click",
+      "1",
+    ]);
+    await waitForWindow(
+      app.pid,
+      "hidden by a click on the embedded icon",
+      (w) => !w.mapped,
+    );
 
     const watcher = await TrayWatcher.start();
     await watcher.waitForItem(app.pid);
-    await waitFor("the embedded icon to leave the XEmbed tray", async () => (await xembedIcons()).length === 0);
+    await waitFor(
+      "the embedded icon to leave the XEmbed tray",
+      async () => (await xembedIcons()).length === 0,
+    );
   });
 });

@@ -1,17 +1,20 @@
 // Cases that need the page: driven through WebKitWebDriver and the bridge.
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
 import {
   closeWindow,
+  dialogWindow,
   env,
   NotificationMonitor,
+  run,
   Session,
   stopEverything,
   trayMenuClick,
   trayTooltip,
   TrayWatcher,
+  typeInto,
   waitFor,
   waitForWindow,
 } from "./harness";
@@ -29,18 +32,34 @@ describe("window and tray", () => {
     session = await Session.start([]);
     const item = await watcher.waitForItem(session.pid);
     const shown = await waitForWindow(session.pid, "shown", (w) => w.mapped);
-    await session.execute("window.__ticks = 0; window.__timer = setInterval(() => window.__ticks++, 100);");
+    await session.execute(
+      "window.__ticks = 0; window.__timer = setInterval(() => window.__ticks++, 100);",
+    );
 
     await closeWindow(shown.id);
-    await waitForWindow(session.pid, "hidden by the close request", (w) => !w.mapped);
+    await waitForWindow(
+      session.pid,
+      "hidden by the close request",
+      (w) => !w.mapped,
+    );
     const before = await session.execute<number>("return window.__ticks");
     // 2 s hidden: an unthrottled 100 ms timer fires about 20 times, a throttled one at most 2
-    await waitFor("2 s of timer ticks while hidden", async () => (await session!.execute<number>("return window.__ticks")) >= before + 15, 4000);
-    expect((await waitForWindow(session.pid, "still hidden", () => true)).mapped).toBe(false);
+    await waitFor(
+      "2 s of timer ticks while hidden",
+      async () =>
+        (await session!.execute<number>("return window.__ticks")) >=
+        before + 15,
+      4000,
+    );
+    expect(
+      (await waitForWindow(session.pid, "still hidden", () => true)).mapped,
+    ).toBe(false);
 
     await trayMenuClick(item, "إظهار نورفيا");
     await waitForWindow(session.pid, "shown again", (w) => w.mapped);
-    expect(await session.execute("return typeof window.__timer")).toBe("number"); // same page, not reloaded
+    expect(await session.execute("return typeof window.__timer")).toBe(
+      "number",
+    ); // same page, not reloaded
   });
 
   test("set_tray_tooltip replaces the whole tooltip", async () => {
@@ -48,12 +67,17 @@ describe("window and tray", () => {
     session = await Session.start([]);
     const item = await watcher.waitForItem(session.pid);
     // the interface keeps its own text in the tooltip; it is the first replacement
-    await waitFor("the interface's tooltip", async () => (await trayTooltip(item)).startsWith("نورفيا —"));
+    await waitFor("the interface's tooltip", async () =>
+      (await trayTooltip(item)).startsWith("نورفيا —"),
+    );
 
     // a page of the same origin without the interface, so nothing else writes the tooltip
     await session.navigate("app://main/e2e-blank");
     for (const text of ["الظهر بعد ٢:٠٥", "x"]) {
-      expect(await session.invoke("set_tray_tooltip", { text })).toEqual({ ok: true, value: null });
+      expect(await session.invoke("set_tray_tooltip", { text })).toEqual({
+        ok: true,
+        value: null,
+      });
       expect(await trayTooltip(item)).toBe(text);
     }
     expect((await session.invoke("set_tray_tooltip", {})).ok).toBe(false);
@@ -61,15 +85,164 @@ describe("window and tray", () => {
   });
 });
 
+describe("facilities", () => {
+  /** Starts a bridge call in the page without waiting for it; `answer()` polls its outcome. */
+  async function startCall(
+    cmd: string,
+    args: object,
+  ): Promise<{ answer(): Promise<unknown> }> {
+    await session!.execute(
+      `window.__outcome = undefined;
+       window.__noorviaHost.invoke(arguments[0], arguments[1]).then(
+         (value) => (window.__outcome = { value }), (error) => (window.__outcome = { error: String(error) }));`,
+      [cmd, args as never],
+    );
+    return {
+      answer: () =>
+        waitFor(`the answer to ${cmd}`, () =>
+          session!.execute<unknown>("return window.__outcome ?? false"),
+        ),
+    };
+  }
+
+  test("the question box answers true for its OK button and false when dismissed", async () => {
+    session = await Session.start([]);
+    await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    for (const [keys, value] of [
+      [["Return"], true],
+      [["Escape"], false],
+    ] as const) {
+      const call = await startCall("plugin:dialog|message", {
+        message: "إلغاء التنزيل؟",
+        title: "نورفيا",
+        kind: "warning",
+        okLabel: "نعم",
+        cancelLabel: "إلغاء",
+      });
+      const dialog = await waitFor("the question box", () =>
+        dialogWindow(session!.pid),
+      );
+      await typeInto(dialog, [...keys]);
+      expect(await call.answer()).toEqual({ value });
+      await waitFor(
+        "the question box to close",
+        async () => (await dialogWindow(session!.pid)) === undefined,
+      );
+    }
+  });
+
+  test("the file dialog returns the chosen path, and null when cancelled", async () => {
+    const sound = join(env.work, "home", "fajr adhan.mp3"); // xdotool types ASCII reliably
+    writeFileSync(sound, "not really audio");
+    session = await Session.start([]);
+    await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    const filters = [
+      { name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] },
+    ];
+
+    let call = await startCall("plugin:dialog|open", {
+      multiple: false,
+      directory: false,
+      filters,
+    });
+    let dialog = await waitFor("the file dialog", () =>
+      dialogWindow(session!.pid),
+    );
+    await typeInto(dialog, ["ctrl+l"]);
+    await typeInto(dialog, sound);
+    // the location entry completes the name in the background and may take the first Enter
+    await waitFor(
+      "the typed path to be accepted",
+      async () => {
+        const open = await dialogWindow(session!.pid);
+        if (open) await typeInto(open, ["Return"]);
+        return (
+          (await session!.execute<unknown>(
+            "return window.__outcome ?? false",
+          )) !== false
+        );
+      },
+      10_000,
+      1000,
+    );
+    expect(await call.answer()).toEqual({ value: sound });
+    await waitFor(
+      "the file dialog to close",
+      async () => (await dialogWindow(session!.pid)) === undefined,
+    );
+
+    call = await startCall("plugin:dialog|open", {
+      multiple: false,
+      directory: false,
+      filters,
+    });
+    dialog = await waitFor("the file dialog", () => dialogWindow(session!.pid));
+    await typeInto(dialog, ["Escape"]);
+    expect(await call.answer()).toEqual({ value: null });
+  });
+
+  test("start with the system writes, reports and removes a valid autostart entry", async () => {
+    session = await Session.start(["--hidden"]);
+    // the interface applies its saved setting at start; a blank page leaves the entry to the test
+    await session.navigate("app://main/e2e-blank");
+    const entry = join(
+      env.work,
+      "config",
+      "autostart",
+      "com.zarqelvo.noorvia.desktop",
+    );
+    expect(await session.invoke("plugin:autostart|disable")).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+      ok: true,
+      value: false,
+    });
+
+    expect(await session.invoke("plugin:autostart|enable")).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+      ok: true,
+      value: true,
+    });
+    expect(readFileSync(entry, "utf8")).toContain(
+      `\nExec=${env.bin} --hidden\n`,
+    );
+    expect((await run("desktop-file-validate", [entry])).code).toBe(0);
+
+    expect(await session.invoke("plugin:autostart|disable")).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+      ok: true,
+      value: false,
+    });
+    expect(existsSync(entry)).toBe(false);
+  });
+});
+
 describe("notifications", () => {
   test("permission is granted by the running daemon and a notification reaches it", async () => {
     const monitor = await NotificationMonitor.start();
     session = await Session.start(["--hidden"]);
-    expect(await session.invoke("plugin:notification|is_permission_granted")).toEqual({ ok: true, value: true });
-    expect(await session.invoke("plugin:notification|request_permission")).toEqual({ ok: true, value: "granted" });
+    expect(
+      await session.invoke("plugin:notification|is_permission_granted"),
+    ).toEqual({ ok: true, value: true });
+    expect(
+      await session.invoke("plugin:notification|request_permission"),
+    ).toEqual({ ok: true, value: "granted" });
 
     const title = `حان وقت صلاة المغرب ${Date.now()}`;
-    expect(await session.invoke("plugin:notification|notify", { title, body: "المغرب ٦:١٢ م" })).toEqual({
+    expect(
+      await session.invoke("plugin:notification|notify", {
+        title,
+        body: "المغرب ٦:١٢ م",
+      }),
+    ).toEqual({
       ok: true,
       value: null,
     });
@@ -102,17 +275,24 @@ describe("content policy and local files", () => {
     const requests: string[] = [];
     server = createServer((req, res) => {
       requests.push(req.url ?? "");
-      res.writeHead(200, { "content-type": "image/png" }).end(readFileSync(icon));
+      res
+        .writeHead(200, { "content-type": "image/png" })
+        .end(readFileSync(icon));
     });
     await new Promise<void>((ok) => server!.listen(0, "127.0.0.1", ok));
     const origin = `http://127.0.0.1:${(server.address() as { port: number }).port}`;
 
     // an image in the recitations folder and one beside it
-    const icon = join(import.meta.dirname, "../../packaging/icons/noorvia-32.png");
+    const icon = join(
+      import.meta.dirname,
+      "../../packaging/icons/noorvia-32.png",
+    );
     const appData = join(env.work, "data", "com.zarqelvo.noorvia");
     const inside = join(appData, "recitations", "test-reciter", "001001.png");
     const outside = join(appData, "outside.png");
-    mkdirSync(join(appData, "recitations", "test-reciter"), { recursive: true });
+    mkdirSync(join(appData, "recitations", "test-reciter"), {
+      recursive: true,
+    });
     writeFileSync(inside, readFileSync(icon));
     writeFileSync(outside, readFileSync(icon));
 
@@ -126,6 +306,11 @@ describe("content policy and local files", () => {
 
     expect(await load("img", fileUrl(inside))).toBe("load");
     expect(await load("img", fileUrl(outside))).toBe("error");
-    expect(await load("img", fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png"))).toBe("error");
+    expect(
+      await load(
+        "img",
+        fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png"),
+      ),
+    ).toBe("error");
   });
 });

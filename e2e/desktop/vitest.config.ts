@@ -4,7 +4,9 @@ import { defineConfig } from "vitest/config";
 // One program instance per session bus: the cases run one after another.
 export default defineConfig({
   // vite's cache beside the other packages rather than inside e2e/
-  cacheDir: fileURLToPath(new URL("../../ui/node_modules/.vite-e2e-desktop", import.meta.url)),
+  cacheDir: fileURLToPath(
+    new URL("../../ui/node_modules/.vite-e2e-desktop", import.meta.url),
+  ),
   test: {
     root: fileURLToPath(new URL(".", import.meta.url)),
     include: ["**/*.test.ts"],
