@@ -416,6 +416,8 @@ void Application::Impl::createMainWindow() {
   // Page timers must keep their rate while the window sits hidden in the tray.
   disableFeature(settings, "HiddenPageDOMTimerThrottling");
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  // A single small page gains nothing from GPU compositing, which costs about 70 MB.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "user-content-manager", content, "settings",
