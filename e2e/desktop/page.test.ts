@@ -191,37 +191,22 @@ describe("facilities", () => {
       "autostart",
       "com.zarqelvo.noorvia.desktop",
     );
-    expect(await session.invoke("plugin:autostart|disable")).toEqual({
-      ok: true,
-      value: null,
-    });
-    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
-      ok: true,
-      value: false,
-    });
-
-    expect(await session.invoke("plugin:autostart|enable")).toEqual({
-      ok: true,
-      value: null,
-    });
-    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
-      ok: true,
-      value: true,
-    });
-    expect(readFileSync(entry, "utf8")).toContain(
-      `\nExec=${env.bin} --hidden\n`,
-    );
-    expect((await run("desktop-file-validate", [entry])).code).toBe(0);
-
-    expect(await session.invoke("plugin:autostart|disable")).toEqual({
-      ok: true,
-      value: null,
-    });
-    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
-      ok: true,
-      value: false,
-    });
-    expect(existsSync(entry)).toBe(false);
+    for (const enabled of [false, true, false]) {
+      const command = enabled
+        ? "plugin:autostart|enable"
+        : "plugin:autostart|disable";
+      expect(await session.invoke(command)).toEqual({ ok: true, value: null });
+      expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+        ok: true,
+        value: enabled,
+      });
+      expect(existsSync(entry)).toBe(enabled);
+      if (!enabled) continue;
+      expect(readFileSync(entry, "utf8")).toContain(
+        `\nExec=${env.bin} --hidden\n`,
+      );
+      expect((await run("desktop-file-validate", [entry])).code).toBe(0);
+    }
   });
 });
 
