@@ -261,6 +261,28 @@ export async function dialogWindow(pid: number): Promise<string | undefined> {
   return undefined;
 }
 
+/** Whether process `pid` shows a popup menu (the tray's context menu). */
+export async function popupMenuShown(pid: number): Promise<boolean> {
+  const ids = (
+    await run("xdotool", [
+      "search",
+      "--onlyvisible",
+      "--pid",
+      String(pid),
+      "--name",
+      "",
+    ])
+  ).stdout
+    .split("\n")
+    .filter(Boolean);
+  for (const id of ids) {
+    const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
+      .stdout;
+    if (type.includes("_NET_WM_WINDOW_TYPE_POPUP_MENU")) return true;
+  }
+  return false;
+}
+
 /** Keys typed into window `id` after giving it the focus, e.g. ["ctrl+l"] or "text". */
 export async function typeInto(
   id: string,

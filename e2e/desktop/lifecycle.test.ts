@@ -3,6 +3,7 @@ import { afterEach, describe, expect, test } from "vitest";
 import {
   mainWindow,
   minimiseWindow,
+  popupMenuShown,
   run,
   startApp,
   startXEmbedTray,
@@ -128,17 +129,30 @@ describe("tray icon", () => {
       return icons.length > 0 ? icons : undefined;
     });
 
-    // a left click on the embedded icon hides the window
     const geometry = (await run("xwininfo", ["-id", icon])).stdout;
     const x = Number(/Absolute upper-left X:\s+(\d+)/.exec(geometry)?.[1]);
     const y = Number(/Absolute upper-left Y:\s+(\d+)/.exec(geometry)?.[1]);
-    await run("xdotool", [
-      "mousemove",
-      String(x + 4),
-      String(y + 4),
-      "click",
-      "1",
-    ]);
+    const click = (button: string) =>
+      run("xdotool", [
+        "mousemove",
+        String(x + 4),
+        String(y + 4),
+        "click",
+        button,
+      ]);
+
+    // a right click opens the menu and leaves the window alone
+    await click("3");
+    await waitFor("the tray menu", () => popupMenuShown(app.pid));
+    await run("xdotool", ["key", "Escape"]);
+    await waitFor(
+      "the tray menu to close",
+      async () => !(await popupMenuShown(app.pid)),
+    );
+    expect((await mainWindow(app.pid))?.mapped).toBe(true);
+
+    // a left click hides it
+    await click("1");
     await waitForWindow(
       app.pid,
       "hidden by a click on the embedded icon",
