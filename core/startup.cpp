@@ -35,7 +35,7 @@ std::expected<void, std::string> startupHook(host::Application& app) {
   state->audioCommands = audioSender;
   state->adhanPlaying = adhanPlaying;
   state->schedule = schedule;
-  if (auto resources = host::resourceDir(config::EXECUTABLE_NAME, "adhan"))
+  if (auto resources = host::resourceDir())
     state->resourceDir = *resources;
   app.state().manage(state);
 

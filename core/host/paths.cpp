@@ -24,19 +24,11 @@ std::expected<std::filesystem::path, std::string> appDataDir(std::string_view ap
   return std::filesystem::path(home) / ".local" / "share" / appId;
 }
 
-std::expected<std::filesystem::path, std::string> resourceDir(std::string_view installName,
-                                                              std::string_view marker) {
+std::expected<std::filesystem::path, std::string> resourceDir() {
   auto executable = currentExecutable();
   if (!executable)
     return std::unexpected(executable.error());
-  const std::filesystem::path beside = std::filesystem::path(*executable).parent_path();
-  std::error_code error;
-  if (std::filesystem::exists(beside / marker, error))
-    return beside;
-  const std::filesystem::path installed = beside.parent_path() / "share" / installName;
-  if (std::filesystem::exists(installed / marker, error))
-    return installed;
-  return beside;
+  return std::filesystem::path(*executable).parent_path();
 }
 
 } // namespace noorvia::host
