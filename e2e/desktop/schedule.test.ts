@@ -4,6 +4,7 @@ import { afterEach, expect, test } from "vitest";
 import { buildTimeline, prayerStatus } from "../../ui/prayer/day_times";
 import { formatClockTime, prayerLabel } from "../../ui/prayer/format";
 import { zonedCivilDate } from "../../ui/prayer/time";
+import { CITIES } from "../../ui/app/cities";
 import { buildAlarms } from "../../ui/app/schedule";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/settings";
 import { scheduleContext } from "../../ui/app/sync";
@@ -16,14 +17,15 @@ import {
   waitFor,
 } from "./harness";
 
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
+const {
+  id: cityId,
+  name,
+  latitude,
+  longitude,
+  country,
+  timeZone,
+} = CITIES.find((c) => c.id === "cairo")!;
+const CAIRO = { cityId, name, latitude, longitude, country, timeZone };
 
 let session: Session | undefined;
 afterEach(async () => {
