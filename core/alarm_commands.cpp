@@ -17,28 +17,33 @@ using host::Json;
 // The alarm list is checked as a whole by the strict reader when the command runs,
 // so that a rejection carries the reader's own message.
 host::ArgSpec alarmListArg() {
-  return host::customArg<Json>("alarms", [](const Json &value) -> std::expected<Json, std::string> {
-    if (!value.is_array()) return std::unexpected(std::string("an array of alarms"));
+  return host::customArg<Json>("alarms", [](const Json& value) -> std::expected<Json, std::string> {
+    if (!value.is_array())
+      return std::unexpected(std::string("an array of alarms"));
     return value;
   });
 }
 
 host::ArgSpec preferencesArg() {
-  return host::customArg<Preferences>("prefs", [](const Json &value) -> std::expected<Preferences, std::string> {
-    const auto volume = value.is_object() ? value.find("volume") : value.end();
-    const auto show = value.is_object() ? value.find("showWindowOnAdhan") : value.end();
-    if (!value.is_object() || volume == value.end() || !volume->is_number() || show == value.end() ||
-        !show->is_boolean())
-      return std::unexpected(std::string("an object with `volume` (a number) and `showWindowOnAdhan` (a boolean)"));
-    return Preferences{.volume = static_cast<float>(volume->get<double>()), .showWindowOnAdhan = show->get<bool>()};
-  });
+  return host::customArg<Preferences>(
+      "prefs", [](const Json& value) -> std::expected<Preferences, std::string> {
+        const auto volume = value.is_object() ? value.find("volume") : value.end();
+        const auto show = value.is_object() ? value.find("showWindowOnAdhan") : value.end();
+        if (!value.is_object() || volume == value.end() || !volume->is_number() ||
+            show == value.end() || !show->is_boolean())
+          return std::unexpected(std::string(
+              "an object with `volume` (a number) and `showWindowOnAdhan` (a boolean)"));
+        return Preferences{.volume = static_cast<float>(volume->get<double>()),
+                           .showWindowOnAdhan = show->get<bool>()};
+      });
 }
 
 // Wraps a command body that needs AppState.
-host::SyncRun withState(std::function<CommandResult(const Args &, AppState &)> body) {
-  return [body = std::move(body)](const Args &args, CommandContext &context) -> CommandResult {
+host::SyncRun withState(std::function<CommandResult(const Args&, AppState&)> body) {
+  return [body = std::move(body)](const Args& args, CommandContext& context) -> CommandResult {
     auto state = context.state.get<AppState>();
-    if (!state) return std::unexpected(std::string("application state is not registered"));
+    if (!state)
+      return std::unexpected(std::string("application state is not registered"));
     return body(args, *state);
   };
 }
@@ -47,30 +52,39 @@ host::SyncRun withState(std::function<CommandResult(const Args &, AppState &)> b
 
 std::vector<host::CommandEntry> alarmCommands() {
   return {
-      {"set_schedule", {alarmListArg()}, withState([](const Args &args, AppState &state) -> CommandResult {
+      {"set_schedule",
+       {alarmListArg()},
+       withState([](const Args& args, AppState& state) -> CommandResult {
          auto alarms = readAlarms(args.get<Json>("alarms"));
-         if (!alarms) return std::unexpected(alarms.error());
+         if (!alarms)
+           return std::unexpected(alarms.error());
          return Json(setSchedule(*state.schedule, std::move(*alarms), systemNowMillis()));
        })},
-      {"next_alarm", {}, withState([](const Args &, AppState &state) -> CommandResult {
+      {"next_alarm", {}, withState([](const Args&, AppState& state) -> CommandResult {
          auto next = nextAlarm(*state.schedule, systemNowMillis());
          return next ? Json::parse(writeAlarm(*next)) : Json();
        })},
-      {"set_preferences", {preferencesArg()}, withState([](const Args &args, AppState &state) -> CommandResult {
+      {"set_preferences",
+       {preferencesArg()},
+       withState([](const Args& args, AppState& state) -> CommandResult {
          state.preferences.set(args.get<Preferences>("prefs"));
          return Json();
        })},
-      {"play_adhan", {host::optionalStringArg("sound")}, withState([](const Args &args, AppState &state) -> CommandResult {
-         auto path = resolveSoundPath(state.resourceDir, args.get<std::optional<std::string>>("sound"));
-         if (!path) return std::unexpected(std::string(SOUND_NOT_FOUND));
+      {"play_adhan",
+       {host::optionalStringArg("sound")},
+       withState([](const Args& args, AppState& state) -> CommandResult {
+         auto path =
+             resolveSoundPath(state.resourceDir, args.get<std::optional<std::string>>("sound"));
+         if (!path)
+           return std::unexpected(std::string(SOUND_NOT_FOUND));
          state.audioCommands.send(PlayCommand{path->string(), state.preferences.get().volume});
          return Json();
        })},
-      {"stop_adhan", {}, withState([](const Args &, AppState &state) -> CommandResult {
+      {"stop_adhan", {}, withState([](const Args&, AppState& state) -> CommandResult {
          state.audioCommands.send(StopCommand{});
          return Json();
        })},
-      {"is_adhan_playing", {}, withState([](const Args &, AppState &state) -> CommandResult {
+      {"is_adhan_playing", {}, withState([](const Args&, AppState& state) -> CommandResult {
          return Json(state.adhanPlaying->load());
        })},
   };

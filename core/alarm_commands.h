@@ -8,7 +8,7 @@
 namespace noorvia {
 
 // Shown when neither the requested sound nor the fallback recording exists.
-inline constexpr const char *SOUND_NOT_FOUND = "لم يتم العثور على ملف الصوت";
+inline constexpr const char* SOUND_NOT_FOUND = "لم يتم العثور على ملف الصوت";
 
 std::vector<host::CommandEntry> alarmCommands();
 

@@ -14,10 +14,10 @@ public:
 
   // Opens the output, opens and decodes the file, and returns once the sound plays.
   // Errors: the missing output device, "<path>: <system message>", or the decoder's message.
-  static std::expected<AdhanPlayback, std::string> start(const std::string &path, float volume);
+  static std::expected<AdhanPlayback, std::string> start(const std::string& path, float volume);
 
-  AdhanPlayback(AdhanPlayback &&) noexcept;
-  AdhanPlayback &operator=(AdhanPlayback &&) noexcept;
+  AdhanPlayback(AdhanPlayback&&) noexcept;
+  AdhanPlayback& operator=(AdhanPlayback&&) noexcept;
   ~AdhanPlayback(); // releases the pipeline and the output device
 
   // Reads what the pipeline reported since the last call, without waiting.

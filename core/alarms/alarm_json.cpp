@@ -13,39 +13,50 @@ struct DuplicateKey : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::expected<std::int64_t, std::string> readInteger(const json &object, const char *key) {
+std::expected<std::int64_t, std::string> readInteger(const json& object, const char* key) {
   const auto it = object.find(key);
-  if (it == object.end()) return std::unexpected(std::string("missing key \"") + key + "\"");
+  if (it == object.end())
+    return std::unexpected(std::string("missing key \"") + key + "\"");
   // The parser keeps integer literals apart from fractions and exponents; a literal above
   // the signed range arrives as unsigned (or as a float beyond 64 bits).
-  if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<std::int64_t>();
-  if (it->is_number_unsigned() && it->get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max())
+  if (it->is_number_integer() && !it->is_number_unsigned())
+    return it->get<std::int64_t>();
+  if (it->is_number_unsigned() &&
+      it->get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max())
     return static_cast<std::int64_t>(it->get<std::uint64_t>());
-  if (it->is_number_unsigned()) return std::unexpected(std::string("\"") + key + "\" is out of range");
+  if (it->is_number_unsigned())
+    return std::unexpected(std::string("\"") + key + "\" is out of range");
   return std::unexpected(std::string("\"") + key + "\" must be an integer");
 }
 
-std::expected<std::string, std::string> readString(const json &object, const char *key) {
+std::expected<std::string, std::string> readString(const json& object, const char* key) {
   const auto it = object.find(key);
-  if (it == object.end()) return std::unexpected(std::string("missing key \"") + key + "\"");
-  if (!it->is_string()) return std::unexpected(std::string("\"") + key + "\" must be a string");
+  if (it == object.end())
+    return std::unexpected(std::string("missing key \"") + key + "\"");
+  if (!it->is_string())
+    return std::unexpected(std::string("\"") + key + "\" must be a string");
   return it->get<std::string>();
 }
 
-std::expected<std::optional<std::string>, std::string> readOptionalString(const json &object, const char *key) {
+std::expected<std::optional<std::string>, std::string> readOptionalString(const json& object,
+                                                                          const char* key) {
   const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return std::optional<std::string>();
-  if (!it->is_string()) return std::unexpected(std::string("\"") + key + "\" must be a string or null");
+  if (it == object.end() || it->is_null())
+    return std::optional<std::string>();
+  if (!it->is_string())
+    return std::unexpected(std::string("\"") + key + "\" must be a string or null");
   return std::optional<std::string>(it->get<std::string>());
 }
 
-json optionalToJson(const std::optional<std::string> &value) { return value ? json(*value) : json(nullptr); }
+json optionalToJson(const std::optional<std::string>& value) {
+  return value ? json(*value) : json(nullptr);
+}
 
 } // namespace
 
 std::expected<json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text) {
   std::vector<std::unordered_set<std::string>> openObjects;
-  auto callback = [&](int, json::parse_event_t event, json &parsed) {
+  auto callback = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
     case json::parse_event_t::object_start:
       openObjects.emplace_back();
@@ -64,21 +75,25 @@ std::expected<json, std::string> parseJsonRejectingDuplicateKeys(std::string_vie
   };
   try {
     return json::parse(text.begin(), text.end(), callback);
-  } catch (const DuplicateKey &e) {
+  } catch (const DuplicateKey& e) {
     return std::unexpected(std::string(e.what()));
-  } catch (const json::exception &e) {
+  } catch (const json::exception& e) {
     return std::unexpected(std::string(e.what()));
   }
 }
 
-std::expected<Alarm, std::string> readAlarm(const json &value) {
-  if (!value.is_object()) return std::unexpected(std::string("an alarm must be an object"));
+std::expected<Alarm, std::string> readAlarm(const json& value) {
+  if (!value.is_object())
+    return std::unexpected(std::string("an alarm must be an object"));
   Alarm alarm;
   std::optional<std::string> firstError;
-  auto take = [&firstError](auto read, auto &field) {
-    if (firstError) return;
-    if (read) field = std::move(*read);
-    else firstError = std::move(read.error());
+  auto take = [&firstError](auto read, auto& field) {
+    if (firstError)
+      return;
+    if (read)
+      field = std::move(*read);
+    else
+      firstError = std::move(read.error());
   };
   take(readInteger(value, "id"), alarm.id);
   take(readInteger(value, "triggerAt"), alarm.triggerAt);
@@ -88,17 +103,20 @@ std::expected<Alarm, std::string> readAlarm(const json &value) {
   take(readString(value, "body"), alarm.body);
   take(readOptionalString(value, "sound"), alarm.sound);
   take(readOptionalString(value, "url"), alarm.url);
-  if (firstError) return std::unexpected(std::move(*firstError));
+  if (firstError)
+    return std::unexpected(std::move(*firstError));
   return alarm;
 }
 
-std::expected<std::vector<Alarm>, std::string> readAlarms(const json &value) {
-  if (!value.is_array()) return std::unexpected(std::string("alarms must be an array"));
+std::expected<std::vector<Alarm>, std::string> readAlarms(const json& value) {
+  if (!value.is_array())
+    return std::unexpected(std::string("alarms must be an array"));
   std::vector<Alarm> alarms;
   alarms.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto alarm = readAlarm(value[i]);
-    if (!alarm) return std::unexpected("alarms[" + std::to_string(i) + "]: " + alarm.error());
+    if (!alarm)
+      return std::unexpected("alarms[" + std::to_string(i) + "]: " + alarm.error());
     alarms.push_back(std::move(*alarm));
   }
   return alarms;
@@ -106,11 +124,12 @@ std::expected<std::vector<Alarm>, std::string> readAlarms(const json &value) {
 
 std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text) {
   auto parsed = parseJsonRejectingDuplicateKeys(text);
-  if (!parsed) return std::unexpected(parsed.error());
+  if (!parsed)
+    return std::unexpected(parsed.error());
   return readAlarms(*parsed);
 }
 
-std::string writeAlarm(const Alarm &alarm) {
+std::string writeAlarm(const Alarm& alarm) {
   nlohmann::ordered_json out;
   out["id"] = alarm.id;
   out["triggerAt"] = alarm.triggerAt;

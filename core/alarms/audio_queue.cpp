@@ -2,27 +2,31 @@
 
 namespace noorvia {
 
-AudioSender::AudioSender(std::shared_ptr<detail::AudioQueueShared> shared) : shared_(std::move(shared)) {
+AudioSender::AudioSender(std::shared_ptr<detail::AudioQueueShared> shared)
+    : shared_(std::move(shared)) {
   if (shared_) {
     std::lock_guard lock(shared_->mutex);
     ++shared_->senders;
   }
 }
 
-AudioSender::AudioSender(const AudioSender &other) : AudioSender(other.shared_) {}
+AudioSender::AudioSender(const AudioSender& other) : AudioSender(other.shared_) {}
 
-AudioSender::AudioSender(AudioSender &&other) noexcept : shared_(std::move(other.shared_)) {}
+AudioSender::AudioSender(AudioSender&& other) noexcept : shared_(std::move(other.shared_)) {}
 
-AudioSender &AudioSender::operator=(AudioSender other) noexcept {
+AudioSender& AudioSender::operator=(AudioSender other) noexcept {
   release();
   shared_ = std::move(other.shared_);
   return *this;
 }
 
-AudioSender::~AudioSender() { release(); }
+AudioSender::~AudioSender() {
+  release();
+}
 
 void AudioSender::release() noexcept {
-  if (!shared_) return;
+  if (!shared_)
+    return;
   {
     std::lock_guard lock(shared_->mutex);
     --shared_->senders;
@@ -33,19 +37,23 @@ void AudioSender::release() noexcept {
 }
 
 void AudioSender::send(AudioCommand command) const {
-  if (!shared_) return;
+  if (!shared_)
+    return;
   {
     std::lock_guard lock(shared_->mutex);
-    if (!shared_->receiverAlive) return;
+    if (!shared_->receiverAlive)
+      return;
     shared_->pending.push_back(std::move(command));
   }
   shared_->arrived.notify_one();
 }
 
-AudioReceiver::AudioReceiver(std::shared_ptr<detail::AudioQueueShared> shared) : shared_(std::move(shared)) {}
+AudioReceiver::AudioReceiver(std::shared_ptr<detail::AudioQueueShared> shared)
+    : shared_(std::move(shared)) {}
 
 AudioReceiver::~AudioReceiver() {
-  if (!shared_) return;
+  if (!shared_)
+    return;
   std::lock_guard lock(shared_->mutex);
   shared_->receiverAlive = false;
   shared_->pending.clear();
@@ -64,7 +72,8 @@ AudioReceiver::receiveUntil(std::chrono::steady_clock::time_point deadline) {
   } else if (!shared_->arrived.wait_until(lock, deadline, ready)) {
     return std::unexpected(ReceiveError::TimedOut);
   }
-  if (shared_->pending.empty()) return std::unexpected(ReceiveError::Closed);
+  if (shared_->pending.empty())
+    return std::unexpected(ReceiveError::Closed);
   AudioCommand command = std::move(shared_->pending.front());
   shared_->pending.pop_front();
   return command;

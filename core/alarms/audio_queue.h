@@ -36,9 +36,9 @@ class AudioSender {
 public:
   AudioSender() = default; // unconnected: every send is dropped
   explicit AudioSender(std::shared_ptr<detail::AudioQueueShared> shared);
-  AudioSender(const AudioSender &other);
-  AudioSender(AudioSender &&other) noexcept;
-  AudioSender &operator=(AudioSender other) noexcept;
+  AudioSender(const AudioSender& other);
+  AudioSender(AudioSender&& other) noexcept;
+  AudioSender& operator=(AudioSender other) noexcept;
   ~AudioSender();
 
   // Dropped silently when the receiver is gone.
@@ -52,16 +52,17 @@ private:
 class AudioReceiver {
 public:
   explicit AudioReceiver(std::shared_ptr<detail::AudioQueueShared> shared);
-  AudioReceiver(AudioReceiver &&) noexcept = default;
-  AudioReceiver &operator=(AudioReceiver &&) noexcept = default;
-  AudioReceiver(const AudioReceiver &) = delete;
-  AudioReceiver &operator=(const AudioReceiver &) = delete;
+  AudioReceiver(AudioReceiver&&) noexcept = default;
+  AudioReceiver& operator=(AudioReceiver&&) noexcept = default;
+  AudioReceiver(const AudioReceiver&) = delete;
+  AudioReceiver& operator=(const AudioReceiver&) = delete;
   ~AudioReceiver();
 
   // Waits without limit; Closed once the queue is empty and every sender is gone.
   std::expected<AudioCommand, ReceiveError> receive();
   // Returns as soon as a command arrives, or at the deadline.
-  std::expected<AudioCommand, ReceiveError> receiveUntil(std::chrono::steady_clock::time_point deadline);
+  std::expected<AudioCommand, ReceiveError>
+  receiveUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
   std::shared_ptr<detail::AudioQueueShared> shared_;

@@ -9,12 +9,13 @@
 
 namespace noorvia {
 
-std::size_t setSchedule(ScheduleState &schedule, std::vector<Alarm> alarms, std::int64_t now) {
-  std::erase_if(alarms, [&](const Alarm &a) { return !(a.triggerAt > now - STALE_ALARM_MS); });
+std::size_t setSchedule(ScheduleState& schedule, std::vector<Alarm> alarms, std::int64_t now) {
+  std::erase_if(alarms, [&](const Alarm& a) { return !(a.triggerAt > now - STALE_ALARM_MS); });
   std::stable_sort(alarms.begin(), alarms.end(),
-                   [](const Alarm &a, const Alarm &b) { return a.triggerAt < b.triggerAt; });
+                   [](const Alarm& a, const Alarm& b) { return a.triggerAt < b.triggerAt; });
   std::unordered_set<std::int64_t> present;
-  for (const auto &a : alarms) present.insert(a.id);
+  for (const auto& a : alarms)
+    present.insert(a.id);
 
   std::lock_guard lock(schedule.mutex);
   schedule.alarms = std::move(alarms);
@@ -22,29 +23,32 @@ std::size_t setSchedule(ScheduleState &schedule, std::vector<Alarm> alarms, std:
   return schedule.alarms.size();
 }
 
-std::optional<Alarm> nextAlarm(ScheduleState &schedule, std::int64_t now) {
+std::optional<Alarm> nextAlarm(ScheduleState& schedule, std::int64_t now) {
   std::lock_guard lock(schedule.mutex);
-  for (const auto &a : schedule.alarms)
-    if (a.triggerAt > now && !schedule.firedIds.contains(a.id)) return a;
+  for (const auto& a : schedule.alarms)
+    if (a.triggerAt > now && !schedule.firedIds.contains(a.id))
+      return a;
   return std::nullopt;
 }
 
-std::vector<DueAlarm> takeDueAlarms(ScheduleState &schedule, std::int64_t now) {
+std::vector<DueAlarm> takeDueAlarms(ScheduleState& schedule, std::int64_t now) {
   std::vector<DueAlarm> due;
   std::lock_guard lock(schedule.mutex);
-  for (const auto &a : schedule.alarms) {
-    if (a.triggerAt > now || schedule.firedIds.contains(a.id)) continue;
+  for (const auto& a : schedule.alarms) {
+    if (a.triggerAt > now || schedule.firedIds.contains(a.id))
+      continue;
     schedule.firedIds.insert(a.id);
     const std::int64_t late = now - a.triggerAt;
-    if (late > STALE_ALARM_MS) continue;
+    if (late > STALE_ALARM_MS)
+      continue;
     const bool adhan = a.kind == "adhan" && late <= ADHAN_LATE_LIMIT_MS;
     due.push_back({a, adhan ? AlarmAction::adhan : AlarmAction::notify});
   }
   return due;
 }
 
-void carryOutAlarms(const std::vector<DueAlarm> &due, host::AppHandle &app, const AppState &state) {
-  for (const auto &[alarm, action] : due) {
+void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AppState& state) {
+  for (const auto& [alarm, action] : due) {
     if (action == AlarmAction::notify) {
       app.notify(alarm.title, alarm.body);
       continue;
@@ -62,7 +66,8 @@ void carryOutAlarms(const std::vector<DueAlarm> &due, host::AppHandle &app, cons
   }
 }
 
-void runSchedulerPass(ScheduleState &schedule, host::AppHandle &app, const AppState &state, std::int64_t now) {
+void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+                      std::int64_t now) {
   carryOutAlarms(takeDueAlarms(schedule, now), app, state);
 }
 

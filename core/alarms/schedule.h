@@ -19,18 +19,19 @@ struct DueAlarm {
 
 // Drops alarms more than STALE_ALARM_MS old, stable-sorts the rest by triggerAt and keeps
 // only the fired ids still present, so a re-sent schedule does not fire twice.
-std::size_t setSchedule(ScheduleState &schedule, std::vector<Alarm> alarms, std::int64_t now);
+std::size_t setSchedule(ScheduleState& schedule, std::vector<Alarm> alarms, std::int64_t now);
 
 // The first alarm strictly after now that has not been taken up.
-std::optional<Alarm> nextAlarm(ScheduleState &schedule, std::int64_t now);
+std::optional<Alarm> nextAlarm(ScheduleState& schedule, std::int64_t now);
 
 // Marks every due alarm as taken up and decides what to do with it; the only part of a
 // pass that holds the schedule lock. Alarms too late to show are left out of the result.
-std::vector<DueAlarm> takeDueAlarms(ScheduleState &schedule, std::int64_t now);
+std::vector<DueAlarm> takeDueAlarms(ScheduleState& schedule, std::int64_t now);
 
 // Carries out the decided actions in order, with no lock held.
-void carryOutAlarms(const std::vector<DueAlarm> &due, host::AppHandle &app, const AppState &state);
+void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AppState& state);
 
-void runSchedulerPass(ScheduleState &schedule, host::AppHandle &app, const AppState &state, std::int64_t now);
+void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+                      std::int64_t now);
 
 } // namespace noorvia

@@ -18,7 +18,7 @@ struct Alarm {
   std::optional<std::string> sound;
   std::optional<std::string> url;
 
-  bool operator==(const Alarm &) const = default;
+  bool operator==(const Alarm&) const = default;
 };
 
 // Shared between the command handlers and the scheduler thread; lock `mutex` only

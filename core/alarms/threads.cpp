@@ -12,29 +12,28 @@
 namespace noorvia {
 namespace {
 
-void reportAudioError(const std::string &cause) {
+void reportAudioError(const std::string& cause) {
   // One write, so that lines from other threads cannot interleave with it.
   const std::string line = "adhan audio error: " + cause + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-template <typename Body>
-std::expected<void, std::string> spawnNamed(const char *name, Body body) {
+template <typename Body> std::expected<void, std::string> spawnNamed(const char* name, Body body) {
   try {
     std::thread([name, body = std::move(body)]() mutable {
       pthread_setname_np(pthread_self(), name);
       body();
     }).detach();
     return {};
-  } catch (const std::system_error &e) {
+  } catch (const std::system_error& e) {
     return std::unexpected(std::string(e.what()));
   }
 }
 
 } // namespace
 
-void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<bool> &adhanPlaying,
-                  const AudioClock &clock) {
+void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
+                  const AudioClock& clock) {
   std::optional<PlayCommand> pending;
   for (;;) {
     PlayCommand play;
@@ -43,9 +42,11 @@ void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<boo
       pending.reset();
     } else {
       auto received = commands.receive();
-      if (!received) return;
-      auto *asPlay = std::get_if<PlayCommand>(&*received);
-      if (!asPlay) continue; // Stop while idle
+      if (!received)
+        return;
+      auto* asPlay = std::get_if<PlayCommand>(&*received);
+      if (!asPlay)
+        continue; // Stop while idle
       play = std::move(*asPlay);
     }
 
@@ -62,7 +63,8 @@ void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<boo
       // Wakes at once on a command, so Stop is not held up by the poll period.
       auto received = commands.receiveUntil(std::chrono::steady_clock::now() + PLAYBACK_POLL);
       if (received) {
-        if (auto *next = std::get_if<PlayCommand>(&*received)) pending = std::move(*next);
+        if (auto* next = std::get_if<PlayCommand>(&*received))
+          pending = std::move(*next);
         break;
       }
       if (received.error() == ReceiveError::Closed) {
@@ -75,8 +77,10 @@ void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<boo
         reportAudioError(progress.error());
         break;
       }
-      if (*progress == AdhanPlayback::Progress::Finished) break;
-      if (clock.monotonicNow() - startedAt > clock.maxPlayback) break;
+      if (*progress == AdhanPlayback::Progress::Finished)
+        break;
+      if (clock.monotonicNow() - startedAt > clock.maxPlayback)
+        break;
     }
 
     playback->stop();
@@ -87,13 +91,14 @@ void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<boo
   }
 }
 
-std::expected<void, std::string> startAudioThread(AudioReceiver commands, std::shared_ptr<host::AppHandle> app,
+std::expected<void, std::string> startAudioThread(AudioReceiver commands,
+                                                  std::shared_ptr<host::AppHandle> app,
                                                   std::shared_ptr<std::atomic<bool>> adhanPlaying,
                                                   AudioClock clock) {
-  return spawnNamed("adhan-audio", [commands = std::move(commands), app = std::move(app),
-                                    adhanPlaying = std::move(adhanPlaying), clock = std::move(clock)]() mutable {
-    runAudioLoop(commands, *app, *adhanPlaying, clock);
-  });
+  return spawnNamed(
+      "adhan-audio",
+      [commands = std::move(commands), app = std::move(app), adhanPlaying = std::move(adhanPlaying),
+       clock = std::move(clock)]() mutable { runAudioLoop(commands, *app, *adhanPlaying, clock); });
 }
 
 std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppHandle> app,

@@ -28,7 +28,7 @@ std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppH
                                                       SchedulerClock clock = {});
 
 // The thread bodies, exposed so that tests can run them on a thread they join.
-void runAudioLoop(AudioReceiver &commands, host::AppHandle &app, std::atomic<bool> &adhanPlaying,
-                  const AudioClock &clock);
+void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
+                  const AudioClock& clock);
 
 } // namespace noorvia

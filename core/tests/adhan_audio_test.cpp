@@ -19,11 +19,12 @@ using namespace std::chrono_literals;
 using testing::RecordingAppHandle;
 using testing::ScratchDir;
 
-std::string commandOutput(const std::string &command) {
+std::string commandOutput(const std::string& command) {
   std::string out;
-  if (FILE *pipe = ::popen(command.c_str(), "r")) {
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+      out.append(buffer, n);
     ::pclose(pipe);
   }
   return out;
@@ -41,43 +42,52 @@ public:
     const int status = std::system("pulseaudio -n --daemonize=yes --exit-idle-time=-1 "
                                    "--load=module-native-protocol-unix "
                                    "--load='module-null-sink sink_name=test_null' >/dev/null 2>&1");
-    running = status == 0 && commandOutput("pactl get-default-sink 2>/dev/null").starts_with("test_null");
+    running =
+        status == 0 && commandOutput("pactl get-default-sink 2>/dev/null").starts_with("test_null");
     if (!running)
       std::fprintf(stderr, "PulseAudio could not start here: the playback tests are skipped\n");
   }
   void TearDown() override {
-    if (running) std::system("pulseaudio --kill >/dev/null 2>&1");
+    if (running)
+      std::system("pulseaudio --kill >/dev/null 2>&1");
   }
 
 private:
   ScratchDir runtime_;
 };
 
-const auto *const pulse = ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
+const auto* const pulse = ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
 
 // Generated tones, one per container, named without an extension so that only the
 // content tells the decoder what they are.
 class Tones {
 public:
-  std::string make(const std::string &name, const std::string &codec, int seconds) {
+  std::string make(const std::string& name, const std::string& codec, int seconds) {
     const auto path = dir_.path() / name;
     if (!std::filesystem::exists(path)) {
-      const std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
-                                  std::to_string(seconds) + " -ac 2 -ar 44100 -c:a " + codec + " -f " +
-                                  formatOf(codec) + " '" + path.string() + "'";
-      if (std::system(command.c_str()) != 0) throw std::runtime_error("ffmpeg failed: " + command);
+      const std::string command =
+          "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
+          std::to_string(seconds) + " -ac 2 -ar 44100 -c:a " + codec + " -f " + formatOf(codec) +
+          " '" + path.string() + "'";
+      if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("ffmpeg failed: " + command);
     }
     return path.string();
   }
   std::string shortWav() { return make("short-wav", "pcm_s16le", 1); }
   std::string longMp3() { return make("long-mp3", "libmp3lame", 30); }
-  std::string text() { return dir_.write("notes.mp3", "this is not audio, only some text\n").string(); }
+  std::string text() {
+    return dir_.write("notes.mp3", "this is not audio, only some text\n").string();
+  }
 
 private:
-  static std::string formatOf(const std::string &codec) {
-    if (codec == "pcm_s16le") return "wav";
-    if (codec == "libmp3lame") return "mp3";
-    if (codec == "flac") return "flac";
+  static std::string formatOf(const std::string& codec) {
+    if (codec == "pcm_s16le")
+      return "wav";
+    if (codec == "libmp3lame")
+      return "mp3";
+    if (codec == "flac")
+      return "flac";
     return "ipod"; // .m4a
   }
   ScratchDir dir_;
@@ -87,11 +97,13 @@ const std::string TRUE_EVENT = "emit adhan-state true";
 const std::string FALSE_EVENT = "emit adhan-state false";
 const std::vector<std::string> ONE_PLAYBACK = {TRUE_EVENT, FALSE_EVENT, "top off"};
 
-std::size_t countOf(const std::vector<std::string> &calls, const std::string &call) {
+std::size_t countOf(const std::vector<std::string>& calls, const std::string& call) {
   return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
 }
 
-std::string sinkInputs() { return commandOutput("pactl list short sink-inputs 2>/dev/null"); }
+std::string sinkInputs() {
+  return commandOutput("pactl list short sink-inputs 2>/dev/null");
+}
 
 // The audio loop on a thread of the test, joined once the queue closes.
 class AudioRig {
@@ -99,21 +111,28 @@ public:
   explicit AudioRig(AudioClock clock = {}) {
     auto [sender, receiver] = makeAudioQueue();
     sender_ = std::move(sender);
-    thread_ = std::thread([this, receiver = std::move(receiver), clock = std::move(clock)]() mutable {
-      runAudioLoop(receiver, handle, playing, clock);
-    });
+    thread_ =
+        std::thread([this, receiver = std::move(receiver), clock = std::move(clock)]() mutable {
+          runAudioLoop(receiver, handle, playing, clock);
+        });
   }
   ~AudioRig() { close(); }
 
-  void play(const std::string &path, float volume = 0.5f) { sender_.send(PlayCommand{path, volume}); }
+  void play(const std::string& path, float volume = 0.5f) {
+    sender_.send(PlayCommand{path, volume});
+  }
   void stop() { sender_.send(StopCommand{}); }
   void close() {
     sender_ = AudioSender();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+      thread_.join();
   }
-  bool waitForEvents(std::size_t trues, std::size_t falses, std::chrono::milliseconds timeout = 20s) {
+  bool waitForEvents(std::size_t trues, std::size_t falses,
+                     std::chrono::milliseconds timeout = 20s) {
     return handle.waitFor(
-        [&](const auto &calls) { return countOf(calls, TRUE_EVENT) >= trues && countOf(calls, FALSE_EVENT) >= falses; },
+        [&](const auto& calls) {
+          return countOf(calls, TRUE_EVENT) >= trues && countOf(calls, FALSE_EVENT) >= falses;
+        },
         timeout);
   }
 
@@ -128,15 +147,18 @@ private:
 class AdhanAudio : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!PulseEnvironment::running) GTEST_SKIP() << "no PulseAudio null sink";
+    if (!PulseEnvironment::running)
+      GTEST_SKIP() << "no PulseAudio null sink";
   }
   Tones tones;
 };
 
 TEST_F(AdhanAudio, EachContainerPlaysToItsEndWithOnePairOfEvents) {
-  const std::vector<std::pair<std::string, std::string>> formats = {
-      {"tone-mp3", "libmp3lame"}, {"tone-flac", "flac"}, {"tone-wav", "pcm_s16le"}, {"tone-m4a", "aac"}};
-  for (const auto &[name, codec] : formats) {
+  const std::vector<std::pair<std::string, std::string>> formats = {{"tone-mp3", "libmp3lame"},
+                                                                    {"tone-flac", "flac"},
+                                                                    {"tone-wav", "pcm_s16le"},
+                                                                    {"tone-m4a", "aac"}};
+  for (const auto& [name, codec] : formats) {
     const std::string path = tones.make(name, codec, 1);
     AudioRig rig;
     EXPECT_TRUE(sinkInputs().empty()) << "no device held while idle";
@@ -146,7 +168,8 @@ TEST_F(AdhanAudio, EachContainerPlaysToItsEndWithOnePairOfEvents) {
     EXPECT_TRUE(rig.playing.load()) << name;
     EXPECT_FALSE(sinkInputs().empty()) << name << ": not playing on the default output";
     ASSERT_TRUE(rig.waitForEvents(1, 1)) << name;
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms) << name << ": ended before the sound did";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 900ms)
+        << name << ": ended before the sound did";
     EXPECT_FALSE(rig.playing.load()) << name;
     rig.close();
     EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << name;
@@ -155,7 +178,8 @@ TEST_F(AdhanAudio, EachContainerPlaysToItsEndWithOnePairOfEvents) {
 }
 
 TEST_F(AdhanAudio, UnplayableFilesWriteOneErrorLineEachAndEmitNothing) {
-  const std::string missing = (std::filesystem::temp_directory_path() / "noorvia-no-such-file.mp3").string();
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "noorvia-no-such-file.mp3").string();
   ::testing::internal::CaptureStderr();
   AudioRig rig;
   rig.play(tones.text());
@@ -170,7 +194,8 @@ TEST_F(AdhanAudio, UnplayableFilesWriteOneErrorLineEachAndEmitNothing) {
   std::vector<std::string> errorLines;
   std::istringstream lines(err);
   for (std::string line; std::getline(lines, line);)
-    if (line.starts_with("adhan audio error: ")) errorLines.push_back(line);
+    if (line.starts_with("adhan audio error: "))
+      errorLines.push_back(line);
   ASSERT_EQ(errorLines.size(), 2u) << err;
   EXPECT_EQ(errorLines[1], "adhan audio error: " + missing + ": No such file or directory");
 }
@@ -182,8 +207,8 @@ TEST_F(AdhanAudio, PlayDuringPlaybackEndsTheCurrentOneFirst) {
   rig.play(tones.shortWav());
   ASSERT_TRUE(rig.waitForEvents(2, 2));
   rig.close();
-  EXPECT_EQ(rig.handle.calls(),
-            (std::vector<std::string>{TRUE_EVENT, FALSE_EVENT, "top off", TRUE_EVENT, FALSE_EVENT, "top off"}));
+  EXPECT_EQ(rig.handle.calls(), (std::vector<std::string>{TRUE_EVENT, FALSE_EVENT, "top off",
+                                                          TRUE_EVENT, FALSE_EVENT, "top off"}));
 }
 
 TEST_F(AdhanAudio, StopEndsPlaybackAndIsIgnoredWhileIdle) {
@@ -200,11 +225,13 @@ TEST_F(AdhanAudio, StopEndsPlaybackAndIsIgnoredWhileIdle) {
 }
 
 // The loudest sample that reached the null sink while `path` played at `volume`.
-int peakHeard(const std::string &path, float volume, ScratchDir &scratch) {
+int peakHeard(const std::string& path, float volume, ScratchDir& scratch) {
   const auto recording = scratch.path() / "heard.raw";
   std::thread recorder([&] {
-    const std::string command = "timeout 3.5 parec --latency-msec=20 -d test_null.monitor --raw --format=s16le "
-                                "--channels=1 --rate=44100 > '" + recording.string() + "'";
+    const std::string command =
+        "timeout 3.5 parec --latency-msec=20 -d test_null.monitor --raw --format=s16le "
+        "--channels=1 --rate=44100 > '" +
+        recording.string() + "'";
     std::system(command.c_str());
   });
   std::this_thread::sleep_for(300ms); // let the recorder connect first
@@ -218,7 +245,7 @@ int peakHeard(const std::string &path, float volume, ScratchDir &scratch) {
 
   std::ifstream in(recording, std::ios::binary);
   int peak = 0;
-  for (std::int16_t sample; in.read(reinterpret_cast<char *>(&sample), sizeof sample);)
+  for (std::int16_t sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
     peak = std::max(peak, std::abs(int(sample)));
   return peak;
 }
@@ -228,7 +255,8 @@ TEST_F(AdhanAudio, VolumeIsClampedToTheRangeZeroToOne) {
   const std::string path = tones.make("tone-2s-wav", "pcm_s16le", 2);
   const int full = peakHeard(path, 1.0f, scratch);
   ASSERT_GT(full, 1000) << "the tone did not reach the sink";
-  EXPECT_NEAR(peakHeard(path, 1.7f, scratch), full, full / 20) << "1.7 must play at full volume, no louder";
+  EXPECT_NEAR(peakHeard(path, 1.7f, scratch), full, full / 20)
+      << "1.7 must play at full volume, no louder";
   EXPECT_LT(peakHeard(path, -0.2f, scratch), 20) << "-0.2 must play silently";
 }
 

@@ -25,7 +25,7 @@ protected:
     states.manage(state);
   }
 
-  CommandResult call(const std::string &name, const Json &args = Json()) {
+  CommandResult call(const std::string& name, const Json& args = Json()) {
     CommandResult out = std::unexpected(std::string("not answered"));
     registry.dispatch(name, args, context, [&](CommandResult result) { out = std::move(result); });
     return out;
@@ -33,7 +33,8 @@ protected:
 
   std::vector<AudioCommand> queued() {
     std::vector<AudioCommand> commands;
-    while (auto command = receiver_->receiveUntil(std::chrono::steady_clock::now())) commands.push_back(*command);
+    while (auto command = receiver_->receiveUntil(std::chrono::steady_clock::now()))
+      commands.push_back(*command);
     return commands;
   }
 
@@ -55,7 +56,8 @@ private:
 TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne) {
   const std::int64_t now = systemNowMillis();
   const Json fresh = alarm(1, now + 3'600'000);
-  auto kept = call("set_schedule", {{"alarms", {alarm(2, now - 31 * 60'000), alarm(3, now - 29 * 60'000), fresh}}});
+  auto kept = call("set_schedule",
+                   {{"alarms", {alarm(2, now - 31 * 60'000), alarm(3, now - 29 * 60'000), fresh}}});
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(*kept, Json(2));
 
@@ -63,7 +65,7 @@ TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne)
   fraction["id"] = 12.5;
   Json text = alarm(4, now);
   text["id"] = "12";
-  for (const Json &bad : {fraction, text}) {
+  for (const Json& bad : {fraction, text}) {
     auto rejected = call("set_schedule", {{"alarms", {fresh, bad}}});
     ASSERT_FALSE(rejected);
     EXPECT_EQ(rejected.error(), "alarms[1]: \"id\" must be an integer");
@@ -72,23 +74,32 @@ TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne)
 
   auto next = call("next_alarm");
   ASSERT_TRUE(next);
-  EXPECT_EQ(*next, (Json{{"id", 1}, {"triggerAt", now + 3'600'000}, {"kind", "adhan"}, {"event", nullptr},
-                         {"title", "t"}, {"body", "b"}, {"sound", nullptr}, {"url", nullptr}}));
+  EXPECT_EQ(*next, (Json{{"id", 1},
+                         {"triggerAt", now + 3'600'000},
+                         {"kind", "adhan"},
+                         {"event", nullptr},
+                         {"title", "t"},
+                         {"body", "b"},
+                         {"sound", nullptr},
+                         {"url", nullptr}}));
   EXPECT_EQ(call("set_schedule", {{"alarms", Json::array()}}), CommandResult(Json(0)));
   EXPECT_EQ(call("next_alarm"), CommandResult(Json()));
 }
 
 TEST_F(AlarmCommands, SetPreferencesNeedsBothKeys) {
-  EXPECT_TRUE(call("set_preferences", {{"prefs", {{"volume", 0.25}, {"showWindowOnAdhan", false}}}}));
+  EXPECT_TRUE(
+      call("set_preferences", {{"prefs", {{"volume", 0.25}, {"showWindowOnAdhan", false}}}}));
   EXPECT_FALSE(call("set_preferences", {{"prefs", {{"volume", 0.5}}}}));
-  EXPECT_FALSE(call("set_preferences", {{"prefs", {{"volume", "loud"}, {"showWindowOnAdhan", true}}}}));
+  EXPECT_FALSE(
+      call("set_preferences", {{"prefs", {{"volume", "loud"}, {"showWindowOnAdhan", true}}}}));
   const Preferences stored = state->preferences.get();
   EXPECT_FLOAT_EQ(stored.volume, 0.25f);
   EXPECT_FALSE(stored.showWindowOnAdhan);
 }
 
 TEST_F(AlarmCommands, PlayAdhanQueuesTheResolvedFileOrFailsWhenThereIsNone) {
-  EXPECT_EQ(call("play_adhan", {{"sound", nullptr}}), CommandResult(std::unexpected(std::string(SOUND_NOT_FOUND))));
+  EXPECT_EQ(call("play_adhan", {{"sound", nullptr}}),
+            CommandResult(std::unexpected(std::string(SOUND_NOT_FOUND))));
   EXPECT_TRUE(queued().empty());
 
   const auto fallback = resources.write("adhan/nabawi.mp3");
@@ -99,7 +110,7 @@ TEST_F(AlarmCommands, PlayAdhanQueuesTheResolvedFileOrFailsWhenThereIsNone) {
   const auto commands = queued();
   ASSERT_EQ(commands.size(), 3u);
   for (int i : {0, 1}) {
-    const auto &play = std::get<PlayCommand>(commands[i]);
+    const auto& play = std::get<PlayCommand>(commands[i]);
     EXPECT_EQ(play.path, fallback.string());
     EXPECT_FLOAT_EQ(play.volume, 0.3f);
   }

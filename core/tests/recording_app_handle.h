@@ -16,7 +16,9 @@ public:
   void emit(std::string_view event, std::string payloadJson) override {
     record("emit " + std::string(event) + " " + payloadJson);
   }
-  void notify(std::string title, std::string body) override { record("notify " + title + " | " + body); }
+  void notify(std::string title, std::string body) override {
+    record("notify " + title + " | " + body);
+  }
   void showMainWindow() override { record("show"); }
   void setAlwaysOnTop(bool onTop) override { record(onTop ? "top on" : "top off"); }
 
@@ -26,13 +28,14 @@ public:
   }
 
   // Waits until `done` holds for the recorded calls; false on timeout.
-  bool waitFor(const std::function<bool(const std::vector<std::string> &)> &done,
+  bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] { return done(calls_); });
   }
-  bool waitForCount(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
-    return waitFor([count](const auto &calls) { return calls.size() >= count; }, timeout);
+  bool waitForCount(std::size_t count,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
+    return waitFor([count](const auto& calls) { return calls.size() >= count; }, timeout);
   }
 
 private:

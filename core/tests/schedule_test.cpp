@@ -27,22 +27,25 @@ Alarm makeAlarm(std::int64_t id, std::int64_t triggerAt, std::string kind = "adh
                .url = std::nullopt};
 }
 
-std::vector<std::int64_t> ids(const std::vector<DueAlarm> &due) {
+std::vector<std::int64_t> ids(const std::vector<DueAlarm>& due) {
   std::vector<std::int64_t> out;
-  for (const auto &d : due) out.push_back(d.alarm.id);
+  for (const auto& d : due)
+    out.push_back(d.alarm.id);
   return out;
 }
 
 TEST(Schedule, SetScheduleDropsStaleAlarmsAtTheExactBoundary) {
   ScheduleState state;
-  const std::size_t kept = setSchedule(state,
-                                       {makeAlarm(1, NOW - 31 * MINUTE), makeAlarm(2, NOW - 29 * MINUTE),
-                                        makeAlarm(3, NOW + 60 * MINUTE), makeAlarm(4, NOW - STALE_ALARM_MS),
-                                        makeAlarm(5, NOW - STALE_ALARM_MS + 1)},
-                                       NOW);
+  const std::size_t kept =
+      setSchedule(state,
+                  {makeAlarm(1, NOW - 31 * MINUTE), makeAlarm(2, NOW - 29 * MINUTE),
+                   makeAlarm(3, NOW + 60 * MINUTE), makeAlarm(4, NOW - STALE_ALARM_MS),
+                   makeAlarm(5, NOW - STALE_ALARM_MS + 1)},
+                  NOW);
   EXPECT_EQ(kept, 3u);
   std::vector<std::int64_t> left;
-  for (const auto &a : state.alarms) left.push_back(a.id);
+  for (const auto& a : state.alarms)
+    left.push_back(a.id);
   EXPECT_EQ(left, (std::vector<std::int64_t>{5, 2, 3}));
 
   // The alarm 29 minutes old fires at the next pass, too late for the adhan itself.
@@ -55,7 +58,7 @@ TEST(Schedule, SetScheduleDropsStaleAlarmsAtTheExactBoundary) {
 
 TEST(Schedule, PassDecidesByLatenessAtTheExactBoundaries) {
   struct Case {
-    const char *name;
+    const char* name;
     std::string kind;
     std::int64_t late;
     std::optional<AlarmAction> expected; // none: not due, or dropped
@@ -72,7 +75,7 @@ TEST(Schedule, PassDecidesByLatenessAtTheExactBoundaries) {
       {"kind compared exactly", "Adhan", 0, AlarmAction::notify, true},
       {"one ms early", "adhan", -1, std::nullopt, false},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     ScheduleState state;
     const std::int64_t passAt = NOW + 10 * MINUTE;
     // Sent before the pass so that set_schedule keeps even the stale one.
@@ -85,13 +88,16 @@ TEST(Schedule, PassDecidesByLatenessAtTheExactBoundaries) {
       EXPECT_TRUE(due.empty()) << c.name;
     }
     EXPECT_EQ(state.firedIds.contains(7), c.takenUp) << c.name;
-    if (c.takenUp) EXPECT_TRUE(takeDueAlarms(state, passAt + MINUTE).empty()) << c.name << ": taken up twice";
+    if (c.takenUp)
+      EXPECT_TRUE(takeDueAlarms(state, passAt + MINUTE).empty()) << c.name << ": taken up twice";
   }
 }
 
 TEST(Schedule, EqualInstantsFireInReceivedOrder) {
   ScheduleState state;
-  setSchedule(state, {makeAlarm(30, NOW), makeAlarm(10, NOW - 1), makeAlarm(20, NOW), makeAlarm(5, NOW)}, NOW);
+  setSchedule(state,
+              {makeAlarm(30, NOW), makeAlarm(10, NOW - 1), makeAlarm(20, NOW), makeAlarm(5, NOW)},
+              NOW);
   EXPECT_EQ(ids(takeDueAlarms(state, NOW)), (std::vector<std::int64_t>{10, 30, 20, 5}));
 }
 
@@ -111,7 +117,10 @@ TEST(Schedule, ResentScheduleDoesNotRefireButDropThenReaddDoes) {
 
 TEST(Schedule, NextAlarmIsStrictlyLaterAndNotTakenUp) {
   ScheduleState state;
-  setSchedule(state, {makeAlarm(1, NOW - 1), makeAlarm(2, NOW), makeAlarm(3, NOW + 1), makeAlarm(4, NOW + 2)}, NOW);
+  setSchedule(
+      state,
+      {makeAlarm(1, NOW - 1), makeAlarm(2, NOW), makeAlarm(3, NOW + 1), makeAlarm(4, NOW + 2)},
+      NOW);
   EXPECT_EQ(nextAlarm(state, NOW)->id, 3);
   state.firedIds.insert(3);
   EXPECT_EQ(nextAlarm(state, NOW)->id, 4);
@@ -132,7 +141,8 @@ struct PassFixture : ::testing::Test {
   std::vector<PlayCommand> queuedPlays() {
     std::vector<PlayCommand> plays;
     while (auto command = queue.second.receiveUntil(std::chrono::steady_clock::now())) {
-      if (auto *play = std::get_if<PlayCommand>(&*command)) plays.push_back(*play);
+      if (auto* play = std::get_if<PlayCommand>(&*command))
+        plays.push_back(*play);
     }
     return plays;
   }
@@ -147,8 +157,9 @@ TEST_F(PassFixture, AdhanPlaysNotifiesEmitsAndRaisesTheWindowInOrder) {
 
   runSchedulerPass(*app.schedule, handle, app, NOW);
 
-  EXPECT_EQ(handle.calls(), (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2",
-                                                      "emit adhan " + writeAlarm(adhan), "show", "top on"}));
+  EXPECT_EQ(handle.calls(),
+            (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2",
+                                      "emit adhan " + writeAlarm(adhan), "show", "top on"}));
   const auto plays = queuedPlays();
   ASSERT_EQ(plays.size(), 1u);
   EXPECT_EQ(plays[0].path, fallback.string()); // sound null plays the fallback
@@ -163,19 +174,20 @@ TEST_F(PassFixture, WindowLeftAloneWhenNotWantedAndNoSoundStillNotifies) {
 
   runSchedulerPass(*app.schedule, handle, app, NOW);
 
-  EXPECT_EQ(handle.calls(),
-            (std::vector<std::string>{"notify title 3 | body 3", "emit adhan " + writeAlarm(adhan)}));
+  EXPECT_EQ(handle.calls(), (std::vector<std::string>{"notify title 3 | body 3",
+                                                      "emit adhan " + writeAlarm(adhan)}));
   EXPECT_TRUE(queuedPlays().empty()); // no recording at all: nothing to play
 }
 
 TEST_F(PassFixture, ThreadRunsItsFirstPassAtOnceAndThenEveryPeriod) {
   auto recorder = std::make_shared<RecordingAppHandle>();
   auto state = std::make_shared<AppState>();
-  setSchedule(*state->schedule, {makeAlarm(1, NOW, "notification"), makeAlarm(2, NOW + MINUTE, "notification")},
-              NOW);
+  setSchedule(*state->schedule,
+              {makeAlarm(1, NOW, "notification"), makeAlarm(2, NOW + MINUTE, "notification")}, NOW);
   // A long period: the first alarm can only come from the immediate first pass.
-  ASSERT_TRUE(startSchedulerThread(recorder, state->schedule, state,
-                                   {.nowMillis = [] { return NOW; }, .period = std::chrono::hours(1)}));
+  ASSERT_TRUE(
+      startSchedulerThread(recorder, state->schedule, state,
+                           {.nowMillis = [] { return NOW; }, .period = std::chrono::hours(1)}));
   ASSERT_TRUE(recorder->waitForCount(1));
   EXPECT_EQ(recorder->calls()[0], "notify title 1 | body 1");
 

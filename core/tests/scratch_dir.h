@@ -11,20 +11,22 @@ class ScratchDir {
 public:
   ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "noorvia-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
   ~ScratchDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
-  ScratchDir(const ScratchDir &) = delete;
-  ScratchDir &operator=(const ScratchDir &) = delete;
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
 
-  const std::filesystem::path &path() const { return path_; }
+  const std::filesystem::path& path() const { return path_; }
 
   // Writes `content` to a file under the directory, creating parent folders.
-  std::filesystem::path write(const std::filesystem::path &relative, const std::string &content = "x") const {
+  std::filesystem::path write(const std::filesystem::path& relative,
+                              const std::string& content = "x") const {
     const auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary) << content;

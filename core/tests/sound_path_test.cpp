@@ -17,7 +17,7 @@ TEST(SoundPath, ResolvesReferencesWithTheFallback) {
   const auto userFile = resources.write("music/my adhan.ogg");
 
   struct Case {
-    const char *name;
+    const char* name;
     std::optional<std::string> sound;
     std::optional<std::filesystem::path> expected;
   };
@@ -33,7 +33,7 @@ TEST(SoundPath, ResolvesReferencesWithTheFallback) {
       {"missing user file", (resources.path() / "gone.mp3").string(), nabawi},
       {"empty text", "", nabawi},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(resolveSoundPath(resources.path(), c.sound), c.expected) << c.name;
 }
 
