@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "host/app_icon_pixbufs.h"
+
 namespace noorvia::host {
 namespace {
 
@@ -54,6 +56,9 @@ void showNotification(std::string title, std::string body, std::function<void(bo
   runInWorker(
       [title = std::move(title), body = std::move(body)] {
         NotifyNotification* n = notify_notification_new(title.c_str(), body.c_str(), nullptr);
+        // The mark travels with the notification: the program is not installed under an icon name.
+        for (const PixbufPtr& p : appIconPixbufs())
+          if (gdk_pixbuf_get_width(p.get()) == 64) notify_notification_set_image_from_pixbuf(n, p.get());
         bool shown = notify_notification_show(n, nullptr); // silent: best effort by design
         g_object_unref(n);
         return shown;

@@ -446,6 +446,7 @@ export interface Notification {
   appName: string;
   summary: string;
   body: string;
+  hasImage: boolean; // an "image-data" hint carries a picture
 }
 
 /** Records every Notify call on the session bus (whoever serves it). */
@@ -483,6 +484,7 @@ export class NotificationMonitor {
           appName: strings[0] ?? "",
           summary: strings[2] ?? "",
           body: strings[3] ?? "",
+          hasImage: block.includes('string "image-data"'),
         };
       });
   }

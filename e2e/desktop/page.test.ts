@@ -232,7 +232,11 @@ describe("notifications", () => {
       value: null,
     });
     const seen = await monitor.waitFor(title);
-    expect(seen.body).toBe("المغرب ٦:١٢ م");
+    expect(seen).toMatchObject({
+      appName: "Noorvia",
+      body: "المغرب ٦:١٢ م",
+      hasImage: true,
+    });
   });
 });
 
