@@ -127,13 +127,13 @@ TEST(Schedule, NextAlarmIsStrictlyLaterAndNotTakenUp) {
   EXPECT_EQ(nextAlarm(state, NOW + 2), std::nullopt);
 }
 
-struct PassFixture : ::testing::Test {
+struct SchedulePass : ::testing::Test {
   ScratchDir resources;
   std::pair<AudioSender, AudioReceiver> queue = makeAudioQueue();
   AppState app;
   RecordingAppHandle handle;
 
-  PassFixture() {
+  SchedulePass() {
     app.audioCommands = queue.first;
     app.resourceDir = resources.path();
   }
@@ -148,7 +148,7 @@ struct PassFixture : ::testing::Test {
   }
 };
 
-TEST_F(PassFixture, AdhanPlaysNotifiesEmitsAndRaisesTheWindowInOrder) {
+TEST_F(SchedulePass, AdhanPlaysNotifiesEmitsAndRaisesTheWindowInOrder) {
   const auto fallback = resources.write("adhan/nabawi.mp3");
   app.preferences.set({.volume = 0.4f, .showWindowOnAdhan = true});
   Alarm reminder = makeAlarm(1, NOW - 1000, "reminder");
@@ -166,7 +166,7 @@ TEST_F(PassFixture, AdhanPlaysNotifiesEmitsAndRaisesTheWindowInOrder) {
   EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
 }
 
-TEST_F(PassFixture, WindowLeftAloneWhenNotWantedAndNoSoundStillNotifies) {
+TEST_F(SchedulePass, WindowLeftAloneWhenNotWantedAndNoSoundStillNotifies) {
   app.preferences.set({.volume = 0.9f, .showWindowOnAdhan = false});
   Alarm adhan = makeAlarm(3, NOW);
   adhan.sound = "bundled:velmora";
@@ -179,7 +179,7 @@ TEST_F(PassFixture, WindowLeftAloneWhenNotWantedAndNoSoundStillNotifies) {
   EXPECT_TRUE(queuedPlays().empty()); // no recording at all: nothing to play
 }
 
-TEST_F(PassFixture, ThreadRunsItsFirstPassAtOnceAndThenEveryPeriod) {
+TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndThenEveryPeriod) {
   auto recorder = std::make_shared<RecordingAppHandle>();
   auto state = std::make_shared<AppState>();
   setSchedule(*state->schedule,
