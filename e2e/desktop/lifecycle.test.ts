@@ -120,7 +120,7 @@ describe("tray icon", () => {
     expect(await app.exited).toEqual({ code: 0, signal: null });
   });
 
-  test("without a watcher the icon embeds in an XEmbed tray, and moves to a watcher that appears", async () => {
+  test("without a watcher the icon embeds in an XEmbed tray, and follows a watcher that comes and goes", async () => {
     await startXEmbedTray();
     const app = startApp([]);
     await waitForWindow(app.pid, "shown", (w) => w.mapped);
@@ -164,6 +164,13 @@ describe("tray icon", () => {
     await waitFor(
       "the embedded icon to leave the XEmbed tray",
       async () => (await xembedIcons()).length === 0,
+    );
+
+    // and comes back when the watcher goes away
+    await watcher.stop();
+    await waitFor(
+      "the icon back in the XEmbed tray",
+      async () => (await xembedIcons()).length === 1,
     );
   });
 });
