@@ -1,0 +1,186 @@
+// Alarm and adhan figures against the budgets: stop → "adhan-state" false, alarm instant →
+// notification and sound with the real scheduler period, set_schedule of 98 alarms.
+// Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as the default output).
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alarms/alarm_json.h"
+#include "alarms/schedule.h"
+#include "alarms/threads.h"
+#include "app_state.h"
+
+namespace {
+
+using namespace noorvia;
+using Clock = std::chrono::steady_clock;
+
+// Records when each call arrived.
+class TimingHandle : public host::AppHandle {
+public:
+  void emit(std::string_view event, std::string payload) override {
+    record(std::string(event) + " " + payload);
+  }
+  void notify(std::string, std::string) override { record("notify"); }
+  void showMainWindow() override {}
+  void setAlwaysOnTop(bool) override {}
+
+  // Waits for the next call named `what`, returning its arrival time.
+  std::optional<Clock::time_point> waitFor(const std::string& what, std::chrono::seconds timeout) {
+    std::unique_lock lock(mutex_);
+    std::optional<Clock::time_point> found;
+    changed_.wait_for(lock, timeout, [&] {
+      for (auto it = calls_.begin(); it != calls_.end(); ++it)
+        if (it->first == what) {
+          found = it->second;
+          calls_.erase(calls_.begin(), it + 1);
+          return true;
+        }
+      return false;
+    });
+    return found;
+  }
+
+private:
+  void record(std::string call) {
+    {
+      std::lock_guard lock(mutex_);
+      calls_.emplace_back(std::move(call), Clock::now());
+    }
+    changed_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::pair<std::string, Clock::time_point>> calls_;
+};
+
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void printStats(const char* what, std::vector<double> values, const char* unit,
+                const char* budget) {
+  std::sort(values.begin(), values.end());
+  std::printf("%-48s n=%-4zu median %8.3f %s   max %8.3f %s   (budget %s)\n", what, values.size(),
+              values[values.size() / 2], unit, values.back(), unit, budget);
+}
+
+void tone(const std::filesystem::path& path, int seconds) {
+  const std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
+                              std::to_string(seconds) + " -ac 2 -ar 44100 -c:a libmp3lame '" +
+                              path.string() + "'";
+  if (std::system(command.c_str()) != 0)
+    std::exit(1);
+}
+
+void benchStop(const std::filesystem::path& longFile) {
+  auto handle = std::make_shared<TimingHandle>();
+  auto playing = std::make_shared<std::atomic<bool>>(false);
+  auto [sender, receiver] = makeAudioQueue();
+  if (!startAudioThread(std::move(receiver), handle, playing))
+    std::exit(1);
+  std::vector<double> latencies;
+  for (int i = 0; i < 20; ++i) {
+    sender.send(PlayCommand{longFile.string(), 0.5f});
+    if (!handle->waitFor("adhan-state true", std::chrono::seconds(10)))
+      std::exit(2);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(100 + 37 * i % 200)); // land anywhere in the poll
+    const auto stopAt = Clock::now();
+    sender.send(StopCommand{});
+    auto ended = handle->waitFor("adhan-state false", std::chrono::seconds(10));
+    if (!ended)
+      std::exit(3);
+    latencies.push_back(ms(*ended - stopAt));
+  }
+  printStats("stop_adhan -> adhan-state false", latencies, "ms", "<= 50 ms");
+}
+
+void benchFiring(const std::filesystem::path& resources) {
+  auto handle = std::make_shared<TimingHandle>();
+  auto state = std::make_shared<AppState>();
+  auto [sender, receiver] = makeAudioQueue();
+  state->audioCommands = sender;
+  state->adhanPlaying = std::make_shared<std::atomic<bool>>(false);
+  state->resourceDir = resources;
+  if (!startAudioThread(std::move(receiver), handle, state->adhanPlaying))
+    std::exit(1);
+  if (!startSchedulerThread(handle, state->schedule, state))
+    std::exit(1);
+
+  // Alarms at uneven offsets, so that they fall at different points of the 5 s period.
+  std::vector<Alarm> alarms;
+  const std::int64_t now = systemNowMillis();
+  const int offsets[] = {1300, 7900, 13100, 19700, 24400, 31800};
+  for (int i = 0; i < 6; ++i)
+    alarms.push_back(
+        Alarm{.id = i, .triggerAt = now + offsets[i], .kind = "adhan", .title = "t", .body = "b"});
+  setSchedule(*state->schedule, alarms, now);
+  const auto wallToSteady = Clock::now() - std::chrono::milliseconds(systemNowMillis() - now);
+
+  std::vector<double> toNotification, toSound;
+  for (const auto& alarm : alarms) {
+    const auto due = wallToSteady + std::chrono::milliseconds(alarm.triggerAt - now);
+    auto notified = handle->waitFor("notify", std::chrono::seconds(40));
+    auto sounding = handle->waitFor("adhan-state true", std::chrono::seconds(10));
+    if (!notified || !sounding)
+      std::exit(4);
+    toNotification.push_back(ms(*notified - due));
+    toSound.push_back(ms(*sounding - due));
+  }
+  printStats("alarm instant -> notification (5 s period)", toNotification, "ms", "<= 5000 ms");
+  printStats("alarm instant -> adhan-state true (5 s period)", toSound, "ms", "<= 5000 ms");
+}
+
+void benchSetSchedule() {
+  // Seven days of fourteen alarms, as the interface sends them.
+  std::string text = "[";
+  const std::int64_t now = systemNowMillis();
+  for (int i = 0; i < 98; ++i) {
+    if (i)
+      text += ",";
+    text += writeAlarm(Alarm{.id = 1'000'000 + i,
+                             .triggerAt = now + i * 3'600'000LL,
+                             .kind = i % 3 ? "adhan" : "reminder",
+                             .event = "maghrib",
+                             .title = "حان الآن موعد أذان المغرب",
+                             .body = "بتوقيت المدينة المختارة",
+                             .sound = "bundled:nabawi",
+                             .url = std::nullopt});
+  }
+  text += "]";
+  ScheduleState state;
+  std::vector<double> micros;
+  for (int i = 0; i < 2000; ++i) {
+    const auto start = Clock::now();
+    auto alarms = readAlarmsText(text);
+    if (!alarms || setSchedule(state, std::move(*alarms), now) != 98)
+      std::exit(5);
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  printStats("set_schedule of 98 alarms (decode + replace)", micros, "us", "none");
+}
+
+} // namespace
+
+int main() {
+  char pattern[] = "/tmp/noorvia-bench-XXXXXX";
+  const std::filesystem::path dir = ::mkdtemp(pattern);
+  tone(dir / "long.mp3", 30);
+  std::filesystem::create_directories(dir / "adhan");
+  tone(dir / "adhan" / "nabawi.mp3", 1);
+
+  benchSetSchedule();
+  benchStop(dir / "long.mp3");
+  benchFiring(dir);
+  std::filesystem::remove_all(dir);
+  std::fflush(stdout);
+  std::_Exit(0); // the worker threads live for the process, as in the program
+}
