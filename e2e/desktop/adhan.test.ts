@@ -58,6 +58,21 @@ function pageEvents(session: Session): Promise<PageEvent[]> {
   return session.execute<PageEvent[]>("return window.__adhanEvents");
 }
 
+function waitForAdhanState(
+  session: Session,
+  playing: boolean,
+  timeoutMs?: number,
+): Promise<boolean> {
+  return waitFor(
+    `adhan-state ${playing}`,
+    async () =>
+      (await pageEvents(session)).some(
+        ([n, p]) => n === "adhan-state" && p === playing,
+      ),
+    timeoutMs,
+  );
+}
+
 /**
  * Pushes one adhan alarm a few seconds ahead, with the preferences, and keeps pushing the same
  * schedule until the alarm has fired: the page's own background sync may replace the schedule
@@ -111,11 +126,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
 
     const shown = await notifications.waitFor(TITLE);
     expect(shown.body).toBe(BODY);
-    await waitFor("adhan-state true", async () =>
-      (await pageEvents(session)).some(
-        ([n, p]) => n === "adhan-state" && p === true,
-      ),
-    );
+    await waitForAdhanState(session, true);
     expect(
       (await pageEvents(session)).find(([name]) => name === "adhan"),
     ).toEqual(["adhan", alarm]);
@@ -139,14 +150,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
       ok: true,
       value: null,
     });
-    await waitFor(
-      "adhan-state false",
-      async () =>
-        (await pageEvents(session)).some(
-          ([n, p]) => n === "adhan-state" && p === false,
-        ),
-      2000,
-    );
+    await waitForAdhanState(session, false, 2000);
     expect(
       (await pageEvents(session)).filter(([name]) => name === "adhan-state"),
     ).toEqual([
@@ -170,11 +174,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     await fireAdhan(session, false, 990_002);
 
     expect((await notifications.waitFor(TITLE)).body).toBe(BODY);
-    await waitFor("adhan-state true", async () =>
-      (await pageEvents(session)).some(
-        ([n, p]) => n === "adhan-state" && p === true,
-      ),
-    );
+    await waitForAdhanState(session, true);
     const end = Date.now() + 1500;
     while (Date.now() < end) {
       expect((await mainWindow(session.pid))?.mapped ?? false).toBe(false);
