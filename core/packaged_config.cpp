@@ -35,7 +35,8 @@ host::WindowDefinition mainWindow() {
   };
 }
 
-host::AppConfig appConfig(const std::filesystem::path& appDataDir) {
+host::AppConfig appConfig(const std::filesystem::path& appDataDir,
+                          const std::filesystem::path& cacheDir) {
   return {
       .identity = {.applicationId = std::string(BUNDLE_ID),
                    .productName = std::string(PRODUCT_NAME),
@@ -48,6 +49,7 @@ host::AppConfig appConfig(const std::filesystem::path& appDataDir) {
       .contentSecurityPolicy = contentSecurityPolicy(recitationServerOrigin()),
       .localFileRoot = appDataDir / "recitations",
       .webDataDir = appDataDir / "webview",
+      .webCacheDir = cacheDir / "webview",
   };
 }
 

@@ -29,7 +29,8 @@ std::string contentSecurityPolicy(std::string_view recitationServer);
 
 host::WindowDefinition mainWindow();
 
-// Everything the application builder needs; the data folder is the user's.
-host::AppConfig appConfig(const std::filesystem::path& appDataDir);
+// Everything the application builder needs; both folders are the user's.
+host::AppConfig appConfig(const std::filesystem::path& appDataDir,
+                          const std::filesystem::path& cacheDir);
 
 } // namespace noorvia::config

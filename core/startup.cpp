@@ -71,7 +71,11 @@ int runNoorvia(int argc, char** argv) {
   if (!dataDir)
     host::fatal(failure + dataDir.error());
 
-  host::Application app(config::appConfig(*dataDir));
+  auto cacheDir = host::cacheDir(config::BUNDLE_ID);
+  if (!cacheDir)
+    host::fatal(failure + cacheDir.error());
+
+  host::Application app(config::appConfig(*dataDir, *cacheDir));
   std::shared_ptr<host::AppHandle> handle = app.handle();
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
        handle->showMainWindow(); // a second start only brings this instance forward

@@ -380,7 +380,7 @@ void disableFeature(WebKitSettings* settings, std::string_view identifier) {
 
 void Application::Impl::createMainWindow() {
   const std::string dataDir = config.webDataDir.string();
-  const std::string cacheDir = (config.webDataDir / "cache").string();
+  const std::string cacheDir = config.webCacheDir.string();
   WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   webContext = webkit_web_context_new_with_website_data_manager(dataManager);
@@ -417,7 +417,8 @@ void Application::Impl::createMainWindow() {
   disableFeature(settings, "HiddenPageDOMTimerThrottling");
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   // A single small page gains nothing from GPU compositing, which costs about 70 MB.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   view = WEBKIT_WEB_VIEW(g_object_new(
       WEBKIT_TYPE_WEB_VIEW, "web-context", webContext, "user-content-manager", content, "settings",

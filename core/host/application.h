@@ -40,7 +40,8 @@ struct AppConfig {
   AssetTable assets;                   // served under app://main/
   std::string contentSecurityPolicy;   // on the HTML documents of the asset protocol
   std::filesystem::path localFileRoot; // the only folder the local-file protocol serves
-  std::filesystem::path webDataDir;    // the web view's storage (local storage, caches)
+  std::filesystem::path webDataDir;    // the web view's storage (local storage)
+  std::filesystem::path webCacheDir;   // the web view's caches
 };
 
 struct WindowEvent {

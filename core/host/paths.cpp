@@ -9,11 +9,15 @@
 
 namespace noorvia::host {
 
-std::expected<std::filesystem::path, std::string> appDataDir(std::string_view appId) {
-  // Relative values are invalid by the XDG rules and must be ignored.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/')
-    return std::filesystem::path(dataHome) / appId;
+namespace {
+
+// $<variable> when absolute (relative values are invalid by the XDG rules and ignored),
+// otherwise <home>/<fallback>; joined with `appId`.
+std::expected<std::filesystem::path, std::string>
+xdgDir(const char* variable, std::string_view fallback, std::string_view appId) {
+  const char* base = std::getenv(variable);
+  if (base && base[0] == '/')
+    return std::filesystem::path(base) / appId;
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/') {
     const passwd* entry = getpwuid(getuid());
@@ -21,7 +25,17 @@ std::expected<std::filesystem::path, std::string> appDataDir(std::string_view ap
   }
   if (!home || home[0] != '/')
     return std::unexpected(std::string("cannot determine the home folder"));
-  return std::filesystem::path(home) / ".local" / "share" / appId;
+  return std::filesystem::path(home) / fallback / appId;
+}
+
+} // namespace
+
+std::expected<std::filesystem::path, std::string> appDataDir(std::string_view appId) {
+  return xdgDir("XDG_DATA_HOME", ".local/share", appId);
+}
+
+std::expected<std::filesystem::path, std::string> cacheDir(std::string_view appId) {
+  return xdgDir("XDG_CACHE_HOME", ".cache", appId);
 }
 
 std::expected<std::filesystem::path, std::string> resourceDir() {

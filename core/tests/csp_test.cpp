@@ -15,7 +15,8 @@ TEST(ContentSecurityPolicy, AllowsLocalFilesAndOnlyTheRecitationServerForMedia) 
 }
 
 TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage) {
-  host::AppConfig packaged = config::appConfig("/data/com.zarqelvo.noorvia");
+  host::AppConfig packaged =
+      config::appConfig("/data/com.zarqelvo.noorvia", "/cache/com.zarqelvo.noorvia");
   EXPECT_EQ(packaged.contentSecurityPolicy,
             config::contentSecurityPolicy(config::recitationServerOrigin()));
   // No directive for scripts or connections: both fall back to 'self'.

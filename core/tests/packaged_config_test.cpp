@@ -57,9 +57,11 @@ TEST(PackagedConfig, UpdateEndpointIsHttpsLatestJson) {
   EXPECT_EQ(endpoint.find('{'), std::string_view::npos);
 }
 
-TEST(PackagedConfig, AppDataFolderFollowsXdgDataHomeOrHome) {
+TEST(PackagedConfig, UserFoldersFollowXdgVariablesOrHome) {
   const char* savedData = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");
+  const char* savedCache = std::getenv("XDG_CACHE_HOME");
+  const std::string cache = savedCache ? savedCache : "";
   const std::string data = savedData ? savedData : "", home = savedHome ? savedHome : "";
 
   setenv("HOME", "/home/user-a", 1);
@@ -73,8 +75,14 @@ TEST(PackagedConfig, AppDataFolderFollowsXdgDataHomeOrHome) {
   EXPECT_EQ(host::appDataDir(config::BUNDLE_ID).value(),
             "/home/user-b/.local/share/com.zarqelvo.noorvia");
 
+  setenv("XDG_CACHE_HOME", "/xdg/cache", 1);
+  EXPECT_EQ(host::cacheDir(config::BUNDLE_ID).value(), "/xdg/cache/com.zarqelvo.noorvia");
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(host::cacheDir(config::BUNDLE_ID).value(), "/home/user-b/.cache/com.zarqelvo.noorvia");
+
   savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+  savedCache ? setenv("XDG_CACHE_HOME", cache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace
