@@ -459,6 +459,10 @@ void Application::Impl::createMainWindow() {
 
 void Application::Impl::startPrimary() {
   g_application_hold(G_APPLICATION(gapp)); // runs on in the tray without a visible window
+  // Without a session bus GApplication silently makes every start the primary one.
+  if (!g_application_get_dbus_connection(G_APPLICATION(gapp)))
+    std::fprintf(stderr, "%s: no session bus; a second start will not be detected\n",
+                 config.identity.productName.c_str());
   for (Plugin& plugin : plugins) {
     if (plugin.init)
       if (auto ready = plugin.init(*commandContext); !ready)
