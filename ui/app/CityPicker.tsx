@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { COUNTRY_NAMES, type City } from "./cities";
 import { searchCities } from "./city_search";
-import { BackIcon } from "./icons";
+import { PageHead } from "./PageHead";
 import { updateSettings } from "./settings";
 import { useSettings } from "./use_settings";
 import "./city_picker.css";
@@ -31,12 +31,7 @@ export function CityPicker({ back }: { back: () => void }) {
 
   return (
     <div class="page city-picker">
-      <header class="page-head">
-        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
-          <BackIcon />
-        </button>
-        <h1>اختيار المدينة</h1>
-      </header>
+      <PageHead title="اختيار المدينة" back={back} />
       <input
         ref={search}
         type="search"
