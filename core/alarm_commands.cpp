@@ -62,7 +62,7 @@ std::vector<host::CommandEntry> alarmCommands() {
        })},
       {"next_alarm", {}, withState([](const Args&, AppState& state) -> CommandResult {
          auto next = nextAlarm(*state.schedule, systemNowMillis());
-         return next ? Json::parse(writeAlarm(*next)) : Json();
+         return next ? alarmToJson(*next) : Json();
        })},
       {"set_preferences",
        {preferencesArg()},

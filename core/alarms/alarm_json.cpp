@@ -1,17 +1,11 @@
 #include "alarms/alarm_json.h"
 
 #include <limits>
-#include <stdexcept>
-#include <unordered_set>
 
 namespace noorvia {
 namespace {
 
-using nlohmann::json;
-
-struct DuplicateKey : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using json = host::Json;
 
 std::expected<std::int64_t, std::string> readInteger(const json& object, const char* key) {
   const auto it = object.find(key);
@@ -54,34 +48,6 @@ json optionalToJson(const std::optional<std::string>& value) {
 
 } // namespace
 
-std::expected<json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text) {
-  std::vector<std::unordered_set<std::string>> openObjects;
-  auto callback = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-    case json::parse_event_t::object_start:
-      openObjects.emplace_back();
-      break;
-    case json::parse_event_t::object_end:
-      openObjects.pop_back();
-      break;
-    case json::parse_event_t::key:
-      if (!openObjects.back().insert(parsed.get<std::string>()).second)
-        throw DuplicateKey("duplicate key \"" + parsed.get<std::string>() + "\"");
-      break;
-    default:
-      break;
-    }
-    return true;
-  };
-  try {
-    return json::parse(text.begin(), text.end(), callback);
-  } catch (const DuplicateKey& e) {
-    return std::unexpected(std::string(e.what()));
-  } catch (const json::exception& e) {
-    return std::unexpected(std::string(e.what()));
-  }
-}
-
 std::expected<Alarm, std::string> readAlarm(const json& value) {
   if (!value.is_object())
     return std::unexpected(std::string("an alarm must be an object"));
@@ -123,14 +89,14 @@ std::expected<std::vector<Alarm>, std::string> readAlarms(const json& value) {
 }
 
 std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text) {
-  auto parsed = parseJsonRejectingDuplicateKeys(text);
+  auto parsed = host::parseJsonRejectingDuplicateKeys(text);
   if (!parsed)
     return std::unexpected(parsed.error());
   return readAlarms(*parsed);
 }
 
-std::string writeAlarm(const Alarm& alarm) {
-  nlohmann::ordered_json out;
+json alarmToJson(const Alarm& alarm) {
+  json out;
   out["id"] = alarm.id;
   out["triggerAt"] = alarm.triggerAt;
   out["kind"] = alarm.kind;
@@ -139,8 +105,11 @@ std::string writeAlarm(const Alarm& alarm) {
   out["body"] = alarm.body;
   out["sound"] = optionalToJson(alarm.sound);
   out["url"] = optionalToJson(alarm.url);
-  // Strings built in code may hold invalid UTF-8; replace rather than throw.
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return out;
+}
+
+std::string writeAlarm(const Alarm& alarm) {
+  return host::dumpJson(alarmToJson(alarm));
 }
 
 } // namespace noorvia

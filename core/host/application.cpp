@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/bridge_messages.h"
 #include "host/bridge_script.h"
 #include "host/local_files.h"
 #include "host/notifications.h"
@@ -39,10 +40,6 @@ void onMainLoop(Task task) {
         return G_SOURCE_REMOVE;
       },
       owned.release(), [](gpointer data) { std::unique_ptr<Task>(static_cast<Task*>(data)); });
-}
-
-std::string dumpJson(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void finishRequest(WebKitURISchemeRequest* request, int status, const std::string& contentType,
@@ -165,15 +162,7 @@ struct Application::Impl {
       webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
                                           nullptr, nullptr, nullptr, nullptr, nullptr);
   }
-  void settle(std::int64_t id, const CommandResult& result) {
-    evaluate("window.__noorviaCore&&window.__noorviaCore.settle(" + std::to_string(id) + "," +
-             (result ? "true," + dumpJson(*result) : "false," + dumpJson(Json(result.error()))) +
-             ")");
-  }
-  void emit(const std::string& event, const Json& payload) {
-    evaluate("window.__noorviaCore&&window.__noorviaCore.emit(" + dumpJson(Json(event)) + "," +
-             dumpJson(payload) + ")");
-  }
+  void settle(std::int64_t id, const CommandResult& result) { evaluate(settleScript(id, result)); }
   void handleBridgeMessage(const char* text);
 
   // ---- build ----
@@ -187,13 +176,10 @@ public:
   explicit GtkAppHandle(Application::Impl* impl) : impl_(impl) {}
 
   void emit(std::string_view event, std::string payloadJson) override {
-    // Only well-formed JSON reaches the page; the text is evaluated as script.
-    Json payload = Json::parse(payloadJson, nullptr, false);
-    if (payload.is_discarded())
+    auto script = emitScript(event, payloadJson);
+    if (!script)
       return;
-    onMainLoop([impl = impl_, name = std::string(event), payload = std::move(payload)] {
-      impl->emit(name, payload);
-    });
+    onMainLoop([impl = impl_, script = std::move(*script)] { impl->evaluate(script); });
   }
   void notify(std::string title, std::string body) override {
     onMainLoop(
@@ -235,23 +221,10 @@ void Application::Impl::handleBridgeMessage(const char* text) {
   const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
   if (!uri || !std::string_view(uri).starts_with(pagePrefix()))
     return;
-  Json message = Json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object())
-    return;
-  auto id = message.find("id");
-  auto cmd = message.find("cmd");
-  if (id == message.end() || !id->is_number_integer())
-    return;
-  const std::int64_t callId = id->get<std::int64_t>();
-  if (cmd == message.end() || !cmd->is_string()) {
-    settle(callId, std::unexpected(std::string("invalid bridge message: no command name")));
-    return;
-  }
-  auto args = message.find("args");
-  registry.dispatch(cmd->get<std::string>(), args == message.end() ? Json() : *args,
-                    *commandContext, [handle = handle, callId](CommandResult result) {
-                      handle->settle(callId, std::move(result));
-                    });
+  runBridgeMessage(text, registry, *commandContext,
+                   [handle = handle](std::int64_t id, CommandResult result) {
+                     handle->settle(id, std::move(result));
+                   });
 }
 
 namespace {

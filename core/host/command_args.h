@@ -13,11 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "host/json_text.h"
 
 namespace noorvia::host {
-
-using Json = nlohmann::json;
 
 // Turns one present JSON value into its typed value, or names what was expected
 // ("a string", "an array of strings", "key `volume`: a number", ...).

@@ -1,0 +1,135 @@
+#include "host/bridge_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "alarms/alarm_json.h"
+#include "alarms/timing.h"
+#include "app_state.h"
+#include "command_table.h"
+#include "recording_app_handle.h"
+
+namespace noorvia {
+namespace {
+
+using host::CommandResult;
+using host::Json;
+
+// Drives the real command table through the same text the page posts.
+class BridgeMessages : public ::testing::Test {
+protected:
+  BridgeMessages() {
+    EXPECT_TRUE(registry.add(commandTable()));
+    states.manage(state);
+  }
+
+  // The answer to `text`, or nullopt when the message was dropped unanswered.
+  std::optional<std::pair<std::int64_t, CommandResult>> send(const std::string& text) {
+    std::optional<std::pair<std::int64_t, CommandResult>> answer;
+    host::runBridgeMessage(text, registry, context, [&](std::int64_t id, CommandResult result) {
+      answer.emplace(id, std::move(result));
+    });
+    return answer;
+  }
+
+  std::shared_ptr<AppState> state = std::make_shared<AppState>();
+  host::StateRegistry states;
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app, states};
+  host::CommandRegistry registry;
+};
+
+std::string alarmText(std::int64_t id, std::int64_t triggerAt, const std::string& extra = "") {
+  return R"({"id":)" + std::to_string(id) + R"(,"triggerAt":)" + std::to_string(triggerAt) +
+         R"(,"kind":"adhan","title":"t","body":"b")" + extra + "}";
+}
+
+TEST_F(BridgeMessages, ARepeatedKeyAnywhereRejectsTheCallAndNothingRuns) {
+  const std::int64_t later = systemNowMillis() + 3'600'000;
+  auto kept =
+      send(R"({"id":1,"cmd":"set_schedule","args":{"alarms":[)" + alarmText(10, later) + "]}}");
+  ASSERT_TRUE(kept && kept->second) << (kept ? kept->second.error() : "dropped");
+  EXPECT_EQ(kept->second.value(), Json(1));
+
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"inside an alarm",
+       R"({"id":2,"cmd":"set_schedule","args":{"alarms":[)" +
+           alarmText(20, later, R"(,"triggerAt":1)") + "]}}",
+       "triggerAt"},
+      {"in the arguments",
+       R"({"id":2,"cmd":"set_schedule","args":{"alarms":[],"alarms":[)" + alarmText(20, later) +
+           "]}}",
+       "alarms"},
+      {"in the envelope",
+       R"({"id":2,"cmd":"stop_adhan","cmd":"set_schedule","args":{"alarms":[]}})", "cmd"},
+  };
+  for (const Case& c : cases) {
+    auto answer = send(c.text);
+    ASSERT_TRUE(answer) << c.label;
+    EXPECT_EQ(answer->first, 2) << c.label;
+    ASSERT_FALSE(answer->second) << c.label;
+    EXPECT_EQ(answer->second.error(),
+              std::string("invalid bridge message: duplicate key \"") + c.key + "\"")
+        << c.label;
+  }
+  ASSERT_EQ(state->schedule->alarms.size(), 1u);
+  EXPECT_EQ(state->schedule->alarms[0].id, 10);
+}
+
+TEST_F(BridgeMessages, MessagesWithoutAnAnswerableIdAreDroppedAndACallNeedsACommand) {
+  for (const char* text :
+       {"{", "[1]", R"({"cmd":"stop_adhan"})", R"({"id":"1","cmd":"stop_adhan"})",
+        R"({"id":1.5,"cmd":"stop_adhan"})", R"({"id":9223372036854775808,"cmd":"stop_adhan"})"})
+    EXPECT_FALSE(send(text)) << text;
+
+  auto noCommand = send(R"({"id":3,"args":{}})");
+  ASSERT_TRUE(noCommand);
+  EXPECT_EQ(noCommand->second,
+            CommandResult(std::unexpected(std::string("invalid bridge message: no command name"))));
+  auto noArgs = send(R"({"id":4,"cmd":"is_adhan_playing"})");
+  ASSERT_TRUE(noArgs);
+  EXPECT_EQ(noArgs->second, CommandResult(Json(false)));
+}
+
+TEST_F(BridgeMessages, NextAlarmIsSettledWithItsKeysInWireOrder) {
+  const std::int64_t later = systemNowMillis() + 3'600'000;
+  // Written alphabetically by the page, so an order-losing path would show it.
+  const std::string sent = R"({"body":"b","event":"maghrib","id":5,"kind":"adhan",)"
+                           R"("sound":"bundled:nabawi","title":"t","triggerAt":)" +
+                           std::to_string(later) + R"(,"url":null})";
+  ASSERT_TRUE(send(R"({"id":1,"cmd":"set_schedule","args":{"alarms":[)" + sent + "]}}"));
+  auto next = send(R"({"id":6,"cmd":"next_alarm"})");
+  ASSERT_TRUE(next && next->second);
+  EXPECT_EQ(host::settleScript(next->first, next->second),
+            "window.__noorviaCore&&window.__noorviaCore.settle(6,true,"
+            R"({"id":5,"triggerAt":)" +
+                std::to_string(later) +
+                R"(,"kind":"adhan","event":"maghrib","title":"t","body":"b",)"
+                R"("sound":"bundled:nabawi","url":null}))");
+}
+
+TEST(BridgeEmit, PassesTheAdhanPayloadOnAsWrittenAndRefusesNonJson) {
+  const std::string payload = writeAlarm(Alarm{.id = 7,
+                                               .triggerAt = 1767225600000,
+                                               .kind = "adhan",
+                                               .event = "fajr",
+                                               .title = "t",
+                                               .body = "b",
+                                               .sound = std::nullopt,
+                                               .url = std::nullopt});
+  EXPECT_EQ(host::emitScript("adhan", payload),
+            "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan\","
+            R"({"id":7,"triggerAt":1767225600000,"kind":"adhan","event":"fajr","title":"t",)"
+            R"("body":"b","sound":null,"url":null}))");
+  EXPECT_EQ(host::emitScript("adhan-state", "true"),
+            "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan-state\",true)");
+  for (const char* bad : {"", "{", "true);alert(1", "1 2", "{\"a\":1}//"})
+    EXPECT_FALSE(host::emitScript("adhan", bad)) << bad;
+}
+
+} // namespace
+} // namespace noorvia
