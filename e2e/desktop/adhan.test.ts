@@ -130,6 +130,12 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     expect(
       (await pageEvents(session)).find(([name]) => name === "adhan"),
     ).toEqual(["adhan", alarm]);
+    // The key order as the page got it: toEqual ignores it and WebDriver does not keep it.
+    expect(
+      await session.execute<string[]>(
+        `return Object.keys(window.__adhanEvents.find(([name]) => name === "adhan")[1])`,
+      ),
+    ).toEqual(Object.keys(alarm));
     await waitForWindow(
       session.pid,
       "shown above the others",
