@@ -8,6 +8,7 @@ out="$root/bench/out"
 mkdir -p "$out"
 cmake --build "$build" --target noorvia_alarms -j2 >/dev/null
 g++ -std=c++23 -O2 -I"$root/core" "$root/bench/alarms_bench.cpp" "$build/core/alarms/libnoorvia_alarms.a" \
+  "$build/core/host/libnoorvia_host.a" \
   $(pkg-config --cflags --libs gstreamer-1.0) -lpthread -o "$out/alarms_bench"
 
 export XDG_RUNTIME_DIR="$(mktemp -d)"
