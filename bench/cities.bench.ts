@@ -4,26 +4,12 @@
 //     --outfile=../bench/out/cities.bench.mjs && node ../bench/out/cities.bench.mjs
 import { CITIES } from "../ui/app/cities";
 import { foldCityText, searchCities } from "../ui/app/city_search";
+import { nsPerCall } from "./timing";
 
 const ROUNDS = 201;
 
 /** Median microseconds per call of `run` over ROUNDS timed batches, after a warm-up. */
-function usPerCall(run: () => number, calls: number): number {
-  let sink = 0;
-  const batch = () => {
-    for (let i = 0; i < calls; i++) sink += run();
-  };
-  for (let r = 0; r < 20; r++) batch();
-  const samples: number[] = [];
-  for (let r = 0; r < ROUNDS; r++) {
-    const start = process.hrtime.bigint();
-    batch();
-    samples.push(Number(process.hrtime.bigint() - start) / 1000 / calls);
-  }
-  samples.sort((a, b) => a - b);
-  if (sink < 0) console.log(sink);
-  return samples[ROUNDS >> 1];
-}
+const usPerCall = (run: () => number, calls: number) => nsPerCall(run, calls, ROUNDS) / 1000;
 
 const prefixes = (word: string) => Array.from(word, (_, i) => word.slice(0, i + 1));
 const typed = [

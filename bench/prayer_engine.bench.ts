@@ -11,6 +11,7 @@ import {
 } from "../ui/prayer/day_times";
 import { gregorianToHijri } from "../ui/prayer/hijri";
 import { addCivilDays, type CivilDate } from "../ui/prayer/time";
+import { median, nsPerCall, sortedRoundTimes } from "./timing";
 
 // Short batches, many of them: on a shared machine most batches then run without being
 // preempted, and the median reflects the code rather than the scheduler.
@@ -53,54 +54,41 @@ const places = Array.from(
 
 let sink = 0;
 
-/** Median nanoseconds per call over ROUNDS batches of `calls` calls, after a warm-up. */
-function nsPerCall(run: (i: number) => number, calls = BATCH): number {
-  let offset = 0;
-  const batch = () => {
-    for (let i = 0; i < calls; i++) sink += run((offset + i) % CALLS);
-    offset = (offset + calls) % CALLS;
-  };
-  for (let r = 0; r < 200; r++) batch();
-  const samples: number[] = [];
-  for (let r = 0; r < ROUNDS; r++) {
-    const start = process.hrtime.bigint();
-    batch();
-    samples.push(Number(process.hrtime.bigint() - start) / calls);
-  }
-  samples.sort((a, b) => a - b);
-  return samples[ROUNDS >> 1];
+/**
+ * Median nanoseconds per call over ROUNDS batches of `calls` calls, after a warm-up; `run` gets
+ * the next of the CALLS spread indices, continuing from one batch to the next.
+ */
+function spreadNsPerCall(run: (i: number) => number, calls = BATCH): number {
+  let next = 0;
+  return nsPerCall(() => (sink += run(next++ % CALLS)), calls, ROUNDS, 200);
 }
 
 /** Median milliseconds of computing every day of 2025 for every catalogue city. */
 function yearForAllPlaces(): number {
-  const samples: number[] = [];
-  for (let r = 0; r < 7; r++) {
-    const start = process.hrtime.bigint();
+  const yearForAll = () => {
     for (const ctx of contexts)
       for (const d of year) sink += computeDayTimes(d, ctx).isha;
-    samples.push(Number(process.hrtime.bigint() - start) / 1e6);
-  }
-  samples.sort((a, b) => a - b);
-  return samples[samples.length >> 1];
+  };
+  return median(sortedRoundTimes(yearForAll, 7, 0)) / 1e6;
 }
 
 const ramadanDay: CivilDate = { year: 2025, month: 3, day: 15 };
 const rows: [string, string][] = [
   [
     "computeDayTimes",
-    `${(nsPerCall((i) => computeDayTimes(dates[i], places[i]).fajr) / 1000).toFixed(2)} µs/call (median)`,
+    `${(spreadNsPerCall((i) => computeDayTimes(dates[i], places[i]).fajr) / 1000).toFixed(2)} µs/call (median)`,
   ],
   [
     "computeDayTimes, Ramadan, interval method",
-    `${(nsPerCall((i) => computeDayTimes(ramadanDay, contexts[0]).isha + i) / 1000).toFixed(2)} µs/call (median)`,
+    `${(spreadNsPerCall((i) => computeDayTimes(ramadanDay, contexts[0]).isha + i) / 1000).toFixed(2)} µs/call (median)`,
   ],
   [
     "buildTimeline",
-    `${(nsPerCall((i) => buildTimeline(dates[i], places[i]).length, 30) / 1000).toFixed(2)} µs/call (median)`,
+    `${(spreadNsPerCall((i) => buildTimeline(dates[i], places[i]).length, 30) / 1000).toFixed(2)} µs/call (median)`,
   ],
   [
     "gregorianToHijri",
-    `${nsPerCall((i) => gregorianToHijri(dates[i]).day).toFixed(1)} ns/call (median)`,
+    `${spreadNsPerCall((i) => gregorianToHijri(dates[i]).day).toFixed(1)} ns/call (median)`,
   ],
   [
     `a year of days for ${contexts.length} places`,

@@ -6,6 +6,7 @@ import { buildAlarms, type ScheduleContext } from "../ui/app/schedule";
 import { DEFAULT_SETTINGS } from "../ui/app/settings";
 import { resolveSoundRef } from "../ui/app/sound_catalogue";
 import { addCivilDays } from "../ui/prayer/time";
+import { median, sortedRoundTimes } from "./timing";
 
 const ROUNDS = 301;
 
@@ -48,18 +49,16 @@ function measure(c: ScheduleContext): {
 } {
   const start = { year: 2025, month: 1, day: 1 };
   let alarms = 0;
-  for (let r = 0; r < 30; r++)
-    alarms = buildAlarms(0, addCivilDays(start, r), c).length;
-  const samples: number[] = [];
-  for (let r = 0; r < ROUNDS; r++) {
-    const t = process.hrtime.bigint();
-    alarms = buildAlarms(0, addCivilDays(start, r), c).length;
-    samples.push(Number(process.hrtime.bigint() - t) / 1e6);
-  }
-  samples.sort((a, b) => a - b);
+  const times = sortedRoundTimes(
+    (r) => {
+      alarms = buildAlarms(0, addCivilDays(start, r), c).length;
+    },
+    ROUNDS,
+    30,
+  );
   return {
-    median: samples[ROUNDS >> 1],
-    p95: samples[Math.floor(ROUNDS * 0.95)],
+    median: median(times) / 1e6,
+    p95: times[Math.floor(ROUNDS * 0.95)] / 1e6,
     alarms,
   };
 }
