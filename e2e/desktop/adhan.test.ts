@@ -4,6 +4,7 @@
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import {
   env,
+  generateTone,
   mainWindow,
   NotificationMonitor,
   run,
@@ -20,29 +21,12 @@ const BODY = "اختبار المنبّه";
 let tone = "";
 
 beforeAll(async () => {
-  // A user-file sound reference: the built-in recordings are not in the build tree.
-  tone = `${env.work}/adhan-tone.mp3`;
-  const made = await run(
-    "ffmpeg",
-    [
-      "-loglevel",
-      "error",
-      "-y",
-      "-f",
-      "lavfi",
-      "-i",
-      "sine=frequency=440:duration=30",
-      "-ac",
-      "2",
-      "-ar",
-      "44100",
-      "-c:a",
-      "libmp3lame",
-      tone,
-    ],
-    60_000,
-  );
-  expect(made.stderr).toBe("");
+  tone = await generateTone("adhan-tone.mp3", 440, [
+    "-ac",
+    "2",
+    "-ar",
+    "44100",
+  ]);
 });
 
 type PageEvent = [name: string, payload: unknown];

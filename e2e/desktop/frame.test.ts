@@ -4,6 +4,7 @@
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import {
   env,
+  generateTone,
   mainWindow,
   run,
   Session,
@@ -19,24 +20,7 @@ const BODY = "القاهرة — تجربة";
 let tone = "";
 
 beforeAll(async () => {
-  tone = `${env.work}/frame-tone.mp3`;
-  const made = await run(
-    "ffmpeg",
-    [
-      "-loglevel",
-      "error",
-      "-y",
-      "-f",
-      "lavfi",
-      "-i",
-      "sine=frequency=523:duration=30",
-      "-c:a",
-      "libmp3lame",
-      tone,
-    ],
-    60_000,
-  );
-  expect(made.stderr).toBe("");
+  tone = await generateTone("frame-tone.mp3", 523);
 });
 
 /** Clicks the first button of the visible page whose text is `label`. */

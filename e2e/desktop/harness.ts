@@ -92,6 +92,38 @@ async function runOk(cmd: string, args: string[]): Promise<string> {
   return r.stdout;
 }
 
+/**
+ * Writes a 30 s sine tone as MP3 into the work directory and returns its path: a user-file
+ * sound for alarms, since the built-in recordings are not in the build tree.
+ */
+export async function generateTone(
+  fileName: string,
+  frequencyHz: number,
+  extraArgs: string[] = [],
+): Promise<string> {
+  const path = `${env.work}/${fileName}`;
+  const made = await run(
+    "ffmpeg",
+    [
+      "-loglevel",
+      "error",
+      "-y",
+      "-f",
+      "lavfi",
+      "-i",
+      `sine=frequency=${frequencyHz}:duration=30`,
+      ...extraArgs,
+      "-c:a",
+      "libmp3lame",
+      path,
+    ],
+    60_000,
+  );
+  if (made.code !== 0 || made.stderr !== "")
+    throw new Error(`ffmpeg could not write ${path}: ${made.stderr.trim()}`);
+  return path;
+}
+
 // ---------------------------------------------------------------- processes
 
 export interface Exit {
