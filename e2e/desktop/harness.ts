@@ -271,8 +271,12 @@ export function waitForWindow(
   );
 }
 
-/** A mapped dialog window of process `pid` (a file chooser or a message box), if one is open. */
-export async function dialogWindow(pid: number): Promise<string | undefined> {
+/** The first visible window of process `pid` whose name matches `name` and whose type is `type`. */
+async function visibleWindowOfType(
+  pid: number,
+  name: string,
+  type: string,
+): Promise<string | undefined> {
   const ids = (
     await run("xdotool", [
       "search",
@@ -280,39 +284,30 @@ export async function dialogWindow(pid: number): Promise<string | undefined> {
       "--pid",
       String(pid),
       "--name",
-      ".",
+      name,
     ])
   ).stdout
     .split("\n")
     .filter(Boolean);
   for (const id of ids) {
-    const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
+    const types = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
       .stdout;
-    if (type.includes("_NET_WM_WINDOW_TYPE_DIALOG")) return id;
+    if (types.includes(type)) return id;
   }
   return undefined;
 }
 
+/** A mapped dialog window of process `pid` (a file chooser or a message box), if one is open. */
+export function dialogWindow(pid: number): Promise<string | undefined> {
+  return visibleWindowOfType(pid, ".", "_NET_WM_WINDOW_TYPE_DIALOG");
+}
+
 /** Whether process `pid` shows a popup menu (the tray's context menu). */
 export async function popupMenuShown(pid: number): Promise<boolean> {
-  const ids = (
-    await run("xdotool", [
-      "search",
-      "--onlyvisible",
-      "--pid",
-      String(pid),
-      "--name",
-      "",
-    ])
-  ).stdout
-    .split("\n")
-    .filter(Boolean);
-  for (const id of ids) {
-    const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
-      .stdout;
-    if (type.includes("_NET_WM_WINDOW_TYPE_POPUP_MENU")) return true;
-  }
-  return false;
+  return (
+    (await visibleWindowOfType(pid, "", "_NET_WM_WINDOW_TYPE_POPUP_MENU")) !==
+    undefined
+  );
 }
 
 /** Keys typed into window `id` after giving it the focus, e.g. ["ctrl+l"] or "text". */
