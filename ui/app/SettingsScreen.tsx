@@ -25,6 +25,12 @@ import { SoundPicker } from "./SoundPicker";
 import { Stepper, type StepperProps } from "./Stepper";
 import { useSettings } from "./use_settings";
 
+// The row names the system the program starts with; a Linux desktop is not "Windows".
+function systemName(onMac: boolean): string {
+  if (onMac) return "الماك";
+  return /windows/i.test(navigator.userAgent) ? "ويندوز" : "النظام";
+}
+
 export const MODE_CHOICES: ReadonlyArray<{ value: PrayerMode; label: string }> = [
   { value: "adhan", label: "أذان كامل" },
   { value: "short", label: "أذان مختصر (التكبيرات)" },
@@ -263,7 +269,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
 
       <Section title="التشغيل">
         <CheckRow
-          label={"التشغيل تلقائياً مع " + (onMac ? "الماك" : "ويندوز")}
+          label={"التشغيل تلقائياً مع " + systemName(onMac)}
           hint={"يبدأ مخفياً " + trayPlacePhrase()}
           checked={s.autostart}
           onChange={(autostart) => updateSettings({ autostart })}
