@@ -16,6 +16,7 @@
 #include "host/local_files.h"
 #include "host/notifications.h"
 #include "host/tray.h"
+#include "host/ui_process_gl.h"
 
 namespace noorvia::host {
 
@@ -359,6 +360,7 @@ void Application::Impl::createMainWindow() {
   webContext = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
   webkit_web_context_set_cache_model(webContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  releaseEglSetting(); // the web process, started by the first load, needs EGL
 
   webkit_web_context_register_uri_scheme(webContext, "app", onAssetRequest, this, nullptr);
   webkit_web_context_register_uri_scheme(webContext, std::string(LOCAL_FILE_SCHEME).c_str(),
@@ -513,7 +515,10 @@ int Application::run(int argc, char** argv) {
   impl_->args.assign(argv, argv + argc);
   // Without a display GTK would abort; say what is missing instead. GTK options are left
   // in place: the program's arguments are its own.
-  if (!gtk_init_check(nullptr, nullptr)) {
+  withholdGlFromUiProcess();
+  const bool displayOpened = gtk_init_check(nullptr, nullptr);
+  releaseGtkGlSetting();
+  if (!displayOpened) {
     std::fprintf(stderr,
                  "%s: cannot open a display. Start it inside a desktop session, or set DISPLAY "
                  "(for example under xvfb-run).\n",

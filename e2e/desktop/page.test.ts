@@ -1,5 +1,11 @@
 // Cases that need the page: driven through WebKitWebDriver and the bridge.
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
@@ -301,5 +307,57 @@ describe("content policy and local files", () => {
         fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png"),
       ),
     ).toBe("error");
+  });
+});
+
+describe("rendering", () => {
+  /** Shared objects mapped into a process, by path. */
+  function mappedFiles(pid: number): string[] {
+    return readFileSync(`/proc/${pid}/maps`, "utf8")
+      .split("\n")
+      .map((line) => line.split(/\s+/).slice(5).join(" "))
+      .filter((path) => path.startsWith("/"));
+  }
+
+  function childrenOf(pid: number): number[] {
+    return readdirSync("/proc")
+      .filter((entry) => /^\d+$/.test(entry))
+      .map(Number)
+      .filter((child) => {
+        try {
+          const stat = readFileSync(`/proc/${child}/stat`, "utf8");
+          return (
+            Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid
+          );
+        } catch {
+          return false;
+        }
+      });
+  }
+
+  test("the program's process loads no GL driver; the web process has one and a clean environment", async () => {
+    session = await Session.start([]);
+    await waitFor("the home screen", () =>
+      session!.execute("return !!document.querySelector('.tab-bar')"),
+    );
+    const gl = (path: string) =>
+      /\/dri\/|libLLVM|libEGL_mesa|libGLX_mesa/.test(path);
+    expect(mappedFiles(session.pid).filter(gl)).toEqual([]);
+
+    const web = childrenOf(session.pid).find((child) =>
+      readFileSync(`/proc/${child}/comm`, "utf8").startsWith("WebKitWebProces"),
+    );
+    expect(web).toBeDefined();
+    expect(mappedFiles(web!).some((path) => path.includes("libEGL_mesa"))).toBe(
+      true,
+    );
+    const environment = readFileSync(`/proc/${web}/environ`, "utf8").split(
+      "\0",
+    );
+    expect(
+      environment.filter((entry) =>
+        /^(GDK_GL|__EGL_VENDOR_LIBRARY_FILENAMES)=/.test(entry),
+      ),
+    ).toEqual([]);
   });
 });
