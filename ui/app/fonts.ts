@@ -20,22 +20,79 @@ export interface FontFile {
   weight: string;
   url: string;
   unicodeRange: string;
+  /** The first frame waits for this face; the others load when some text first needs them. */
+  beforeFirstFrame: boolean;
 }
 
+// The interface font draws every screen; Naskh sets only the adhkar texts, so the first frame
+// does not wait for it.
 export const FONT_FILES: readonly FontFile[] = [
-  { family: "Kufi", weight: "400", url: kufiArabic400, unicodeRange: ARABIC_RANGE },
-  { family: "Kufi", weight: "500", url: kufiArabic500, unicodeRange: ARABIC_RANGE },
-  { family: "Kufi", weight: "700", url: kufiArabic700, unicodeRange: ARABIC_RANGE },
-  { family: "Kufi", weight: "400", url: kufiLatin400, unicodeRange: LATIN_RANGE },
-  { family: "Kufi", weight: "500", url: kufiLatin500, unicodeRange: LATIN_RANGE },
-  { family: "Kufi", weight: "700", url: kufiLatin700, unicodeRange: LATIN_RANGE },
-  { family: "Naskh", weight: "400", url: naskhArabic400, unicodeRange: ARABIC_RANGE },
-  { family: "Naskh", weight: "400", url: naskhLatin400, unicodeRange: LATIN_RANGE },
+  {
+    family: "Kufi",
+    weight: "400",
+    url: kufiArabic400,
+    unicodeRange: ARABIC_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Kufi",
+    weight: "500",
+    url: kufiArabic500,
+    unicodeRange: ARABIC_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Kufi",
+    weight: "700",
+    url: kufiArabic700,
+    unicodeRange: ARABIC_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Kufi",
+    weight: "400",
+    url: kufiLatin400,
+    unicodeRange: LATIN_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Kufi",
+    weight: "500",
+    url: kufiLatin500,
+    unicodeRange: LATIN_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Kufi",
+    weight: "700",
+    url: kufiLatin700,
+    unicodeRange: LATIN_RANGE,
+    beforeFirstFrame: true,
+  },
+  {
+    family: "Naskh",
+    weight: "400",
+    url: naskhArabic400,
+    unicodeRange: ARABIC_RANGE,
+    beforeFirstFrame: false,
+  },
+  {
+    family: "Naskh",
+    weight: "400",
+    url: naskhLatin400,
+    unicodeRange: LATIN_RANGE,
+    beforeFirstFrame: false,
+  },
 ];
 
-/** Registers every face that loads; resolves with the number registered. Never rejects. */
+/**
+ * Registers every face: the first-frame ones once loaded (a face that fails is left out, and the
+ * text falls back to the next family), the others at once, to be fetched on first use. Resolves
+ * with the number of first-frame faces that loaded. Never rejects.
+ */
 export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promise<number> {
-  if (typeof FontFace === "undefined" || typeof document === "undefined" || !document.fonts) return 0;
+  if (typeof FontFace === "undefined" || typeof document === "undefined" || !document.fonts)
+    return 0;
   const loaded = await Promise.all(
     files.map(async (file) => {
       try {
@@ -45,6 +102,10 @@ export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promis
           display: "swap",
           unicodeRange: file.unicodeRange,
         });
+        if (!file.beforeFirstFrame) {
+          document.fonts.add(face);
+          return false;
+        }
         document.fonts.add(await face.load());
         return true;
       } catch {
