@@ -23,14 +23,19 @@ function showHome(at: number, props: Partial<Parameters<typeof HomeScreen>[0]> =
 
 const text = (selector: string) => document.querySelector(selector)?.textContent ?? null;
 const activeRow = () => text(".times-card li.active .row-name");
-const highlight = () => (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
-const tooltips = () => host.calls.filter((c) => c.cmd === "set_tray_tooltip").map((c) => c.args.text);
-const tick = (ms: number) => act(() => {
-  vi.advanceTimersByTime(ms);
-});
+const highlight = () =>
+  (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
+const tooltips = () =>
+  host.calls.filter((c) => c.cmd === "set_tray_tooltip").map((c) => c.args.text);
+const tick = (ms: number) =>
+  act(() => {
+    vi.advanceTimersByTime(ms);
+  });
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "setTimeout", "clearTimeout", "Date"] });
+  vi.useFakeTimers({
+    toFake: ["setInterval", "clearInterval", "setTimeout", "clearTimeout", "Date"],
+  });
   host.calls.length = 0;
   updateSettings({ ...DEFAULT_SETTINGS, location: { ...DEFAULT_LOCATION } });
 });
@@ -43,19 +48,52 @@ afterEach(() => {
 describe("HomeScreen with a city", () => {
   it.each([
     // between Fajr and sunrise: sunrise is a time, not a prayer
-    { at: riyadh("2025-03-01", "06:00:00"), label: "الوقت القادم", name: "الشروق", active: "الفجر", theme: "fajr" },
-    { at: riyadh("2025-03-01", "09:00:00"), label: "الصلاة القادمة", name: "الظهر", active: "الشروق", theme: "dhuhr" },
-    { at: riyadh("2025-02-28", "09:00:00"), label: "الصلاة القادمة", name: "الجمعة", active: "الشروق", theme: "dhuhr" },
+    {
+      at: riyadh("2025-03-01", "06:00:00"),
+      label: "الوقت القادم",
+      name: "الشروق",
+      active: "الفجر",
+      theme: "fajr",
+    },
+    {
+      at: riyadh("2025-03-01", "09:00:00"),
+      label: "الصلاة القادمة",
+      name: "الظهر",
+      active: "الشروق",
+      theme: "dhuhr",
+    },
+    {
+      at: riyadh("2025-02-28", "09:00:00"),
+      label: "الصلاة القادمة",
+      name: "الجمعة",
+      active: "الشروق",
+      theme: "dhuhr",
+    },
     // after midnight yesterday's Isha is current: no row of today is active
-    { at: riyadh("2025-03-01", "02:00:00"), label: "الصلاة القادمة", name: "الفجر", active: null, theme: "isha" },
-    { at: riyadh("2025-03-01", "22:00:00"), label: "الصلاة القادمة", name: "الفجر", active: "العشاء", theme: "isha" },
-  ] as const)("at $at: $label $name, active $active, $theme colours", ({ at, label, name, active, theme }) => {
-    showHome(at);
-    expect(text(".next-label")).toBe(label);
-    expect(text(".next-name")).toBe(name);
-    expect(activeRow()).toBe(active);
-    expect(highlight()).toBe(THEMES[theme].highlight);
-  });
+    {
+      at: riyadh("2025-03-01", "02:00:00"),
+      label: "الصلاة القادمة",
+      name: "الفجر",
+      active: null,
+      theme: "isha",
+    },
+    {
+      at: riyadh("2025-03-01", "22:00:00"),
+      label: "الصلاة القادمة",
+      name: "الفجر",
+      active: "العشاء",
+      theme: "isha",
+    },
+  ] as const)(
+    "at $at: $label $name, active $active, $theme colours",
+    ({ at, label, name, active, theme }) => {
+      showHome(at);
+      expect(text(".next-label")).toBe(label);
+      expect(text(".next-name")).toBe(name);
+      expect(activeRow()).toBe(active);
+      expect(highlight()).toBe(THEMES[theme].highlight);
+    },
+  );
 
   it("shows the dates, the six rows, the method and the dedication", () => {
     showHome(riyadh("2025-02-28", "09:00:00"));
@@ -63,7 +101,12 @@ describe("HomeScreen with a city", () => {
     expect(text(".gregorian-line")).toBe("الجمعة ٢٨ فبراير ٢٠٢٥");
     const rows = [...document.querySelectorAll(".times-card li")];
     expect(rows.map((r) => r.querySelector(".row-name")?.textContent)).toEqual([
-      "الفجر", "الشروق", "الجمعة", "العصر", "المغرب", "العشاء",
+      "الفجر",
+      "الشروق",
+      "الجمعة",
+      "العصر",
+      "المغرب",
+      "العشاء",
     ]);
     expect(rows.filter((r) => r.classList.contains("dimmed")).map((r) => r.textContent)).toEqual([
       expect.stringContaining("الشروق"),
@@ -102,7 +145,13 @@ describe("HomeScreen with a city", () => {
   it("follows the settings: digits, clock and calculation", () => {
     showHome(riyadh("2025-03-01", "19:00:00"));
     expect(text(".next-time")).toBe("٨:٢٥ م");
-    act(() => updateSettings((s) => ({ numerals: "latn", clock: "24h", calc: { ...s.calc, ramadanIshaExtension: false } })));
+    act(() =>
+      updateSettings((s) => ({
+        numerals: "latn",
+        clock: "24h",
+        calc: { ...s.calc, ramadanIshaExtension: false },
+      })),
+    );
     expect(text(".next-time")).toBe("19:55");
   });
 });
@@ -112,7 +161,9 @@ describe("HomeScreen without a city", () => {
     updateSettings({ location: null });
     const { go } = showHome(riyadh("2025-03-01", "21:00:00"));
     expect(text(".first-run")).toContain("اختر مدينتك أولاً");
-    expect(text(".first-run")).toContain("المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.");
+    expect(text(".first-run")).toContain(
+      "المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.",
+    );
     expect(document.querySelector(".times-card")).toBeNull();
     expect(text(".city-button")).toBe("اختر مدينتك");
     expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
@@ -134,8 +185,35 @@ describe("tray tooltip", () => {
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
     const countdown = text(".countdown-value");
     tick(30_000);
-    expect(tooltips()).toEqual(["نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)", "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٩)"]);
+    expect(tooltips()).toEqual([
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)",
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٩)",
+    ]);
     expect(text(".countdown-value")).toBe(countdown); // no redraw nobody sees
+  });
+
+  it("wakes only at each new minute while hidden, and every second again once shown", () => {
+    showHome(riyadh("2025-03-01", "14:55:30"));
+    const setVisibility = (value: DocumentVisibilityState) =>
+      act(() => {
+        Object.defineProperty(document, "visibilityState", { value, configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+    setVisibility("hidden");
+    // every wake reads the clock; a page ticking each second would read it 120 times
+    const clockReads = vi.spyOn(Date, "now");
+    tick(120_000);
+    expect(clockReads.mock.calls.length).toBeLessThanOrEqual(6);
+    expect(tooltips().slice(1)).toEqual([
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٩)",
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٨)",
+    ]);
+
+    setVisibility("visible");
+    const shown = text(".countdown-value");
+    tick(1_000);
+    expect(text(".countdown-value")).not.toBe(shown);
+    clockReads.mockRestore();
   });
 
   it("stays still while another page is on top and is pushed again when home returns", () => {
@@ -144,14 +222,24 @@ describe("tray tooltip", () => {
     tick(120_000);
     expect(tooltips()).toHaveLength(1);
     view.rerender(<HomeScreen go={go} shown />);
-    expect(tooltips()).toEqual(["نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)", "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٨)"]);
+    expect(tooltips()).toEqual([
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)",
+      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٨)",
+    ]);
   });
 
   it("is pushed at once when the city changes", () => {
     showHome(riyadh("2025-03-01", "14:55:30"));
     act(() =>
       updateSettings({
-        location: { cityId: "cairo", name: "القاهرة", latitude: 30.0444, longitude: 31.2357, country: "EG", timeZone: "Africa/Cairo" },
+        location: {
+          cityId: "cairo",
+          name: "القاهرة",
+          latitude: 30.0444,
+          longitude: 31.2357,
+          country: "EG",
+          timeZone: "Africa/Cairo",
+        },
       }),
     );
     expect(tooltips()).toHaveLength(2);
@@ -162,7 +250,10 @@ describe("tray tooltip", () => {
 
 describe("background photograph", () => {
   it("lays the overlay over the photograph, darkens the card and credits it", () => {
-    const photoFor = vi.fn(() => ({ asset: "/photos/own-04.jpg", caption: "ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة" }));
+    const photoFor = vi.fn(() => ({
+      asset: "/photos/own-04.jpg",
+      caption: "ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة",
+    }));
     const { go } = showHome(riyadh("2025-03-01", "09:00:00"), { photoFor });
     expect(photoFor).toHaveBeenCalledWith("dhuhr", { year: 2025, month: 3, day: 1 });
     expect(document.querySelector(".home")?.classList.contains("on-photo")).toBe(true);

@@ -24,6 +24,7 @@ import { pushTrayTooltip } from "./sync";
 import { useSettings } from "./use_settings";
 
 const TICK_MS = 1000;
+const MINUTE_MS = 60_000;
 const FADE_MS = 600;
 
 /** A background photograph with its caption, as the photograph catalogue supplies it. */
@@ -67,17 +68,35 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
     const key = tooltipKey(t, status.next, s.location);
     if (key !== lastTooltip.current) {
       lastTooltip.current = key;
-      pushTrayTooltip(s.location ? { event: status.next.event, time: status.next.time } : undefined);
+      pushTrayTooltip(
+        s.location ? { event: status.next.event, time: status.next.time } : undefined,
+      );
     }
     if (tabVisibleRef.current && document.visibilityState !== "hidden") setNow(t);
   };
 
   useEffect(() => {
-    const id = setInterval(() => tick.current(), TICK_MS);
-    const onVisibility = () => tick.current();
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const schedule = () => {
+      // Hidden, only the tooltip follows the clock, and it changes with the minute: wake at the
+      // start of each minute instead of every second. A wake that comes early finds the same
+      // minute and is followed at once by the right one.
+      const delay =
+        document.visibilityState === "hidden" ? MINUTE_MS - (Date.now() % MINUTE_MS) : TICK_MS;
+      timer = setTimeout(() => {
+        tick.current();
+        schedule();
+      }, delay);
+    };
+    const onVisibility = () => {
+      clearTimeout(timer);
+      tick.current();
+      schedule();
+    };
+    schedule();
     document.addEventListener("visibilitychange", onVisibility);
     return () => {
-      clearInterval(id);
+      clearTimeout(timer);
       document.removeEventListener("visibilitychange", onVisibility);
     };
   }, []);
@@ -105,7 +124,12 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           <PinIcon size={18} />
           <span>{location ? location.name : "اختر مدينتك"}</span>
         </button>
-        <button type="button" class="round-button" aria-label="الإعدادات" onClick={() => go("settings")}>
+        <button
+          type="button"
+          class="round-button"
+          aria-label="الإعدادات"
+          onClick={() => go("settings")}
+        >
           <GearIcon size={20} />
         </button>
       </header>
@@ -119,18 +143,29 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
         <>
           <section class="next-block" aria-live="off">
             <div class="next-label">{nextEventLabel(status.next.event)}</div>
-            <div class="next-name">{prayerLabel(status.next.event, entryWeekday(status.next, day))}</div>
+            <div class="next-name">
+              {prayerLabel(status.next.event, entryWeekday(status.next, day))}
+            </div>
             <div class="next-time">{timeText(status.next.time)}</div>
             <div class="countdown">
               <span class="countdown-word">بعد</span>
-              <span class="countdown-value">{formatCountdown(status.next.time - now, numerals)}</span>
+              <span class="countdown-value">
+                {formatCountdown(status.next.time - now, numerals)}
+              </span>
             </div>
           </section>
           <ul class="times-card">
             {PRAYER_EVENTS.map((event) => {
-              const classes = [event === "sunrise" ? "dimmed" : "", event === active ? "active" : ""];
+              const classes = [
+                event === "sunrise" ? "dimmed" : "",
+                event === active ? "active" : "",
+              ];
               return (
-                <li key={event} class={classes.join(" ").trim()} aria-current={event === active ? "true" : undefined}>
+                <li
+                  key={event}
+                  class={classes.join(" ").trim()}
+                  aria-current={event === active ? "true" : undefined}
+                >
                   <span class="dot" />
                   <span class="row-name">{prayerLabel(event, day.weekday)}</span>
                   <span class="row-time">{timeText(day.times[event]) || "—"}</span>
@@ -155,7 +190,9 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           {photo.caption}
         </button>
       )}
-      {DEDICATION_NAME && <div class="dedication">{`(صدقة جارية عن المرحوم ${DEDICATION_NAME})`}</div>}
+      {DEDICATION_NAME && (
+        <div class="dedication">{`(صدقة جارية عن المرحوم ${DEDICATION_NAME})`}</div>
+      )}
     </div>
   );
 }
@@ -174,14 +211,21 @@ function FadingBackground({ image }: { image: string }) {
     if (top.image === image) return;
     const id = top.id + 1;
     setLayers((current) => [...current, { id, image }]);
-    const timer = setTimeout(() => setLayers((current) => current.filter((layer) => layer.id >= id)), FADE_MS);
+    const timer = setTimeout(
+      () => setLayers((current) => current.filter((layer) => layer.id >= id)),
+      FADE_MS,
+    );
     return () => clearTimeout(timer);
   }, [image]);
 
   return (
     <div class="home-background" aria-hidden="true">
       {layers.map((layer) => (
-        <div key={layer.id} class={layer.id === 0 ? "" : "entering"} style={{ backgroundImage: layer.image }} />
+        <div
+          key={layer.id}
+          class={layer.id === 0 ? "" : "entering"}
+          style={{ backgroundImage: layer.image }}
+        />
       ))}
     </div>
   );
