@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
-import { COUNTRY_NAMES, type City } from "./cities";
+import { COUNTRY_NAMES, savedLocation, type City } from "./cities";
 import { searchCities } from "./city_search";
 import { PageHead } from "./PageHead";
 import { updateSettings } from "./settings";
@@ -7,16 +7,7 @@ import { useSettings } from "./use_settings";
 import "./city_picker.css";
 
 function choose(city: City, back: () => void): void {
-  updateSettings({
-    location: {
-      cityId: city.id,
-      name: city.name,
-      latitude: city.latitude,
-      longitude: city.longitude,
-      country: city.country,
-      timeZone: city.timeZone,
-    },
-  });
+  updateSettings({ location: savedLocation(city) });
   back();
 }
 

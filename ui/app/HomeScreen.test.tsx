@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { CITIES, savedLocation } from "./cities";
 
 const host = await vi.hoisted(async () => {
   vi.stubEnv("VITE_DEDICATION_NAME", "عبد الله");
@@ -232,14 +233,7 @@ describe("tray tooltip", () => {
     showHome(riyadh("2025-03-01", "14:55:30"));
     act(() =>
       updateSettings({
-        location: {
-          cityId: "cairo",
-          name: "القاهرة",
-          latitude: 30.0444,
-          longitude: 31.2357,
-          country: "EG",
-          timeZone: "Africa/Cairo",
-        },
+        location: savedLocation(CITIES.find((c) => c.id === "cairo")!),
       }),
     );
     expect(tooltips()).toHaveLength(2);

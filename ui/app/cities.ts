@@ -1,3 +1,5 @@
+import type { SavedLocation } from "./settings";
+
 /** One place that prayer times can be computed for. Coordinates in degrees, south and west negative. */
 export interface City {
   id: string;
@@ -289,3 +291,9 @@ export const COUNTRY_NAMES: Readonly<Record<string, string>> = {
   CA: "كندا",
   AU: "أستراليا",
 };
+
+/** The record of a chosen city as the settings keep it. */
+export function savedLocation(city: City): SavedLocation {
+  const { id: cityId, name, latitude, longitude, country, timeZone } = city;
+  return { cityId, name, latitude, longitude, country, timeZone };
+}

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { breakStorage } from "./broken_storage";
+import { CITIES, savedLocation } from "./cities";
 import { DEFAULT_SETTINGS, SETTINGS_KEY, loadSettings, type Settings } from "./settings";
 
 type SettingsModule = typeof import("./settings");
@@ -33,14 +34,7 @@ describe("DEFAULT_SETTINGS", () => {
 describe("loadSettings", () => {
   const d = DEFAULT_SETTINGS;
   const fileSound = { kind: "file", uri: "/home/u/a.mp3", name: "a.mp3" };
-  const location = {
-    cityId: "cairo",
-    name: "القاهرة",
-    latitude: 30.0444,
-    longitude: 31.2357,
-    country: "EG",
-    timeZone: "Africa/Cairo",
-  };
+  const location = savedLocation(CITIES.find((c) => c.id === "cairo")!);
 
   beforeEach(() => localStorage.clear());
 
