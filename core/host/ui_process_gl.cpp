@@ -21,16 +21,15 @@ bool waylandSession() {
 
 } // namespace
 
-bool withholdGlFromUiProcess() {
+void withholdGlFromUiProcess() {
   if (waylandSession() || !g_getenv("DISPLAY"))
-    return false;
+    return;
   if (!g_getenv(GTK_GL_VARIABLE))
     gtkSettingOurs = g_setenv(GTK_GL_VARIABLE, "disable", TRUE);
   // An empty vendor list: the EGL loader finds no driver and reports no display, which the web
   // context accepts by drawing without GL in this process.
   if (!g_getenv(EGL_VENDORS_VARIABLE) && !g_getenv("__EGL_VENDOR_LIBRARY_DIRS"))
     eglSettingOurs = g_setenv(EGL_VENDORS_VARIABLE, "/dev/null", TRUE);
-  return gtkSettingOurs || eglSettingOurs;
 }
 
 void releaseGtkGlSetting() {

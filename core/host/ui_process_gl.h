@@ -13,8 +13,8 @@
 
 namespace noorvia::host {
 
-// Before gtk_init. Returns whether the driver is being kept out.
-bool withholdGlFromUiProcess();
+// Before gtk_init.
+void withholdGlFromUiProcess();
 
 // After gtk_init: GTK has made its choice, later processes must not inherit it.
 void releaseGtkGlSetting();
