@@ -1,7 +1,8 @@
 #pragma once
-// The application builder and event loop over GTK + WebKitGTK: single instance, the main
-// window with its web view, the bridge, the asset and local-file protocols, the facilities
-// (plugins) and the state registry. No GTK type appears here.
+// The application builder over GTK + WebKitGTK: gathers the facilities (plugins), commands,
+// handlers and state, then builds the window, web view and schemes and runs the event loop.
+// No GTK type appears here. Built and run on the main thread; only the handle (app_handle.h)
+// crosses to other threads.
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,7 @@ public:
   Application& commands(std::vector<CommandEntry> entries);
 
   StateRegistry& state();
+  // The handle may be kept and used from any thread for the life of the process.
   std::shared_ptr<AppHandle> handle();
   // The process's arguments, the program path included.
   const std::vector<std::string>& arguments() const;
@@ -88,6 +90,7 @@ private:
 };
 
 // Writes `message` to the standard error stream and ends the process with status 101.
+// Any thread.
 [[noreturn]] void fatal(const std::string& message);
 
 } // namespace noorvia::host

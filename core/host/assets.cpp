@@ -25,26 +25,30 @@ decompressBrotli(std::span<const std::uint8_t> compressed, std::size_t expectedS
   return out;
 }
 
+AssetResponse textResponse(int status, std::string_view text) {
+  AssetResponse response;
+  response.status = status;
+  response.contentType = "text/plain; charset=utf-8";
+  response.headers["Content-Type"] = response.contentType;
+  response.body.assign(text.begin(), text.end());
+  return response;
+}
+
 AssetResponse respondAsset(AssetTable table, std::string_view path,
                            std::string_view contentSecurityPolicy) {
   if (path.empty() || path == "/")
     path = "/index.html";
-  AssetResponse response;
   const AssetEntry* entry = findAsset(table, path);
-  auto body = entry ? decompressBrotli(entry->compressed, entry->size)
-                    : std::expected<std::vector<std::uint8_t>, std::string>(
-                          std::unexpected(std::string("not found")));
-  if (!body) {
-    response.status = entry ? 500 : 404;
-    response.contentType = "text/plain; charset=utf-8";
-    std::string text = entry ? body.error() : "not found";
-    response.body.assign(text.begin(), text.end());
-  } else {
-    response.contentType = entry->contentType;
-    response.body = std::move(*body);
-    if (response.contentType.starts_with("text/html"))
-      response.headers["Content-Security-Policy"] = contentSecurityPolicy;
-  }
+  if (!entry)
+    return textResponse(404, "not found");
+  auto body = decompressBrotli(entry->compressed, entry->size);
+  if (!body)
+    return textResponse(500, body.error());
+  AssetResponse response;
+  response.contentType = entry->contentType;
+  response.body = std::move(*body);
+  if (response.contentType.starts_with("text/html"))
+    response.headers["Content-Security-Policy"] = contentSecurityPolicy;
   response.headers["Content-Type"] = response.contentType;
   return response;
 }

@@ -33,6 +33,9 @@ struct AssetResponse {
   std::vector<std::uint8_t> body;
 };
 
+// A plain-text answer, for errors.
+AssetResponse textResponse(int status, std::string_view text);
+
 // "/" means "/index.html"; HTML documents carry `contentSecurityPolicy`; unknown paths are 404.
 AssetResponse respondAsset(AssetTable table, std::string_view path,
                            std::string_view contentSecurityPolicy);

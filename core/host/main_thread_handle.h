@@ -1,0 +1,47 @@
+#pragma once
+// The application handle of the GTK backend: every request is posted to the main loop and
+// carried out there on the application's main-thread side.
+#include <cstdint>
+#include <string>
+
+#include "host/app_handle.h"
+#include "host/commands.h"
+
+namespace noorvia::host {
+
+// What the application does for its handle. Called on the main thread only.
+class HandleTarget {
+public:
+  virtual void evaluate(const std::string& script) = 0;
+  virtual void showMainWindow() = 0;
+  virtual void hideMainWindow() = 0;
+  virtual void toggleMainWindow() = 0;
+  virtual void setAlwaysOnTop(bool onTop) = 0;
+  virtual void setTrayTooltip(const std::string& text) = 0;
+  virtual void exit(int status) = 0;
+
+protected:
+  ~HandleTarget() = default;
+};
+
+// Every member may be called from any thread.
+class MainThreadHandle final : public AppHandle {
+public:
+  explicit MainThreadHandle(HandleTarget& target) : target_(&target) {}
+
+  void emit(std::string_view event, std::string payloadJson) override;
+  void notify(std::string title, std::string body) override;
+  void showMainWindow() override;
+  void hideMainWindow() override;
+  void toggleMainWindow() override;
+  void setAlwaysOnTop(bool onTop) override;
+  void setTrayTooltip(std::string text) override;
+  void exit(int status) override;
+  // Settles the page's call `id` with `result`.
+  void settle(std::int64_t id, CommandResult result);
+
+private:
+  HandleTarget* target_; // lives as long as the process
+};
+
+} // namespace noorvia::host

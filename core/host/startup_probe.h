@@ -1,0 +1,12 @@
+#pragma once
+// Start-up timing for the benchmark (bench/startup): with NOORVIA_STARTUP_TIMING set, the
+// monotonic microseconds of the page's load and of its first painted frame go to stderr as
+// "noorvia-startup <mark> <µs>". Main thread only.
+#include <webkit2/webkit2.h>
+
+namespace noorvia::host {
+
+// Does nothing unless the variable is set.
+void probeStartup(WebKitWebView* view);
+
+} // namespace noorvia::host

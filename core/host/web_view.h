@@ -1,0 +1,26 @@
+#pragma once
+// The web context and the one web view of the program: storage folders, WebKit settings and
+// the page side of the bridge. Main thread only.
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace noorvia::host {
+
+// A context whose local storage and caches live in the program's own folders.
+WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
+                                   const std::filesystem::path& cacheDir);
+
+struct BridgeEndpoint {
+  std::string pagePrefix;                       // "app://main/": the only page that may call
+  std::function<void(const char* text)> onCall; // one call message from that page
+};
+
+// The view with the bridge script injected into its main frame. Messages from any page other
+// than `bridge.pagePrefix` are dropped. `bridge` must outlive the view.
+WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,
+                             const GdkRGBA& background, bool controlledByAutomation);
+
+} // namespace noorvia::host
