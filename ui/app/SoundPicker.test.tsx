@@ -30,14 +30,8 @@ describe("SoundPicker entries", () => {
   it("lists the catalogue and the file choice; only the Fajr list offers 'same' and marks the Fajr phrase", () => {
     const adhan = renderPicker(catalogueChoice("nabawi"));
     expect(adhan.labels()).toEqual([
-      "أذان - Velmora",
-      "أذان المسجد النبوي",
-      "أذان - Quintaro32",
-      "أذان - dorvane",
-      "أذان المغرب - halvecton",
-      "أذان المغرب - المسجد الحرام",
-      "أذان الفجر - مسجد مالمو",
-      "أذان - سندوار",
+      "أذان - Andrewler",
+      "أذان جميل - Adam-synagda",
       "اختيار ملف من الجهاز…",
     ]);
     expect(adhan.select.value).toBe("bundled:nabawi");
@@ -46,8 +40,16 @@ describe("SoundPicker entries", () => {
     const fajr = renderPicker(null, true);
     const labels = fajr.labels();
     expect(labels[0]).toBe("نفس صوت الأذان");
-    expect(labels.filter((l) => l?.endsWith(MARK))).toEqual(["أذان الفجر - مسجد مالمو" + MARK]);
+    // no shipped recording is known to hold the Fajr phrase
+    expect(labels.filter((l) => l?.endsWith(MARK))).toEqual([]);
     expect(fajr.select.value).toBe("same");
+  });
+
+  it("shows a stored recording that does not ship as the default that plays instead", () => {
+    const stored: SoundChoice = { kind: "bundled", id: "malmo-fajr-2012", name: "أذان الفجر - مسجد مالمو" };
+    const { labels, select } = renderPicker(stored, true);
+    expect(labels()).not.toContain(stored.name);
+    expect(select.value).toBe("bundled:nabawi");
   });
 
   it("shows a stored file as its own selected entry before the pick entry", () => {
@@ -61,8 +63,8 @@ describe("SoundPicker choices", () => {
   it("gives null for 'same' and the catalogue choice for a sound", () => {
     const { onChange, select } = renderPicker(catalogueChoice("nabawi"), true);
     fireEvent.change(select, { target: { value: "same" } });
-    fireEvent.change(select, { target: { value: "bundled:malmo-fajr-2012" } });
-    expect(onChange.mock.calls).toEqual([[null], [catalogueChoice("malmo-fajr-2012")]]);
+    fireEvent.change(select, { target: { value: "bundled:velmora" } });
+    expect(onChange.mock.calls).toEqual([[null], [catalogueChoice("velmora")]]);
   });
 
   it("stores a picked file with its path and the name after the last separator", async () => {
@@ -80,10 +82,10 @@ describe("SoundPicker choices", () => {
 
   it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {
     host.answers["plugin:dialog|open"] = null;
-    const { onChange, select } = renderPicker(catalogueChoice("sandwar"));
+    const { onChange, select } = renderPicker(catalogueChoice("velmora"));
     fireEvent.change(select, { target: { value: "pick" } });
     await flush();
     expect(onChange).not.toHaveBeenCalled();
-    expect(select.value).toBe("bundled:sandwar");
+    expect(select.value).toBe("bundled:velmora");
   });
 });

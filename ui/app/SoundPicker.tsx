@@ -1,7 +1,7 @@
 import { useState } from "preact/hooks";
 import { pickAudioFile } from "./bridge";
 import type { SoundChoice } from "./settings";
-import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
+import { catalogueChoice, shippedSoundId, SOUND_CATALOGUE } from "./sound_catalogue";
 
 const SAME = "same";
 const FILE = "file";
@@ -16,10 +16,13 @@ export interface SoundPickerProps {
   label?: string;
 }
 
-/** The list entry that shows a stored choice; the system choice has none of its own. */
+/**
+ * The list entry that shows a stored choice; the system choice has none of its own. A stored
+ * recording that does not ship shows as the one that plays instead.
+ */
 export function soundEntryValue(value: SoundChoice | null): string {
   if (value === null) return SAME;
-  if (value.kind === "bundled") return `bundled:${value.id}`;
+  if (value.kind === "bundled") return `bundled:${shippedSoundId(value.id)}`;
   return value.kind;
 }
 

@@ -121,7 +121,7 @@ describe("buildAlarms", () => {
         "fajr",
         "حان الآن وقت صلاة الفجر",
         "مكة المكرمة · ٥:٢٥ ص",
-        "bundled:malmo-fajr-2012",
+        "bundled:nabawi",
         null,
       ],
       [
@@ -311,7 +311,7 @@ describe("buildAlarms", () => {
       "bundled:nabawi-short",
     ],
     ["adhan with the system sound", { adhanSound: { kind: "system" } }, "dhuhr", null],
-    ["Fajr by default", {}, "fajr", "bundled:malmo-fajr-2012"],
+    ["Fajr by default", {}, "fajr", "bundled:nabawi"],
     ["others by default", {}, "isha", "bundled:nabawi"],
     [
       "Fajr without its own sound",
@@ -321,18 +321,21 @@ describe("buildAlarms", () => {
     ],
     [
       "short Fajr uses the Fajr sound's short version",
-      { prayers: prayers({ fajr: { mode: "short" } }) },
+      {
+        fajrSound: { kind: "bundled", id: "velmora", name: "" },
+        prayers: prayers({ fajr: { mode: "short" } }),
+      },
       "fajr",
-      "bundled:malmo-fajr-2012-short",
+      "bundled:velmora-short",
     ],
     [
       "short with its own short sound",
       {
-        shortSound: { kind: "bundled", id: "sandwar", name: "" },
+        shortSound: { kind: "bundled", id: "velmora", name: "" },
         prayers: prayers({ fajr: { mode: "short" } }),
       },
       "fajr",
-      "bundled:sandwar-short",
+      "bundled:velmora-short",
     ],
     ["notification", { prayers: prayers({ asr: { mode: "notification" } }) }, "asr", null],
   ])("sound reference: %s", (_, alerts, event, sound) => {

@@ -17,17 +17,13 @@ async function startWith(stored: string | null): Promise<SettingsModule> {
 afterEach(() => vi.unstubAllGlobals());
 
 describe("DEFAULT_SETTINGS", () => {
-  it("takes its sounds from the catalogue", () => {
+  it("takes its sounds from the catalogue; no shipped Fajr recording, so Fajr uses the adhan's", () => {
     expect(DEFAULT_SETTINGS.alerts.adhanSound).toEqual({
       kind: "bundled",
       id: "nabawi",
-      name: "أذان المسجد النبوي",
+      name: "أذان جميل - Adam-synagda",
     });
-    expect(DEFAULT_SETTINGS.alerts.fajrSound).toEqual({
-      kind: "bundled",
-      id: "malmo-fajr-2012",
-      name: "أذان الفجر - مسجد مالمو",
-    });
+    expect(DEFAULT_SETTINGS.alerts.fajrSound).toBeNull();
   });
 });
 

@@ -1,3 +1,4 @@
+import { readdirSync, readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import type { SoundChoice } from "./settings";
 import {
@@ -7,9 +8,18 @@ import {
   resolveSoundRef,
 } from "./sound_catalogue";
 
+const ADHAN_DIR = new URL("../../resources/adhan/", import.meta.url);
+const catalogueFile = JSON.parse(readFileSync(new URL("catalogue.json", ADHAN_DIR), "utf8")) as {
+  unavailable: string[];
+};
+
 describe("SOUND_CATALOGUE", () => {
-  it("lists the eight recordings in order with consistent files", () => {
-    expect(SOUND_CATALOGUE.items.map((i) => i.id)).toEqual([
+  it("offers exactly the recordings that ship, and keeps every id stored settings may hold", () => {
+    const shipped = readdirSync(ADHAN_DIR).filter((name) => name.endsWith(".mp3"));
+    const named = SOUND_CATALOGUE.items.flatMap((i) => (i.short ? [i.file, i.short.file] : [i.file]));
+    expect(named.sort()).toEqual(shipped.sort());
+
+    expect([...SOUND_CATALOGUE.items.map((i) => i.id), ...catalogueFile.unavailable]).toEqual([
       "velmora",
       "nabawi",
       "quintaro",
@@ -19,35 +29,44 @@ describe("SOUND_CATALOGUE", () => {
       "malmo-fajr-2012",
       "sandwar",
     ]);
+    expect(SOUND_CATALOGUE.default).toBe("nabawi");
+    expect(SOUND_CATALOGUE.defaultFajr).toBe("malmo-fajr-2012");
+  });
+
+  it("gives each shipped recording its files, its measured lengths and a full credit", () => {
     for (const item of SOUND_CATALOGUE.items) {
       expect(item.file).toBe(`${item.id}.mp3`);
-      // exactly one of a short version or the reason it is missing
-      expect(item.short === undefined).toBe(item.shortSkipped !== undefined);
-      if (item.short) expect(item.short.file).toBe(`${item.id}-short.mp3`);
+      expect(item.short?.file).toBe(`${item.id}-short.mp3`);
+      expect(item.short!.duration).toBeGreaterThan(20);
+      expect(item.duration).toBeGreaterThan(item.short!.duration * 3);
+      expect(["ok", "needs_review"]).toContain(item.quality);
+      for (const credit of [item.author, item.licenseUrl, item.sourceUrl, item.modifications])
+        expect(credit).not.toBe("");
     }
-    expect(SOUND_CATALOGUE.items.filter((i) => i.hasFajrPhrase).map((i) => i.id)).toEqual([
-      "malmo-fajr-2012",
-    ]);
-    expect(
-      SOUND_CATALOGUE.items.filter((i) => i.quality === "needs_review").map((i) => i.id),
-    ).toEqual(["velmora"]);
+  });
+
+  it("claims the Fajr phrase for no recording and so has no Fajr default", () => {
+    // Nobody has established that a shipped recording contains it.
+    expect(SOUND_CATALOGUE.items.filter((i) => i.hasFajrPhrase)).toEqual([]);
+    expect(catalogueChoice(SOUND_CATALOGUE.defaultFajr)).toBeNull();
   });
 });
 
 describe("catalogueChoice and hasShortVariant", () => {
-  it("makes the bundled choice with the entry's title, or null for an unknown id", () => {
-    expect(catalogueChoice("sandwar")).toEqual({
+  it("makes the bundled choice with the entry's title, or null for an id that does not ship", () => {
+    expect(catalogueChoice("velmora")).toEqual({
       kind: "bundled",
-      id: "sandwar",
-      name: "أذان - سندوار",
+      id: "velmora",
+      name: "أذان - Andrewler",
     });
+    expect(catalogueChoice("sandwar")).toBeNull();
     expect(catalogueChoice("nope")).toBeNull();
   });
 
   it.each([
     ["nabawi", true],
-    ["quintaro", false],
-    ["haram-maghrib-2012", false],
+    ["velmora", true],
+    ["malmo-fajr-2012", false],
     ["nope", false],
   ])("%s has a short version: %s", (id, expected) => {
     expect(hasShortVariant(id)).toBe(expected);
@@ -55,26 +74,17 @@ describe("catalogueChoice and hasShortVariant", () => {
 });
 
 describe("resolveSoundRef", () => {
-  const bundled = (id: string) => catalogueChoice(id)!;
+  const bundled = (id: string): SoundChoice => ({ kind: "bundled", id, name: id });
   const file: SoundChoice = { kind: "file", uri: "/home/u/my adhan.mp3", name: "my adhan.mp3" };
   const system: SoundChoice = { kind: "system" };
 
   it.each<[string, SoundChoice, "full" | "short" | undefined, string | null]>([
-    ["catalogue sound, full", bundled("malmo-fajr-2012"), "full", "bundled:malmo-fajr-2012"],
-    [
-      "catalogue sound, default variant",
-      bundled("malmo-fajr-2012"),
-      undefined,
-      "bundled:malmo-fajr-2012",
-    ],
-    [
-      "catalogue sound, short",
-      bundled("malmo-fajr-2012"),
-      "short",
-      "bundled:malmo-fajr-2012-short",
-    ],
-    ["no short version, short", bundled("quintaro"), "short", "bundled:nabawi-short"],
-    ["no short version, full", bundled("quintaro"), "full", "bundled:quintaro"],
+    ["catalogue sound, full", bundled("velmora"), "full", "bundled:velmora"],
+    ["catalogue sound, default variant", bundled("velmora"), undefined, "bundled:velmora"],
+    ["catalogue sound, short", bundled("velmora"), "short", "bundled:velmora-short"],
+    ["stored id that does not ship, full", bundled("malmo-fajr-2012"), "full", "bundled:nabawi"],
+    ["stored id that does not ship, short", bundled("quintaro"), "short", "bundled:nabawi-short"],
+    ["unknown id, full", bundled("nope"), "full", "bundled:nabawi"],
     ["file, full", file, "full", "/home/u/my adhan.mp3"],
     ["file, short", file, "short", "bundled:nabawi-short"],
     ["system, full", system, "full", null],
