@@ -26,7 +26,11 @@ function dbfs(samples: Int16Array, from: number, to: number): number {
 
 function int16(buffer: Buffer): Int16Array {
   const copy = Buffer.from(buffer); // aligned
-  return new Int16Array(copy.buffer, copy.byteOffset, Math.floor(copy.length / 2));
+  return new Int16Array(
+    copy.buffer,
+    copy.byteOffset,
+    Math.floor(copy.length / 2),
+  );
 }
 
 /** Index (in interleaved samples) of the first 10 ms window above the audible level. */
@@ -41,14 +45,22 @@ function onset(samples: Int16Array): number | undefined {
 function recordMonitor() {
   const child = spawn(
     "parec",
-    ["-d", `${env.pulseSink}.monitor`, "--raw", "--format=s16le", `--rate=${RATE}`,
-     `--channels=${CHANNELS}`, "--latency-msec=10"],
+    [
+      "-d",
+      `${env.pulseSink}.monitor`,
+      "--raw",
+      "--format=s16le",
+      `--rate=${RATE}`,
+      `--channels=${CHANNELS}`,
+      "--latency-msec=10",
+    ],
     { stdio: ["ignore", "pipe", "pipe"] },
   );
   const chunks: Buffer[] = [];
   let firstDataAt = 0;
   child.stdout.on("data", (chunk: Buffer) => {
-    if (chunks.length === 0) firstDataAt = Date.now() - (chunk.length / (2 * CHANNELS) / RATE) * 1000;
+    if (chunks.length === 0)
+      firstDataAt = Date.now() - (chunk.length / (2 * CHANNELS) / RATE) * 1000;
     chunks.push(chunk);
   });
   const exited = new Promise((ok) => child.on("exit", ok));
@@ -63,8 +75,25 @@ function recordMonitor() {
 }
 
 function decodedLevel(path: string): number {
-  const decoded = execFileSync("ffmpeg", ["-v", "error", "-i", path, "-t", String(COMPARED_S),
-    "-f", "s16le", "-ac", String(CHANNELS), "-ar", String(RATE), "-"], { maxBuffer: 64 << 20 });
+  const decoded = execFileSync(
+    "ffmpeg",
+    [
+      "-v",
+      "error",
+      "-i",
+      path,
+      "-t",
+      String(COMPARED_S),
+      "-f",
+      "s16le",
+      "-ac",
+      String(CHANNELS),
+      "-ar",
+      String(RATE),
+      "-",
+    ],
+    { maxBuffer: 64 << 20 },
+  );
   const samples = int16(decoded);
   return dbfs(samples, 0, samples.length);
 }
@@ -95,7 +124,9 @@ describe.skipIf(!env.pulse)("shipped adhan", () => {
     await waitFor(
       "the alarm to fire",
       async () => {
-        await session.invoke("set_preferences", { prefs: { volume: VOLUME, showWindowOnAdhan: false } });
+        await session.invoke("set_preferences", {
+          prefs: { volume: VOLUME, showWindowOnAdhan: false },
+        });
         await session.invoke("set_schedule", { alarms: [alarm] });
         return (await session.execute<number>("return window.__adhanAt")) > 0;
       },
@@ -119,13 +150,18 @@ describe.skipIf(!env.pulse)("shipped adhan", () => {
     const heard = dbfs(samples, start!, end);
     // The recording's own opening, at the alarm's volume: the same audio, not some other sound.
     const expected = decodedLevel(installed) + 20 * Math.log10(VOLUME);
-    expect(Math.abs(heard - expected), `heard ${heard} dBFS, expected ${expected}`).toBeLessThan(1.5);
+    expect(
+      Math.abs(heard - expected),
+      `heard ${heard} dBFS, expected ${expected}`,
+    ).toBeLessThan(1.5);
 
     // For bench/adhan_audio.sh: when the first audible sample reached the sink (to within the
     // recorder's 10 ms latency), against the alarm's firing (its "adhan" event in the page).
     if (process.env.E2E_REPORT_TIMING === "1") {
       const audibleAt = firstDataAt + (start! / CHANNELS / RATE) * 1000;
-      console.log(`adhan-timing fired-to-audible-ms=${Math.round(audibleAt - firedAt)}`);
+      console.log(
+        `adhan-timing fired-to-audible-ms=${Math.round(audibleAt - firedAt)}`,
+      );
     }
   });
 });

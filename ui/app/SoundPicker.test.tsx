@@ -46,14 +46,21 @@ describe("SoundPicker entries", () => {
   });
 
   it("shows a stored recording that does not ship as the default that plays instead", () => {
-    const stored: SoundChoice = { kind: "bundled", id: "malmo-fajr-2012", name: "أذان الفجر - مسجد مالمو" };
+    const stored: SoundChoice = {
+      kind: "bundled",
+      id: "malmo-fajr-2012",
+      name: "أذان الفجر - مسجد مالمو",
+    };
     const { labels, select } = renderPicker(stored, true);
     expect(labels()).not.toContain(stored.name);
     expect(select.value).toBe("bundled:nabawi");
   });
 
   it("shows a stored file as its own selected entry before the pick entry", () => {
-    const { labels, select } = renderPicker({ kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" }, true);
+    const { labels, select } = renderPicker(
+      { kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" },
+      true,
+    );
     expect(labels().slice(-2)).toEqual(["a.mp3", "اختيار ملف من الجهاز…"]);
     expect(select.value).toBe("file");
   });
@@ -77,7 +84,11 @@ describe("SoundPicker choices", () => {
       directory: false,
       filters: [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }],
     });
-    expect(onChange).toHaveBeenCalledWith({ kind: "file", uri: "C:\\Users\\me\\Music\\my adhan.mp3", name: "my adhan.mp3" });
+    expect(onChange).toHaveBeenCalledWith({
+      kind: "file",
+      uri: "C:\\Users\\me\\Music\\my adhan.mp3",
+      name: "my adhan.mp3",
+    });
   });
 
   it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {

@@ -16,7 +16,9 @@ const catalogueFile = JSON.parse(readFileSync(new URL("catalogue.json", ADHAN_DI
 describe("SOUND_CATALOGUE", () => {
   it("offers exactly the recordings that ship, and keeps every id stored settings may hold", () => {
     const shipped = readdirSync(ADHAN_DIR).filter((name) => name.endsWith(".mp3"));
-    const named = SOUND_CATALOGUE.items.flatMap((i) => (i.short ? [i.file, i.short.file] : [i.file]));
+    const named = SOUND_CATALOGUE.items.flatMap((i) =>
+      i.short ? [i.file, i.short.file] : [i.file],
+    );
     expect(named.sort()).toEqual(shipped.sort());
 
     expect([...SOUND_CATALOGUE.items.map((i) => i.id), ...catalogueFile.unavailable]).toEqual([
