@@ -5,6 +5,7 @@ import { CityPicker } from "./CityPicker";
 import { HomeScreen, type PhotoPicker } from "./HomeScreen";
 import { BeadsIcon, BookIcon, ClockIcon } from "./icons";
 import { PageHead } from "./PageHead";
+import { QuranTab } from "../quran/QuranTab";
 import { SettingsScreen } from "./SettingsScreen";
 
 export type TabId = "times" | "quran" | "azkar";
@@ -54,6 +55,7 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
                   {renderPage(page, index === stack.length - 1)}
                 </div>
               ))}
+            {id === "quran" && <QuranTab active={tab === "quran"} />}
           </div>
         ))}
       </div>

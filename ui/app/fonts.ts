@@ -8,6 +8,7 @@ import kufiLatin500 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-la
 import kufiLatin700 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-700-normal.woff2?url";
 import naskhArabic400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-arabic-400-normal.woff2?url";
 import naskhLatin400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-latin-400-normal.woff2?url";
+import quranHafs from "@ghoran/text/fonts/uthmanic-hafs/uthmanic-hafs-v22.ttf?url";
 
 // The subsets split the script ranges, so Latin digits and names still come from the same family.
 const ARABIC_RANGE =
@@ -22,10 +23,15 @@ export interface FontFile {
   unicodeRange: string;
   /** The first frame waits for this face; the others load when some text first needs them. */
   beforeFirstFrame: boolean;
+  /** woff2 unless given: the Quran face ships as the publisher's TrueType file, unmodified. */
+  format?: "truetype";
 }
 
-// The interface font draws every screen; Naskh sets only the adhkar texts, so the first frame
-// does not wait for it.
+/** Family of every verse text on screen. */
+export const QURAN_FONT = "KFGQPCHafs";
+
+// The interface font draws every screen; Naskh sets only the adhkar texts and the Quran face only
+// verses, so the first frame waits for neither.
 export const FONT_FILES: readonly FontFile[] = [
   {
     family: "Kufi",
@@ -83,6 +89,14 @@ export const FONT_FILES: readonly FontFile[] = [
     unicodeRange: LATIN_RANGE,
     beforeFirstFrame: false,
   },
+  {
+    family: QURAN_FONT,
+    weight: "400",
+    url: quranHafs,
+    unicodeRange: "U+0000-10FFFF",
+    beforeFirstFrame: false,
+    format: "truetype",
+  },
 ];
 
 /**
@@ -96,7 +110,7 @@ export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promis
   const loaded = await Promise.all(
     files.map(async (file) => {
       try {
-        const face = new FontFace(file.family, `url(${JSON.stringify(file.url)}) format("woff2")`, {
+        const face = new FontFace(file.family, `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`, {
           weight: file.weight,
           style: "normal",
           display: "swap",

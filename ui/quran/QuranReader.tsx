@@ -1,0 +1,205 @@
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/icons";
+import { useSettings } from "../app/use_settings";
+import { useStore } from "../app/use_store";
+import { formatDigits } from "../prayer/format";
+import { copyVerse } from "./copy";
+import { juzOf } from "./positions";
+import { LOADING_TEXT } from "./QuranLibrary";
+import {
+  FONT_SIZE_STEP,
+  isBookmarked,
+  readingStore,
+  saveLastRead,
+  setReaderFontSize,
+  toggleBookmark,
+} from "./reading_state";
+import { hasBismillah, PLACE_LABELS, surahInfo, SURAHS, type VerseRef } from "./surahs";
+import { useQuranData } from "./use_quran_data";
+
+export const HIGHLIGHT_MS = 2500;
+export const LAST_READ_DELAY_MS = 800;
+const CURRENT_VISIBLE_RATIO = 0.6;
+
+interface QuranReaderProps {
+  target: VerseRef;
+  open: (ref: VerseRef) => void;
+  back: () => void;
+  /** Starts recitation of this surah from a verse; without it the menu has no play action. */
+  onPlay?: (ref: VerseRef) => void;
+}
+
+export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
+  const { numerals } = useSettings();
+  const { fontSize, bookmarks } = useStore(readingStore);
+  const data = useQuranData();
+  const surah = surahInfo(target.surah);
+  const verses = useMemo(() => data?.text.surahVerses(surah.number), [data, surah.number]);
+
+  const body = useRef<HTMLDivElement>(null);
+  const blocks = useRef<(HTMLElement | null)[]>([]);
+  const [current, setCurrent] = useState(target.ayah);
+  const [highlight, setHighlight] = useState<number | null>(null);
+  const [menu, setMenu] = useState<number | null>(null);
+
+  // Opening: scroll to the target, make it current and flash it; again once the verses exist.
+  const haveVerses = verses !== undefined;
+  useEffect(() => {
+    const scroller = body.current;
+    const block = blocks.current[target.ayah - 1];
+    if (scroller) scroller.scrollTop = target.ayah > 1 && block ? block.offsetTop : 0;
+    setCurrent(target.ayah);
+    setMenu(null);
+    if (target.ayah <= 1) {
+      setHighlight(null);
+      return;
+    }
+    setHighlight(target.ayah);
+    const timer = setTimeout(() => setHighlight(null), HIGHLIGHT_MS);
+    return () => clearTimeout(timer);
+  }, [target, haveVerses]);
+
+  // The current verse is the first one at least 60 % inside the body.
+  useEffect(() => {
+    const scroller = body.current;
+    if (!verses || !scroller || typeof IntersectionObserver === "undefined") return;
+    const inside = new Map<number, boolean>();
+    const watcher = new IntersectionObserver(
+      (entries) => {
+        for (const entry of entries)
+          inside.set(Number((entry.target as HTMLElement).dataset.ayah), entry.isIntersecting);
+        let first = Infinity;
+        for (const [ayah, seen] of inside) if (seen && ayah < first) first = ayah;
+        if (first !== Infinity) setCurrent(first);
+      },
+      { root: scroller, threshold: CURRENT_VISIBLE_RATIO },
+    );
+    for (const block of blocks.current) if (block) watcher.observe(block);
+    return () => watcher.disconnect();
+  }, [verses, fontSize]);
+
+  // A verse counts as read once it has stayed current for a moment; passing over it does not.
+  useEffect(() => {
+    const timer = setTimeout(() => saveLastRead(surah.number, current), LAST_READ_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [surah.number, current]);
+
+  const toggleMenu = (ayah: number) => {
+    // finishing a text selection is not a choice of the verse
+    if (window.getSelection()?.toString()) return;
+    setMenu((open) => (open === ayah ? null : ayah));
+  };
+
+  const next = SURAHS[surah.number];
+  const previous = SURAHS[surah.number - 2];
+
+  return (
+    <div class="quran-reader">
+      <header class="reader-head">
+        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
+          <BackIcon size={20} />
+        </button>
+        <h1>سورة {surah.name}</h1>
+        <button
+          type="button"
+          class="font-button"
+          aria-label="تصغير الخط"
+          onClick={() => setReaderFontSize(fontSize - FONT_SIZE_STEP)}
+        >
+          أ−
+        </button>
+        <button
+          type="button"
+          class="font-button"
+          aria-label="تكبير الخط"
+          onClick={() => setReaderFontSize(fontSize + FONT_SIZE_STEP)}
+        >
+          <strong>أ+</strong>
+        </button>
+      </header>
+      <div class="reader-body selectable" ref={body}>
+        <div class="surah-title">
+          <strong>سورة {surah.name}</strong>
+          <small>
+            {PLACE_LABELS[surah.place]} · {formatDigits(surah.ayahs, numerals)} آية · الجزء{" "}
+            {formatDigits(juzOf({ surah: surah.number, ayah: 1 }), numerals)}
+          </small>
+        </div>
+        {!data || !verses ? (
+          <p class="quran-muted">{LOADING_TEXT}</p>
+        ) : (
+          <>
+            {hasBismillah(surah.number) && (
+              <p class="basmala quran-font" style={{ fontSize: `${fontSize * 0.95}px` }}>
+                {data.text.bismillah}
+              </p>
+            )}
+            {verses.map((line, i) => {
+              const ref = { surah: surah.number, ayah: i + 1 };
+              const marked = isBookmarked({ bookmarks }, ref);
+              const menuOpen = menu === ref.ayah;
+              return (
+                <article
+                  key={ref.ayah}
+                  ref={(element) => {
+                    blocks.current[i] = element;
+                  }}
+                  data-ayah={ref.ayah}
+                  class={`verse${highlight === ref.ayah || menuOpen ? " highlighted" : ""}`}
+                  onClick={() => toggleMenu(ref.ayah)}
+                >
+                  {marked && (
+                    <span class="verse-mark" aria-label="علامة مرجعية">
+                      <BookmarkIcon size={14} filled />
+                    </span>
+                  )}
+                  <p class="quran-font" style={{ fontSize: `${fontSize}px` }}>
+                    {line}
+                  </p>
+                  {menuOpen && (
+                    <div class="verse-menu" onClick={(event) => event.stopPropagation()}>
+                      {onPlay && (
+                        <button type="button" onClick={() => (setMenu(null), onPlay(ref))}>
+                          <PlayIcon size={16} />
+                          <span> تشغيل التلاوة من هذه الآية</span>
+                        </button>
+                      )}
+                      <button
+                        type="button"
+                        onClick={() => (setMenu(null), toggleBookmark(ref.surah, ref.ayah))}
+                      >
+                        <BookmarkIcon size={16} filled={marked} />
+                        <span>{marked ? "إزالة العلامة المرجعية" : "إضافة علامة مرجعية"}</span>
+                      </button>
+                      <button type="button" onClick={() => (setMenu(null), void copyVerse(line, ref))}>
+                        <CheckIcon size={16} />
+                        <span> نسخ الآية</span>
+                      </button>
+                    </div>
+                  )}
+                </article>
+              );
+            })}
+            <nav class="surah-nav">
+              {next && (
+                <button type="button" onClick={() => open({ surah: next.number, ayah: 1 })}>
+                  <span>السورة التالية: {next.name}</span>
+                  <ChevronIcon size={18} />
+                </button>
+              )}
+              {previous && (
+                <button type="button" onClick={() => open({ surah: previous.number, ayah: 1 })}>
+                  <span>السورة السابقة: {previous.name}</span>
+                  <BackIcon size={18} />
+                </button>
+              )}
+            </nav>
+          </>
+        )}
+      </div>
+      <footer class="reader-foot">
+        الآية {formatDigits(current, numerals)} من {formatDigits(surah.ayahs, numerals)}
+      </footer>
+    </div>
+  );
+}

@@ -1,0 +1,23 @@
+import { useState } from "preact/hooks";
+import { QuranLibrary } from "./QuranLibrary";
+import { QuranReader } from "./QuranReader";
+import type { VerseRef } from "./surahs";
+import "./quran.css";
+
+/**
+ * The library, or the reader at a target. Nothing is built until the tab is first shown, so a
+ * start (hidden in the tray above all) never pays for the Quran text.
+ */
+export function QuranTab({ active }: { active: boolean }) {
+  const [opened, setOpened] = useState(active);
+  const [target, setTarget] = useState<VerseRef | null>(null);
+  if (active && !opened) setOpened(true);
+  if (!opened && !active) return null;
+  // a fresh record each time, so opening the same verse again scrolls and highlights again
+  const open = (ref: VerseRef) => setTarget({ surah: ref.surah, ayah: ref.ayah });
+  return target ? (
+    <QuranReader target={target} open={open} back={() => setTarget(null)} />
+  ) : (
+    <QuranLibrary open={open} />
+  );
+}

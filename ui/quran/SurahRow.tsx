@@ -1,0 +1,29 @@
+import { formatDigits, type Numerals } from "../prayer/format";
+import { PLACE_LABELS, type SurahInfo } from "./surahs";
+
+export function NumberBadge({ value, numerals }: { value: number; numerals: Numerals }) {
+  return (
+    <span class="number-badge" aria-hidden="true">
+      <span>{formatDigits(value, numerals)}</span>
+    </span>
+  );
+}
+
+/** One surah in the library list and in search results; choosing it opens its first verse. */
+export function SurahRow(props: { surah: SurahInfo; numerals: Numerals; onOpen: () => void }) {
+  const { surah, numerals, onOpen } = props;
+  return (
+    <li>
+      <button type="button" class="quran-row" onClick={onOpen}>
+        <NumberBadge value={surah.number} numerals={numerals} />
+        <span class="quran-row-main">
+          <strong>{surah.name}</strong>
+          <small>
+            {PLACE_LABELS[surah.place]} · {formatDigits(surah.ayahs, numerals)} آية
+          </small>
+        </span>
+        <span class="quran-row-end">ص {formatDigits(surah.page, numerals)}</span>
+      </button>
+    </li>
+  );
+}
