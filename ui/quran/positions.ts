@@ -13,13 +13,12 @@ export function ayahIndex(ref: VerseRef): number {
 }
 
 export function verseAt(index: number): VerseRef {
-  if (!(index >= 0 && index < TOTAL_AYAHS)) throw new RangeError(`ayah index out of range: ${index}`);
+  if (!Number.isInteger(index) || index < 0 || index >= TOTAL_AYAHS)
+    throw new RangeError(`ayah index out of range: ${index}`);
   let rest = index;
-  for (const surah of SURAHS) {
-    if (rest < surah.ayahs) return { surah: surah.number, ayah: rest + 1 };
-    rest -= surah.ayahs;
-  }
-  throw new RangeError(`ayah index out of range: ${index}`);
+  let surah = 0;
+  while (rest >= SURAHS[surah].ayahs) rest -= SURAHS[surah++].ayahs;
+  return { surah: surah + 1, ayah: rest + 1 };
 }
 
 export function juzOf(ref: VerseRef): number {

@@ -1,0 +1,141 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import {
+  DEFAULT_READING_STATE,
+  mergeReadingState,
+  QURAN_KEY,
+  withBookmarkToggled,
+  withLastRead,
+  withoutBookmark,
+  type ReadingState,
+} from "./reading_state";
+
+const state = (change: Partial<ReadingState> = {}): ReadingState => ({ ...DEFAULT_READING_STATE, ...change });
+const apply = (s: ReadingState, change: Partial<ReadingState>) => ({ ...s, ...change });
+
+describe("mergeReadingState", () => {
+  it("keeps good fields and gives each damaged field its default", () => {
+    const merged = mergeReadingState({
+      fontSize: "big",
+      lastRead: { surah: 2, ayah: 300, at: 5 },
+      bookmarks: [
+        { surah: 2, ayah: 255, at: 9 },
+        { surah: 2, ayah: 255, at: 8 },
+        { surah: 115, ayah: 1, at: 7 },
+        { surah: 1, ayah: 1.5, at: 6 },
+        "junk",
+        { surah: 112, ayah: 1, at: 4 },
+      ],
+      reciterId: 7,
+      downloaded: ["a:1", 2],
+      followPlayback: "yes",
+      unknown: true,
+    });
+    expect(merged).toEqual({
+      ...DEFAULT_READING_STATE,
+      bookmarks: [
+        { surah: 2, ayah: 255, at: 9 },
+        { surah: 112, ayah: 1, at: 4 },
+      ],
+    });
+  });
+
+  it.each([
+    [12, 20],
+    [33, 33],
+    [99, 48],
+  ])("clamps a stored font size of %i to %i", (stored, size) => {
+    expect(mergeReadingState({ fontSize: stored }).fontSize).toBe(size);
+  });
+
+  it("takes a whole good record as it stands", () => {
+    const good = {
+      fontSize: 36,
+      lastRead: { surah: 18, ayah: 10, at: 100 },
+      bookmarks: [{ surah: 36, ayah: 1, at: 50 }],
+      reciterId: "someone",
+      downloaded: ["someone:18"],
+      followPlayback: false,
+    };
+    expect(mergeReadingState(good)).toEqual(good);
+  });
+});
+
+describe("reading-state steps", () => {
+  const v = (surah: number, ayah: number) => ({ surah, ayah });
+
+  it("records a new last-read verse but keeps the first time for the same verse", () => {
+    const first = apply(state(), withLastRead(state(), v(2, 5), 100));
+    expect(first.lastRead).toEqual({ surah: 2, ayah: 5, at: 100 });
+    expect(withLastRead(first, v(2, 5), 200)).toEqual({});
+    expect(withLastRead(first, v(2, 6), 300)).toEqual({ lastRead: { surah: 2, ayah: 6, at: 300 } });
+  });
+
+  it("toggles bookmarks newest first; toggling twice gives the list back; re-adding moves to the front", () => {
+    let s = state();
+    s = apply(s, withBookmarkToggled(s, v(1, 1), 1));
+    s = apply(s, withBookmarkToggled(s, v(2, 255), 2));
+    const before = s.bookmarks;
+    expect(before).toEqual([
+      { surah: 2, ayah: 255, at: 2 },
+      { surah: 1, ayah: 1, at: 1 },
+    ]);
+    s = apply(s, withBookmarkToggled(s, v(36, 1), 3));
+    s = apply(s, withBookmarkToggled(s, v(36, 1), 4));
+    expect(s.bookmarks).toEqual(before);
+    s = apply(s, withoutBookmark(s, v(1, 1)));
+    s = apply(s, withBookmarkToggled(s, v(1, 1), 5));
+    expect(s.bookmarks).toEqual([
+      { surah: 1, ayah: 1, at: 5 },
+      { surah: 2, ayah: 255, at: 2 },
+    ]);
+  });
+});
+
+describe("the stored reading state", () => {
+  // each case reads storage afresh, as a new start of the program does
+  beforeEach(() => vi.resetModules());
+  afterEach(() => vi.unstubAllGlobals());
+
+  const storage = (initial: Record<string, string> = {}) => {
+    const items = new Map(Object.entries(initial));
+    return {
+      getItem: (key: string) => items.get(key) ?? null,
+      setItem: (key: string, value: string) => void items.set(key, value),
+      items,
+    };
+  };
+
+  it("starts from what was stored, clamps the font size in steps and writes every change back", async () => {
+    const local = storage({ [QURAN_KEY]: JSON.stringify({ fontSize: 46, bookmarks: "bad" }) });
+    vi.stubGlobal("localStorage", local);
+    const reading = await import("./reading_state");
+    expect(reading.readingStore.get().fontSize).toBe(46);
+    const sizes: number[] = [];
+    for (let i = 0; i < 3; i++) {
+      reading.setReaderFontSize(reading.readingStore.get().fontSize + 2);
+      sizes.push(reading.readingStore.get().fontSize);
+    }
+    for (let i = 0; i < 16; i++) reading.setReaderFontSize(reading.readingStore.get().fontSize - 2);
+    sizes.push(reading.readingStore.get().fontSize);
+    expect(sizes).toEqual([48, 48, 48, 20]);
+    reading.toggleBookmark(2, 255);
+    reading.saveLastRead(2, 255);
+    const saved = JSON.parse(local.items.get(QURAN_KEY)!);
+    expect(saved.fontSize).toBe(20);
+    expect(saved.bookmarks).toMatchObject([{ surah: 2, ayah: 255 }]);
+    expect(saved.lastRead).toMatchObject({ surah: 2, ayah: 255 });
+  });
+
+  it("works on in memory when the stored text is unreadable and storage refuses writes", async () => {
+    vi.stubGlobal("localStorage", {
+      getItem: () => "{not json",
+      setItem: () => {
+        throw new Error("quota");
+      },
+    });
+    const reading = await import("./reading_state");
+    expect(reading.readingStore.get()).toEqual(DEFAULT_READING_STATE);
+    reading.toggleBookmark(1, 1);
+    expect(reading.readingStore.get().bookmarks).toMatchObject([{ surah: 1, ayah: 1 }]);
+  });
+});
