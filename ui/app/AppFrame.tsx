@@ -10,7 +10,11 @@ import { SettingsScreen } from "./SettingsScreen";
 
 export type TabId = "times" | "quran" | "azkar";
 
-export const TABS: ReadonlyArray<{ id: TabId; label: string; icon: FunctionComponent<{ size?: number }> }> = [
+export const TABS: ReadonlyArray<{
+  id: TabId;
+  label: string;
+  icon: FunctionComponent<{ size?: number }>;
+}> = [
   { id: "times", label: "المواقيت", icon: ClockIcon },
   { id: "quran", label: "المصحف", icon: BookIcon },
   { id: "azkar", label: "الأذكار", icon: BeadsIcon },
@@ -33,7 +37,9 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
   const renderPage = (page: PrayerPage, onTop: boolean) => {
     switch (page) {
       case "home":
-        return <HomeScreen go={go} shown={onTop} tabVisible={tab === "times"} photoFor={photoFor} />;
+        return (
+          <HomeScreen go={go} shown={onTop} tabVisible={tab === "times"} photoFor={photoFor} />
+        );
       case "settings":
         return <SettingsScreen back={back} go={go} />;
       case "city":
@@ -48,10 +54,21 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
       <div class="tab-panels">
         {TABS.map(({ id }) => (
           // every tab stays mounted so it keeps its state while another is in front
-          <div key={id} id={`panel-${id}`} class="tab-panel" role="tabpanel" aria-labelledby={`tab-${id}`} hidden={tab !== id}>
+          <div
+            key={id}
+            id={`panel-${id}`}
+            class="tab-panel"
+            role="tabpanel"
+            aria-labelledby={`tab-${id}`}
+            hidden={tab !== id}
+          >
             {id === "times" &&
               stack.map((page, index) => (
-                <div key={`${index}-${page}`} class="stack-page" hidden={index !== stack.length - 1}>
+                <div
+                  key={`${index}-${page}`}
+                  class="stack-page"
+                  hidden={index !== stack.length - 1}
+                >
                   {renderPage(page, index === stack.length - 1)}
                 </div>
               ))}

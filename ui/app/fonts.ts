@@ -110,12 +110,16 @@ export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promis
   const loaded = await Promise.all(
     files.map(async (file) => {
       try {
-        const face = new FontFace(file.family, `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`, {
-          weight: file.weight,
-          style: "normal",
-          display: "swap",
-          unicodeRange: file.unicodeRange,
-        });
+        const face = new FontFace(
+          file.family,
+          `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`,
+          {
+            weight: file.weight,
+            style: "normal",
+            display: "swap",
+            unicodeRange: file.unicodeRange,
+          },
+        );
         if (!file.beforeFirstFrame) {
           document.fonts.add(face);
           return false;

@@ -1,5 +1,12 @@
 import { useEffect, useState } from "preact/hooks";
-import { BookIcon, BookmarkIcon, ChevronIcon, CloseIcon, SearchIcon, TrashIcon } from "../app/icons";
+import {
+  BookIcon,
+  BookmarkIcon,
+  ChevronIcon,
+  CloseIcon,
+  SearchIcon,
+  TrashIcon,
+} from "../app/icons";
 import { useSettings } from "../app/use_settings";
 import { useStore } from "../app/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
@@ -134,10 +141,20 @@ function Lists({ numerals, open }: { numerals: Numerals; open: (ref: VerseRef) =
   return (
     <section>
       <div class="segmented" role="tablist">
-        <button type="button" role="tab" aria-selected={list === "surahs"} onClick={() => setList("surahs")}>
+        <button
+          type="button"
+          role="tab"
+          aria-selected={list === "surahs"}
+          onClick={() => setList("surahs")}
+        >
           السور
         </button>
-        <button type="button" role="tab" aria-selected={list === "juz"} onClick={() => setList("juz")}>
+        <button
+          type="button"
+          role="tab"
+          aria-selected={list === "juz"}
+          onClick={() => setList("juz")}
+        >
           الأجزاء
         </button>
       </div>

@@ -171,7 +171,10 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                         <BookmarkIcon size={16} filled={marked} />
                         <span>{marked ? "إزالة العلامة المرجعية" : "إضافة علامة مرجعية"}</span>
                       </button>
-                      <button type="button" onClick={() => (setMenu(null), void copyVerse(line, ref))}>
+                      <button
+                        type="button"
+                        onClick={() => (setMenu(null), void copyVerse(line, ref))}
+                      >
                         <CheckIcon size={16} />
                         <span> نسخ الآية</span>
                       </button>

@@ -30,7 +30,9 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
   if (!reference && surahs.length === 0 && verses.total === 0)
     return (
       <p class="quran-muted">
-        {query.length < 2 ? "اكتب حرفين على الأقل" : "لا توجد نتائج. جرّب كلمة أخرى أو جزءاً من الآية."}
+        {query.length < 2
+          ? "اكتب حرفين على الأقل"
+          : "لا توجد نتائج. جرّب كلمة أخرى أو جزءاً من الآية."}
       </p>
     );
 
@@ -42,7 +44,8 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
             <BookIcon size={20} />
           </span>
           <span class="continue-main">
-            الانتقال إلى {surahInfo(reference.surah).name}: الآية {formatDigits(reference.ayah, numerals)}
+            الانتقال إلى {surahInfo(reference.surah).name}: الآية{" "}
+            {formatDigits(reference.ayah, numerals)}
           </span>
           <ChevronIcon size={18} />
         </button>
@@ -64,7 +67,9 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
       )}
       {verses.total > 0 && (
         <section>
-          <h2 class="quran-section-title">{versesTitle(verses.results.length, verses.total, numerals)}</h2>
+          <h2 class="quran-section-title">
+            {versesTitle(verses.results.length, verses.total, numerals)}
+          </h2>
           <ul class="quran-list">
             {verses.results.map(({ index }) => {
               const ref = verseAt(index);

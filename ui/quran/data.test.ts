@@ -48,7 +48,12 @@ describe("shipped Quran data files", () => {
 
   it("has an index already in normalised form, in the folded letters only", () => {
     expect(lines.filter((line) => normalizeArabic(line) !== line)).toEqual([]);
-    expect(lines.filter((line) => !/^[ءابتثجحخدذرزسشصضطظعغفقكلمنهوي]+( [ءابتثجحخدذرزسشصضطظعغفقكلمنهوي]+)*$/.test(line))).toEqual([]);
+    expect(
+      lines.filter(
+        (line) =>
+          !/^[ءابتثجحخدذرزسشصضطظعغفقكلمنهوي]+( [ءابتثجحخدذرزسشصضطظعغفقكلمنهوي]+)*$/.test(line),
+      ),
+    ).toEqual([]);
     expect(lines[7]).toBe("الم");
   });
 

@@ -11,7 +11,9 @@ describe("createQuranLoader", () => {
     expect(first).toBe(second);
     expect(await loader.load()).toBe(first);
     expect(loader.loaded()).toBe(first);
-    expect(read.mock.calls.map(([url]) => url).sort()).toEqual([QURAN_TEXT_URL, SEARCH_INDEX_URL].sort());
+    expect(read.mock.calls.map(([url]) => url).sort()).toEqual(
+      [QURAN_TEXT_URL, SEARCH_INDEX_URL].sort(),
+    );
     expect(first.text.verses).toHaveLength(6236);
     expect(first.search[7]).toBe("الم");
   });

@@ -7,17 +7,26 @@ describe("surah and juz tables", () => {
   it("have the standard shape", () => {
     expect(SURAHS).toHaveLength(114);
     expect(SURAHS.every((surah, i) => surah.number === i + 1)).toBe(true);
-    expect(SURAHS.filter((surah) => surah.place === "madinah").map((surah) => surah.number)).toEqual([
+    expect(
+      SURAHS.filter((surah) => surah.place === "madinah").map((surah) => surah.number),
+    ).toEqual([
       2, 3, 4, 5, 8, 9, 13, 22, 24, 33, 47, 48, 49, 55, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 76,
       98, 99, 110,
     ]);
     expect(SURAHS.every((surah, i) => i === 0 || surah.page >= SURAHS[i - 1].page)).toBe(true);
     expect([14, 34, 76, 78, 82, 84].map((n) => surahInfo(n).name)).toEqual([
-      "ابراهيم", "سبإ", "الانسان", "النبإ", "الإنفطار", "الإنشقاق",
+      "ابراهيم",
+      "سبإ",
+      "الانسان",
+      "النبإ",
+      "الإنفطار",
+      "الإنشقاق",
     ]);
     expect(PLACE_LABELS[surahInfo(2).place]).toBe("مدنية");
     expect(JUZ_STARTS.map((row) => row.juz)).toEqual(Array.from({ length: 30 }, (_, i) => i + 1));
-    expect(SURAHS.filter((surah) => !hasBismillah(surah.number)).map((s) => s.number)).toEqual([1, 9]);
+    expect(SURAHS.filter((surah) => !hasBismillah(surah.number)).map((s) => s.number)).toEqual([
+      1, 9,
+    ]);
   });
 });
 
@@ -58,7 +67,9 @@ describe("positions", () => {
     const lines = readQuranText().split("\n");
     const stripped = lines.map(stripAyahNumber);
     expect(stripped.filter((line) => /[٠-٩]/.test(line))).toEqual([]);
-    expect(stripped.filter((line, i) => line + lines[i].slice(line.length) !== lines[i])).toEqual([]);
+    expect(stripped.filter((line, i) => line + lines[i].slice(line.length) !== lines[i])).toEqual(
+      [],
+    );
     expect(stripAyahNumber(lines[8].replace("\u00A0", " "))).toBe(stripped[8]);
     expect(stripAyahNumber("\u06DE\u00A0قَالَ ٢٣")).toBe("\u06DE\u00A0قَالَ");
     expect(stripAyahNumber("بلا رقم")).toBe("بلا رقم");

@@ -9,7 +9,10 @@ import {
   type ReadingState,
 } from "./reading_state";
 
-const state = (change: Partial<ReadingState> = {}): ReadingState => ({ ...DEFAULT_READING_STATE, ...change });
+const state = (change: Partial<ReadingState> = {}): ReadingState => ({
+  ...DEFAULT_READING_STATE,
+  ...change,
+});
 const apply = (s: ReadingState, change: Partial<ReadingState>) => ({ ...s, ...change });
 
 describe("mergeReadingState", () => {

@@ -87,7 +87,11 @@ export function mergeReadingState(
 
 // Pure steps, one per operation, so the rules read and test apart from storage.
 
-export function withLastRead(state: ReadingState, ref: VerseRef, now: number): Partial<ReadingState> {
+export function withLastRead(
+  state: ReadingState,
+  ref: VerseRef,
+  now: number,
+): Partial<ReadingState> {
   // the same verse again keeps its first time
   if (state.lastRead && sameVerse(state.lastRead, ref)) return {};
   return { lastRead: { surah: ref.surah, ayah: ref.ayah, at: now } };

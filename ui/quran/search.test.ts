@@ -95,6 +95,15 @@ describe("searchVerses", () => {
     expect(apart.results.map(({ index }) => verseAt(index))).toEqual([{ surah: 2, ayah: 255 }]);
     expect(apart.results[0].at).toBe(search[apart.results[0].index].indexOf("القيوم"));
     expect(searchVerses(search, "لاتوجد كلمه", SEARCH_LIMIT).total).toBe(0);
+    // where the phrase exists, verses holding its words apart are not listed
+    const phrase = "رب العالمين";
+    const apartOnly = search.filter(
+      (l) => !l.includes(phrase) && l.includes("رب") && l.includes("العالمين"),
+    );
+    expect(apartOnly.length).toBeGreaterThan(0);
+    const found = searchVerses(search, phrase, 10_000);
+    expect(found.total).toBe(search.filter((l) => l.includes(phrase)).length);
+    expect(found.results.every(({ index }) => search[index].includes(phrase))).toBe(true);
   });
 
   it("caps the list but counts every verse", () => {

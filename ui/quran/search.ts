@@ -33,10 +33,7 @@ function namesOf(surahs: readonly SurahInfo[]): string[] {
   return names;
 }
 
-export function parseVerseReference(
-  query: string,
-  surahs: readonly SurahInfo[],
-): VerseRef | null {
+export function parseVerseReference(query: string, surahs: readonly SurahInfo[]): VerseRef | null {
   const n = normalizeArabic(query);
   let surah = 0;
   let ayah = 0;
@@ -68,11 +65,7 @@ export function findSurahs(query: string, surahs: readonly SurahInfo[]): SurahIn
   return surahs.filter((_, i) => names[i].includes(n));
 }
 
-export function searchVerses(
-  lines: readonly string[],
-  query: string,
-  limit: number,
-): VerseSearch {
+export function searchVerses(lines: readonly string[], query: string, limit: number): VerseSearch {
   const q = normalizeArabic(query);
   const results: SearchHit[] = [];
   let total = 0;

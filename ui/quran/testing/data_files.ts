@@ -1,14 +1,16 @@
 // The shipped data files read straight from disk, for tests that need the real text.
 import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { QURAN_TEXT_URL, SEARCH_INDEX_URL } from "../load";
 import { parseQuranData } from "../load";
 import type { QuranData } from "../quran_text";
 
-const UI = new URL("../../", import.meta.url);
+const UI = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
 /** What a fetch of one of the interface's own URLs would return. */
 export function readUiFile(url: string): string {
-  return readFileSync(new URL(url.replace(/^\//, ""), UI), "utf8");
+  return readFileSync(join(UI, url), "utf8");
 }
 
 export const readQuranText = () => readUiFile(QURAN_TEXT_URL);

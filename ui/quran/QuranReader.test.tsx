@@ -1,0 +1,185 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_SETTINGS, updateSettings } from "../app/settings";
+import { verseCopyText } from "./copy";
+import { quranLoader } from "./load";
+import { QuranReader } from "./QuranReader";
+import { DEFAULT_READING_STATE, readingStore } from "./reading_state";
+import type { VerseRef } from "./surahs";
+import { diskFetch, shippedQuranData } from "./testing/data_files";
+import { ScriptedVisibility } from "./testing/visibility";
+
+beforeAll(async () => {
+  vi.stubGlobal("fetch", diskFetch);
+  await quranLoader.load();
+  vi.unstubAllGlobals();
+});
+
+beforeEach(() => {
+  readingStore.set(structuredClone(DEFAULT_READING_STATE));
+  updateSettings(structuredClone(DEFAULT_SETTINGS));
+  ScriptedVisibility.all = [];
+  vi.stubGlobal("IntersectionObserver", ScriptedVisibility);
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+const verse = (ayah: number) => document.querySelector(`[data-ayah="${ayah}"]`) as HTMLElement;
+const highlighted = () =>
+  [...document.querySelectorAll(".verse.highlighted")].map((el) =>
+    Number((el as HTMLElement).dataset.ayah),
+  );
+const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+
+function reader(target: VerseRef) {
+  const open = vi.fn();
+  const view = render(<QuranReader target={target} open={open} back={() => {}} />);
+  return {
+    open,
+    retarget: (next: VerseRef) =>
+      view.rerender(<QuranReader target={next} open={open} back={() => {}} />),
+  };
+}
+
+describe("QuranReader", () => {
+  it("highlights an opened verse above 1 for 2.5 s, again on every fresh opening, and verse 1 never", () => {
+    const { retarget } = reader({ surah: 2, ayah: 255 });
+    expect(document.querySelectorAll(".verse")).toHaveLength(286);
+    expect(highlighted()).toEqual([255]);
+    wait(2499);
+    expect(highlighted()).toEqual([255]);
+    wait(1);
+    expect(highlighted()).toEqual([]);
+
+    retarget({ surah: 2, ayah: 255 }); // the same verse, a new record
+    expect(highlighted()).toEqual([255]);
+    wait(2000);
+    retarget({ surah: 2, ayah: 100 });
+    wait(600); // the older timer must not clear the newer highlight
+    expect(highlighted()).toEqual([100]);
+    retarget({ surah: 2, ayah: 1 });
+    expect(highlighted()).toEqual([]);
+    expect(screen.getByText(/^الآية/).textContent).toBe("الآية ١ من ٢٨٦");
+  });
+
+  it("records the last verse read only after it stayed current for 800 ms", () => {
+    reader({ surah: 18, ayah: 1 });
+    const visibility = ScriptedVisibility.latest();
+    expect(visibility.options.threshold).toBe(0.6);
+    act(() =>
+      visibility.show([
+        [verse(1), false],
+        [verse(10), true],
+        [verse(11), true],
+      ]),
+    );
+    expect(screen.getByText(/^الآية/).textContent).toBe("الآية ١٠ من ١١٠");
+    wait(500);
+    // scrolled on before 800 ms: verse 10 is passed over
+    act(() =>
+      visibility.show([
+        [verse(10), false],
+        [verse(11), false],
+        [verse(40), true],
+      ]),
+    );
+    wait(799);
+    expect(readingStore.get().lastRead).toBeNull();
+    wait(1);
+    expect(readingStore.get().lastRead).toMatchObject({ surah: 18, ayah: 40 });
+    // nothing in view keeps the current verse
+    act(() => visibility.show([[verse(40), false]]));
+    expect(screen.getByText(/^الآية/).textContent).toBe("الآية ٤٠ من ١١٠");
+  });
+
+  it("leaving the reader before 800 ms records nothing", () => {
+    reader({ surah: 3, ayah: 7 });
+    wait(700);
+    cleanup();
+    wait(500);
+    expect(readingStore.get().lastRead).toBeNull();
+  });
+
+  it("steps the font by 2 within 20 to 48", () => {
+    reader({ surah: 1, ayah: 1 });
+    const size = () => (verse(1).querySelector("p") as HTMLElement).style.fontSize;
+    const bigger = screen.getByRole("button", { name: "تكبير الخط" });
+    const smaller = screen.getByRole("button", { name: "تصغير الخط" });
+    expect(smaller.textContent).toBe("أ−");
+    const seen: string[] = [];
+    for (let i = 0; i < 10; i++) {
+      fireEvent.click(bigger);
+      seen.push(size());
+    }
+    expect(seen).toEqual([
+      "32px",
+      "34px",
+      "36px",
+      "38px",
+      "40px",
+      "42px",
+      "44px",
+      "46px",
+      "48px",
+      "48px",
+    ]);
+    for (let i = 0; i < 20; i++) fireEvent.click(smaller);
+    expect(size()).toBe("20px");
+  });
+
+  it("opens one verse menu at a time and bookmarks from it", () => {
+    reader({ surah: 112, ayah: 1 });
+    fireEvent.click(verse(2));
+    fireEvent.click(verse(3));
+    expect(document.querySelectorAll(".verse-menu")).toHaveLength(1);
+    expect(highlighted()).toEqual([3]);
+    fireEvent.click(screen.getByRole("button", { name: "إضافة علامة مرجعية" }));
+    expect(readingStore.get().bookmarks).toMatchObject([{ surah: 112, ayah: 3 }]);
+    expect(document.querySelector(".verse-menu")).toBeNull();
+    expect(verse(3).querySelector(".verse-mark")).not.toBeNull();
+    fireEvent.click(verse(3));
+    fireEvent.click(screen.getByRole("button", { name: "إزالة العلامة المرجعية" }));
+    expect(readingStore.get().bookmarks).toEqual([]);
+    fireEvent.click(verse(4));
+    fireEvent.click(verse(4));
+    expect(document.querySelector(".verse-menu")).toBeNull();
+  });
+
+  it("copies the verse without its number and with an Arabic-Indic reference", async () => {
+    updateSettings({ numerals: "latn" });
+    const writeText = vi.fn(async () => {});
+    vi.stubGlobal("navigator", { clipboard: { writeText } });
+    reader({ surah: 112, ayah: 1 });
+    fireEvent.click(verse(1));
+    fireEvent.click(screen.getByRole("button", { name: "نسخ الآية" }));
+    const line = shippedQuranData().text.ayahText({ surah: 112, ayah: 1 });
+    const copied = `\uFD3F${line.slice(0, line.lastIndexOf("\u00A0"))}\uFD3E\n[الإخلاص: ١]`;
+    expect(writeText).toHaveBeenCalledWith(copied);
+    expect(
+      verseCopyText(shippedQuranData().text.ayahText({ surah: 2, ayah: 255 }), {
+        surah: 2,
+        ayah: 255,
+      }),
+    ).toMatch(/^\uFD3F[^٠-٩]+\uFD3E\n\[البقرة: ٢٥٥\]$/);
+  });
+
+  it.each([
+    [1, false, null, "السورة التالية: البقرة"],
+    [9, false, "السورة السابقة: الأنفال", "السورة التالية: يونس"],
+    [2, true, "السورة السابقة: الفاتحة", "السورة التالية: آل عمران"],
+    [114, true, "السورة السابقة: الفلق", null],
+  ])("surah %i: basmala %s, neighbours", (surah, basmala, previous, next) => {
+    const { open } = reader({ surah, ayah: 1 });
+    expect(document.querySelector(".basmala") !== null).toBe(basmala);
+    const labels = [...document.querySelectorAll(".surah-nav button")].map((b) => b.textContent);
+    expect(labels).toEqual([next, previous].filter(Boolean));
+    fireEvent.click(document.querySelector(".surah-nav button")!);
+    expect(open).toHaveBeenCalledWith({ surah: next ? surah + 1 : surah - 1, ayah: 1 });
+  });
+});

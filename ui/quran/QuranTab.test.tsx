@@ -1,0 +1,31 @@
+// @vitest-environment happy-dom
+import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { quranLoader } from "./load";
+import { QuranTab } from "./QuranTab";
+import { diskFetch } from "./testing/data_files";
+
+beforeAll(async () => {
+  vi.stubGlobal("fetch", diskFetch);
+  await quranLoader.load();
+  vi.unstubAllGlobals();
+});
+
+afterEach(cleanup);
+
+describe("QuranTab", () => {
+  it("builds nothing before it is first shown, then keeps its reader while hidden", () => {
+    const { container, rerender } = render(<QuranTab active={false} />);
+    expect(container.innerHTML).toBe("");
+    rerender(<QuranTab active />);
+    fireEvent.input(screen.getByRole("searchbox"), { target: { value: "كهف" } });
+    fireEvent.click(document.querySelectorAll(".quran-row")[0]);
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("سورة الفاتحة");
+    rerender(<QuranTab active={false} />);
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("سورة الفاتحة");
+    fireEvent.click(screen.getByRole("button", { name: "رجوع" }));
+    // the library is built anew: empty search, the surah list
+    expect((screen.getByRole("searchbox") as HTMLInputElement).value).toBe("");
+    expect(document.querySelectorAll(".quran-row")).toHaveLength(114);
+  });
+});
