@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { QURAN_FONT } from "../app/fonts";
 import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/icons";
 import { useSettings } from "../app/use_settings";
 import { useStore } from "../app/use_store";
@@ -45,18 +46,27 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
   // Opening: scroll to the target, make it current and flash it; again once the verses exist.
   const haveVerses = verses !== undefined;
   useEffect(() => {
-    const scroller = body.current;
-    const block = blocks.current[target.ayah - 1];
-    if (scroller) scroller.scrollTop = target.ayah > 1 && block ? block.offsetTop : 0;
+    const scrollToTarget = () => {
+      const scroller = body.current;
+      const block = blocks.current[target.ayah - 1];
+      if (scroller) scroller.scrollTop = target.ayah > 1 && block ? block.offsetTop : 0;
+    };
+    scrollToTarget();
+    // The verses were laid out in the fallback face if the Quran face was still loading; every
+    // line above the target changes height when it arrives, so scroll again then.
+    let live = true;
+    document.fonts?.load(`${fontSize}px ${QURAN_FONT}`).then(
+      () => live && scrollToTarget(),
+      () => {},
+    );
     setCurrent(target.ayah);
     setMenu(null);
-    if (target.ayah <= 1) {
-      setHighlight(null);
-      return;
-    }
-    setHighlight(target.ayah);
-    const timer = setTimeout(() => setHighlight(null), HIGHLIGHT_MS);
-    return () => clearTimeout(timer);
+    setHighlight(target.ayah > 1 ? target.ayah : null);
+    const timer = target.ayah > 1 ? setTimeout(() => setHighlight(null), HIGHLIGHT_MS) : undefined;
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
   }, [target, haveVerses]);
 
   // The current verse is the first one at least 60 % inside the body.
