@@ -2,8 +2,7 @@
 // They are separate files rather than modules so that start-up neither fetches nor parses them.
 import quranTextUrl from "../assets/quran/quran-text.txt?url";
 import searchIndexUrl from "../assets/quran/search-index.txt?url";
-import { createQuranText, type QuranData } from "./quran_text";
-import { TOTAL_AYAHS } from "./surahs";
+import { parseQuranData, type QuranData } from "./quran_text";
 
 export type TextReader = (url: string) => Promise<string>;
 
@@ -14,20 +13,6 @@ export async function fetchText(url: string): Promise<string> {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
   return response.text();
-}
-
-function verseLines(text: string, what: string): string[] {
-  const lines = text.split("\n");
-  if (lines.length !== TOTAL_AYAHS)
-    throw new Error(`${what}: ${lines.length} lines instead of ${TOTAL_AYAHS}`);
-  return lines;
-}
-
-export function parseQuranData(quranText: string, searchIndex: string): QuranData {
-  return {
-    text: createQuranText(verseLines(quranText, "Quran text")),
-    search: verseLines(searchIndex, "search index"),
-  };
 }
 
 export interface QuranLoader {

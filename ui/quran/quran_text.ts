@@ -1,6 +1,6 @@
 // The read-only view over the verse lines that every screen uses.
 import { ayahIndex, stripAyahNumber } from "./positions";
-import { surahInfo, type VerseRef } from "./surahs";
+import { surahInfo, TOTAL_AYAHS, type VerseRef } from "./surahs";
 
 export interface QuranText {
   /** The 6,236 lines as stored, each ending in its number mark. */
@@ -25,5 +25,19 @@ export function createQuranText(verses: readonly string[]): QuranText {
       return verses.slice(first, first + surahInfo(surah).ayahs);
     },
     bismillah: stripAyahNumber(verses[0]),
+  };
+}
+
+function verseLines(text: string, what: string): string[] {
+  const lines = text.split("\n");
+  if (lines.length !== TOTAL_AYAHS)
+    throw new Error(`${what}: ${lines.length} lines instead of ${TOTAL_AYAHS}`);
+  return lines;
+}
+
+export function parseQuranData(quranText: string, searchIndex: string): QuranData {
+  return {
+    text: createQuranText(verseLines(quranText, "Quran text")),
+    search: verseLines(searchIndex, "search index"),
   };
 }

@@ -3,8 +3,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { QURAN_TEXT_URL, SEARCH_INDEX_URL } from "../load";
-import { parseQuranData } from "../load";
-import type { QuranData } from "../quran_text";
+import { parseQuranData, type QuranData } from "../quran_text";
 
 const UI = join(dirname(fileURLToPath(import.meta.url)), "../..");
 
