@@ -2,7 +2,7 @@
 // right-to-left layout, nothing cut off. Leaves a screenshot in the run's out folder.
 import { createHash } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
 import {
   env,
@@ -89,7 +89,7 @@ describe("Quran reader", () => {
     // scrolled so the verse starts at the top of the body
     expect(Math.abs(look.targetTop)).toBeLessThanOrEqual(2);
 
-    // the program serves the package's font file unmodified (the build embeds ui/dist)
+    // the program serves the package's font file unmodified (the build embeds its ui-dist)
     const served = await s.executeAsync<string>(
       `
       const done = arguments[arguments.length - 1];
@@ -97,7 +97,7 @@ describe("Quran reader", () => {
       fetch(url).then((r) => r.arrayBuffer()).then((b) => crypto.subtle.digest('SHA-256', b))
         .then((d) => done([...new Uint8Array(d)].map((x) => x.toString(16).padStart(2, '0')).join('')), (e) => done(String(e)));`,
       [
-        `/assets/${readdirSync(new URL("../../ui/dist/assets/", import.meta.url)).find((n) => n.endsWith(".ttf"))}`,
+        `/assets/${readdirSync(join(dirname(env.bin), "ui-dist", "assets")).find((n) => n.endsWith(".ttf"))}`,
       ],
     );
     const published = readFileSync(
