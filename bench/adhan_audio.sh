@@ -20,6 +20,7 @@ for f in "$root"/resources/adhan/*.mp3; do
   printf '%-22s %10s %8s %10s\n' "$(basename "$f")" "$i" "$lra" "$tp"
 done
 
+[ "$runs" -gt 0 ] || exit 0
 echo "== alarm fired to first audible sample at the sink ($runs runs)"
 figures=()
 for _ in $(seq "$runs"); do

@@ -2,8 +2,8 @@
 """Builds the shipped adhan MP3s from the recordings in resources/adhan/sources/.
 
 For each recording: check the source against its SHA-256, trim the silence at both ends, bring
-it to one integrated loudness (EBU R128, measured first, then one linear gain, so the dynamics
-stay as recorded), encode <id>.mp3, cut <id>-short.mp3 at the end of the second phrase block
+it to one integrated loudness (EBU R128: one linear gain, so the dynamics stay as recorded,
+corrected once by measuring the encoded file), encode <id>.mp3, cut <id>-short.mp3 at the end of the second phrase block
 (the opening takbirs) with a light fade-out, and write the measured durations into the catalogue.
 
     tools/prepare_adhan.py [--sources DIR] [--out DIR]
@@ -166,7 +166,7 @@ def analyse(samples: array.array, name: str) -> Analysis:
 
 
 def loudness(source: Path, trim: str) -> tuple[float, float]:
-    """Integrated loudness (LUFS) and true peak (dBTP) of the trimmed source."""
+    """Integrated loudness (LUFS) and true peak (dBTP) of the file after the filter `trim`."""
     err = ffmpeg("-i", str(source), "-af", f"{trim},ebur128=peak=true:framelog=verbose",
                  "-f", "null", "-").stderr.decode()
     summary = err[err.rfind("Summary:"):]
@@ -191,18 +191,31 @@ def prepare(recording: Recording, sources: Path, out: Path) -> tuple[float, floa
     source = sources / recording.source
     analysis = analyse(decode_mono(source), recording.source)
     trim = f"atrim=start_sample={analysis.start}:end_sample={analysis.end},asetpts=N/SR/TB"
-    integrated, peak = loudness(source, trim)
-    gain = round(TARGET_LUFS - integrated, 1)
-    if peak + gain > MAX_TRUE_PEAK_DBTP:
-        raise PreparationError(
-            f"{recording.source}: at {TARGET_LUFS} LUFS the true peak would reach "
-            f"{peak + gain:.1f} dBTP (limit {MAX_TRUE_PEAK_DBTP})")
-    normalised = f"{trim},volume={gain}dB:precision=double"
     full = out / f"{recording.id}.mp3"
     short = out / f"{recording.id}-short.mp3"
-    encode(source, normalised, full)
+
+    def normalised(gain: float) -> str:
+        return f"{trim},volume={gain}dB:precision=double"
+
+    integrated, _ = loudness(source, trim)
+    gain = round(TARGET_LUFS - integrated, 1)
+    encode(source, normalised(gain), full)
+    # The encoder drops some of what the loudness weighting counts (about 0.5 LU at 128 kbit/s),
+    # so the file itself is measured and the gain corrected once.
+    integrated, peak = loudness(full, "anull")
+    correction = round(TARGET_LUFS - integrated, 1)
+    if correction != 0:
+        gain = round(gain + correction, 1)
+        encode(source, normalised(gain), full)
+        integrated, peak = loudness(full, "anull")
+    if peak > MAX_TRUE_PEAK_DBTP:
+        raise PreparationError(
+            f"{recording.source}: at {TARGET_LUFS} LUFS the true peak reaches "
+            f"{peak:.1f} dBTP (limit {MAX_TRUE_PEAK_DBTP})")
+
+    # The short version keeps the full version's gain, so both sound alike.
     fade_start = (analysis.short_end / SAMPLE_RATE) - FADE_S
-    encode(source, f"{normalised},atrim=end_sample={analysis.short_end},"
+    encode(source, f"{normalised(gain)},atrim=end_sample={analysis.short_end},"
            f"afade=t=out:st={fade_start:.4f}:d={FADE_S}", short)
     return duration(full), duration(short)
 
