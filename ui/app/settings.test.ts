@@ -69,6 +69,60 @@ describe("loadSettings", () => {
     expect(loadSettings()).toEqual(expected);
   });
 
+  describe("a damaged record", () => {
+    // every row keeps the city and the numerals; only the damaged fields fall back
+    const kept = { location, numerals: "latn" };
+    const calc = (patch: object) => ({ calc: { ...d.calc, ...patch } });
+    const alerts = (patch: object) => ({ alerts: { ...d.alerts, ...patch } });
+    const prayers = (patch: object) => alerts({ prayers: { ...d.alerts.prayers, ...patch } });
+    const noCity = { location: null };
+
+    it.each<[string, Record<string, unknown>, object]>([
+      ["a wrong-typed volume", { volume: "loud" }, {}],
+      ["a volume out of range, and null flags", { volume: 7, autostart: null, showPhotos: 0 }, {}],
+      ["a location without coordinates", { location: { ...location, latitude: undefined } }, noCity],
+      ["a location without a time zone", { location: { ...location, timeZone: undefined } }, noCity],
+      ["a location in an unknown zone", { location: { ...location, timeZone: "Mars/Olympus" } }, noCity],
+      ["a non-text country", { location: { ...location, country: 818 } }, noCity],
+      ["an array for the location", { location: [30, 31] }, noCity],
+      [
+        "a null adhan sound, next to a setting that is fine",
+        { alerts: { adhanSound: null, sunrise: true } },
+        alerts({ sunrise: true }),
+      ],
+      [
+        "sounds of no known shape or id",
+        { alerts: { fajrSound: { kind: "bundled", id: "gone", name: "x" }, shortSound: { kind: "file" } } },
+        {},
+      ],
+      [
+        "a non-number adjustment",
+        { calc: { adjustments: { fajr: "x", isha: 3, dhuhr: 2.5, asr: 99 } } },
+        calc({ adjustments: { ...d.calc.adjustments, isha: 3 } }),
+      ],
+      [
+        "unknown calculation values",
+        { calc: { method: "martian", madhab: "maliki", highLatitudeRule: 5, ramadanIshaExtension: "yes" } },
+        {},
+      ],
+      ["unknown display values", { numerals: "roman", clock: 24, hijriAdjustment: 1.5 }, { numerals: "arab" }],
+      [
+        "bad prayer entries",
+        { alerts: { prayers: { asr: { mode: "loud", reminderMinutes: "ten" }, isha: "off", fajr: { mode: "off", reminderMinutes: 10 } } } },
+        prayers({ asr: { mode: "adhan", reminderMinutes: 0 }, fajr: { mode: "off", reminderMinutes: 10 } }),
+      ],
+      [
+        "arrays in place of objects",
+        { calc: [], alerts: { enabled: "no", prayers: [] }, hijriAdjustment: [] },
+        {},
+      ],
+      ["arrays in place of the calc's adjustments", { calc: { adjustments: [1, 2] } }, {}],
+    ])("keeps the rest of a record with %s", (_, damage, fallback) => {
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify({ ...kept, ...damage }));
+      expect(loadSettings()).toEqual({ ...d, ...kept, ...fallback });
+    });
+  });
+
   it.each([["not json {"], ["42"], ['"text"'], ["null"]])("gives the defaults for %s", (text) => {
     localStorage.setItem(SETTINGS_KEY, text);
     expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
@@ -89,6 +143,19 @@ describe("the settings store", () => {
     expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
       ...DEFAULT_SETTINGS,
       numerals: "latn",
+    });
+  });
+
+  it("writes nothing back from a damaged record until the user changes something", async () => {
+    const damaged = JSON.stringify({ volume: "loud", clock: "24h", alerts: { adhanSound: null } });
+    const s = await startWith(damaged);
+    expect(s.getSettings()).toEqual({ ...DEFAULT_SETTINGS, clock: "24h" });
+    expect(localStorage.getItem(SETTINGS_KEY)).toBe(damaged);
+    s.updateSettings({ showPhotos: false });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
+      ...DEFAULT_SETTINGS,
+      clock: "24h",
+      showPhotos: false,
     });
   });
 

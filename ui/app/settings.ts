@@ -2,9 +2,9 @@
 import type { CalcSettings, PrayerName } from "../prayer/day_times";
 import type { ClockStyle, Numerals } from "../prayer/format";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
+import { checkedSettings } from "./settings_check";
 import {
   createPersistentStore,
-  isPlainRecord,
   loadStoredState,
   type Listener,
   type StoreChange,
@@ -94,35 +94,16 @@ export const DEFAULT_SETTINGS: Settings = {
   showPhotos: true,
 };
 
-function overlay<T extends object>(base: T, stored: unknown): T {
-  return isPlainRecord(stored) ? { ...base, ...stored } : base;
-}
-
 /**
- * Lays a stored record over the defaults. Only `calc` (with its adjustments) and `alerts`
- * (with its prayers) merge a level deeper; anything else, unknown fields included, is taken
- * whole so an older or newer record round-trips without loss.
+ * Lays a stored record over the defaults. Every known field is checked (a bad one falls back to
+ * its default, the rest is kept); `calc` (with its adjustments) and `alerts` (with its prayers)
+ * merge a level deeper; unknown fields stay so an older or newer record round-trips without loss.
  */
 export function mergeSettings(
   stored: Record<string, unknown>,
   defaults: Settings = DEFAULT_SETTINGS,
 ): Settings {
-  const calc = isPlainRecord(stored.calc) ? stored.calc : {};
-  const alerts = isPlainRecord(stored.alerts) ? stored.alerts : {};
-  return {
-    ...defaults,
-    ...stored,
-    calc: {
-      ...defaults.calc,
-      ...calc,
-      adjustments: overlay(defaults.calc.adjustments, calc.adjustments),
-    },
-    alerts: {
-      ...defaults.alerts,
-      ...alerts,
-      prayers: overlay(defaults.alerts.prayers, alerts.prayers),
-    },
-  } as Settings;
+  return checkedSettings(stored, defaults);
 }
 
 /** Reads the stored record; missing or unreadable text gives the defaults, silently. */

@@ -56,8 +56,8 @@ const HIGH_LATITUDE_RULES: readonly string[] = [
   "twilightangle",
 ] satisfies readonly HighLatitudeRule[];
 
-function isHighLatitudeRule(value: string): value is HighLatitudeRule {
-  return HIGH_LATITUDE_RULES.includes(value);
+export function isHighLatitudeRule(value: unknown): value is HighLatitudeRule {
+  return typeof value === "string" && HIGH_LATITUDE_RULES.includes(value);
 }
 
 function minutes(value: unknown): number {
