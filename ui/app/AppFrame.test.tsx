@@ -1,10 +1,27 @@
 // @vitest-environment happy-dom
 import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
 import { DEFAULT_SETTINGS, updateSettings } from "./settings";
 
-afterEach(cleanup);
+// A home screen that throws while `failing.home` is set, as it did on a damaged record.
+const failing = vi.hoisted(() => ({ home: false }));
+vi.mock("./HomeScreen", async (importOriginal) => {
+  const real = await importOriginal<typeof import("./HomeScreen")>();
+  return {
+    ...real,
+    HomeScreen: (props: Parameters<typeof real.HomeScreen>[0]) => {
+      if (failing.home) throw new TypeError("Cannot read properties of undefined");
+      return <real.HomeScreen {...props} />;
+    },
+  };
+});
+
+afterEach(() => {
+  cleanup();
+  failing.home = false;
+  vi.restoreAllMocks();
+});
 
 const visiblePage = () => document.querySelector("#panel-times > .stack-page:not([hidden])");
 
@@ -36,5 +53,27 @@ describe("AppFrame", () => {
     fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
     expect(visiblePage()?.querySelector(".home")).not.toBeNull();
     expect(document.querySelectorAll("#panel-times > .stack-page")).toHaveLength(1);
+  });
+
+  it("keeps the tab bar and the settings page when the home screen fails, and retries it after a change", () => {
+    updateSettings(structuredClone(DEFAULT_SETTINGS));
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    failing.home = true;
+    render(<AppFrame />);
+    expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
+    expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
+
+    const tabs = screen.getAllByRole("tab");
+    fireEvent.click(tabs[2]);
+    expect(tabs[2].getAttribute("aria-selected")).toBe("true");
+    fireEvent.click(tabs[0]);
+
+    fireEvent.click(screen.getByRole("button", { name: "فتح الإعدادات" }));
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
+    failing.home = false;
+    fireEvent.click(screen.getByRole("checkbox", { name: /إشعار عند الشروق/ }));
+    fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
+    expect(visiblePage()?.querySelector(".home")).not.toBeNull();
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 });

@@ -6,7 +6,9 @@ import { HomeScreen, type PhotoPicker } from "./HomeScreen";
 import { BeadsIcon, BookIcon, ClockIcon } from "./icons";
 import { PageHead } from "./PageHead";
 import { QuranTab } from "../quran/QuranTab";
+import { ScreenBoundary, ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
+import { useSettings } from "./use_settings";
 
 export type TabId = "times" | "quran" | "azkar";
 
@@ -33,6 +35,8 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
   const [stack, setStack] = useState<PrayerPage[]>(["home"]);
   const go = (page: PrayerPage) => setStack((pages) => [...pages, page]);
   const back = () => setStack((pages) => (pages.length > 1 ? pages.slice(0, -1) : pages));
+  // a screen that failed is tried again after the next settings change
+  const settings = useSettings();
 
   const renderPage = (page: PrayerPage, onTop: boolean) => {
     switch (page) {
@@ -69,10 +73,19 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
                   class="stack-page"
                   hidden={index !== stack.length - 1}
                 >
-                  {renderPage(page, index === stack.length - 1)}
+                  <ScreenBoundary
+                    retryKey={settings}
+                    fallback={index === 0 ? <ScreenError go={go} /> : <ScreenError back={back} />}
+                  >
+                    {renderPage(page, index === stack.length - 1)}
+                  </ScreenBoundary>
                 </div>
               ))}
-            {id === "quran" && <QuranTab active={tab === "quran"} />}
+            {id === "quran" && (
+              <ScreenBoundary retryKey={settings} fallback={<ScreenError />}>
+                <QuranTab active={tab === "quran"} />
+              </ScreenBoundary>
+            )}
           </div>
         ))}
       </div>
@@ -92,7 +105,9 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
           </button>
         ))}
       </nav>
-      <AdhanOverlay />
+      <ScreenBoundary retryKey={settings} fallback={null}>
+        <AdhanOverlay />
+      </ScreenBoundary>
       {updateOverlay}
     </div>
   );
