@@ -26,8 +26,6 @@ const text = (selector: string) => document.querySelector(selector)?.textContent
 const activeRow = () => text(".times-card li.active .row-name");
 const highlight = () =>
   (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
-const tooltips = () =>
-  host.calls.filter((c) => c.cmd === "set_tray_tooltip").map((c) => c.args.text);
 const tick = (ms: number) =>
   act(() => {
     vi.advanceTimersByTime(ms);
@@ -122,12 +120,15 @@ describe("HomeScreen with a city", () => {
   it("counts down every second and moves on at the prayer's instant", () => {
     showHome(riyadh("2025-03-01", "18:24:58"));
     expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٢");
-    tick(1000);
+    // the time left is cut to the second, so it changes just past each whole second
+    tick(1);
     expect(text(".countdown-value")).toBe("٠٠:٠٠:٠١");
+    tick(1000);
+    expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٠");
     tick(1000);
     expect(activeRow()).toBe("المغرب");
     expect(text(".next-name")).toBe("العشاء");
-    expect(text(".countdown-value")).toBe("٠٢:٠٠:٠٠");
+    expect(text(".countdown-value")).toBe("٠١:٥٩:٥٩");
     expect(highlight()).toBe(THEMES.maghrib.highlight);
   });
 
@@ -135,9 +136,9 @@ describe("HomeScreen with a city", () => {
     showHome(riyadh("2025-02-28", "23:59:59"));
     expect(text(".countdown-value")).toBe("٠٥:٢٥:٠١");
     expect(text(".gregorian-line")).toBe("الجمعة ٢٨ فبراير ٢٠٢٥");
-    tick(1000);
+    tick(1001);
     expect(text(".next-name")).toBe("الفجر");
-    expect(text(".countdown-value")).toBe("٠٥:٢٥:٠٠");
+    expect(text(".countdown-value")).toBe("٠٥:٢٤:٥٩");
     expect(text(".gregorian-line")).toBe("السبت ١ مارس ٢٠٢٥");
     expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
     expect(activeRow()).toBeNull();
@@ -158,7 +159,7 @@ describe("HomeScreen with a city", () => {
 });
 
 describe("HomeScreen without a city", () => {
-  it("shows the banner with Makkah's dates and colours and asks for a city in the tooltip", () => {
+  it("shows the banner with Makkah's dates and colours", () => {
     updateSettings({ location: null });
     const { go } = showHome(riyadh("2025-03-01", "21:00:00"));
     expect(text(".first-run")).toContain("اختر مدينتك أولاً");
@@ -170,75 +171,40 @@ describe("HomeScreen without a city", () => {
     expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
     expect(highlight()).toBe(THEMES.isha.highlight);
     expect(text(".dedication")).toBe("(صدقة جارية عن المرحوم عبد الله)");
-    expect(tooltips()).toEqual(["نورفيا — اختر مدينتك"]);
     fireEvent.click(screen.getByRole("button", { name: "اختيار المدينة" }));
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     expect(go.mock.calls).toEqual([["city"], ["settings"]]);
   });
 });
 
-describe("tray tooltip", () => {
-  it("is pushed when shown and on each new minute, also while the window is hidden", () => {
-    showHome(riyadh("2025-03-01", "14:55:00"));
-    expect(tooltips()).toEqual(["نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)"]);
-    tick(30_000);
-    expect(tooltips()).toHaveLength(1);
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    const countdown = text(".countdown-value");
-    tick(30_000);
-    expect(tooltips()).toEqual([
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)",
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٩)",
-    ]);
-    expect(text(".countdown-value")).toBe(countdown); // no redraw nobody sees
-  });
+describe("redrawing", () => {
+  const setVisibility = (value: DocumentVisibilityState) =>
+    act(() => {
+      Object.defineProperty(document, "visibilityState", { value, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
 
-  it("wakes only at each new minute while hidden, and every second again once shown", () => {
-    showHome(riyadh("2025-03-01", "14:55:30"));
-    const setVisibility = (value: DocumentVisibilityState) =>
-      act(() => {
-        Object.defineProperty(document, "visibilityState", { value, configurable: true });
-        document.dispatchEvent(new Event("visibilitychange"));
-      });
+  it("counts down each second as the countdown changes, and sleeps while hidden", () => {
+    showHome(riyadh("2025-03-01", "14:55:00"));
+    expect(text(".countdown-value")).toBe("٠١:٠٠:٠٠");
+    tick(1);
+    expect(text(".countdown-value")).toBe("٠٠:٥٩:٥٩");
     setVisibility("hidden");
-    // every wake reads the clock; a page ticking each second would read it 120 times
     const clockReads = vi.spyOn(Date, "now");
     tick(120_000);
-    expect(clockReads.mock.calls.length).toBeLessThanOrEqual(6);
-    expect(tooltips().slice(1)).toEqual([
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٩)",
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٨)",
-    ]);
-
+    expect(clockReads).not.toHaveBeenCalled();
     setVisibility("visible");
-    const shown = text(".countdown-value");
-    tick(1_000);
-    expect(text(".countdown-value")).not.toBe(shown);
+    expect(text(".countdown-value")).toBe("٠٠:٥٧:٥٩");
     clockReads.mockRestore();
   });
 
-  it("stays still while another page is on top and is pushed again when home returns", () => {
+  it("redraws at once when it comes back on top", () => {
     const { view, go } = showHome(riyadh("2025-03-01", "14:55:00"));
     view.rerender(<HomeScreen go={go} shown={false} />);
-    tick(120_000);
-    expect(tooltips()).toHaveLength(1);
+    tick(30_000);
+    expect(text(".countdown-value")).toBe("٠١:٠٠:٠٠");
     view.rerender(<HomeScreen go={go} shown />);
-    expect(tooltips()).toEqual([
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠١:٠٠)",
-      "نورفيا — العصر ٣:٥٥ م (بعد ٠٠:٥٨)",
-    ]);
-  });
-
-  it("is pushed at once when the city changes", () => {
-    showHome(riyadh("2025-03-01", "14:55:30"));
-    act(() =>
-      updateSettings({
-        location: savedLocation(CITIES.find((c) => c.id === "cairo")!),
-      }),
-    );
-    expect(tooltips()).toHaveLength(2);
-    // 13:55 in Cairo: its own Asr, in its own zone
-    expect(tooltips()[1]).toBe("نورفيا — العصر ٣:٢٦ م (بعد ٠١:٣٠)");
+    expect(text(".countdown-value")).toBe("٠٠:٥٩:٣٠");
   });
 });
 

@@ -13,18 +13,15 @@ import {
   activeEvent,
   backgroundImage,
   createHomeClock,
+  delayPastNext,
   entryWeekday,
   nextEventLabel,
   THEMES,
-  tooltipKey,
 } from "./home_model";
 import { GearIcon, PinIcon } from "./icons";
-import { getSettings } from "./settings";
-import { pushTrayTooltip } from "./sync";
 import { useSettings } from "./use_settings";
 
 const TICK_MS = 1000;
-const MINUTE_MS = 60_000;
 const FADE_MS = 600;
 
 /** A background photograph with its caption, as the photograph catalogue supplies it. */
@@ -42,7 +39,7 @@ export interface HomeScreenProps {
   go: (page: PrayerPage) => void;
   /** False while another page of the prayer tab lies on top of this one. */
   shown?: boolean;
-  /** False while another tab is in front; the tooltip still follows the clock. */
+  /** False while another tab is in front. */
   tabVisible?: boolean;
   photoFor?: PhotoPicker;
 }
@@ -51,61 +48,32 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const settings = useSettings();
   const clock = useRef(createHomeClock()).current;
   const [now, setNow] = useState(Date.now);
-  const shownRef = useRef(shown);
-  shownRef.current = shown;
-  const tabVisibleRef = useRef(tabVisible);
-  tabVisibleRef.current = tabVisible;
-  const lastTooltip = useRef<string | null>(null);
+  const drawn = useRef(false);
+  drawn.current = shown && tabVisible;
 
-  // Runs every second even while the window is hidden, for the tray tooltip; the page itself
-  // is redrawn only when someone can see it.
-  const tick = useRef(() => {});
-  tick.current = () => {
-    if (!shownRef.current) return;
-    const t = Date.now();
-    const s = getSettings();
-    const { status } = clock(t, s);
-    const key = tooltipKey(t, status.next, s.location);
-    if (key !== lastTooltip.current) {
-      lastTooltip.current = key;
-      pushTrayTooltip(
-        s.location ? { event: status.next.event, time: status.next.time } : undefined,
-      );
-    }
-    if (tabVisibleRef.current && document.visibilityState !== "hidden") setNow(t);
-  };
-
+  // Redrawn each second, as the countdown changes, while someone can see the page. Hidden, nothing is
+  // drawn and no timer runs; showing the window again redraws at once. (The tray tooltip
+  // follows the clock on its own, tray_tooltip.ts.)
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
-    const schedule = () => {
-      // Hidden, only the tooltip follows the clock, and it changes with the minute: wake at the
-      // start of each minute instead of every second. A wake that comes early finds the same
-      // minute and is followed at once by the right one.
-      const delay =
-        document.visibilityState === "hidden" ? MINUTE_MS - (Date.now() % MINUTE_MS) : TICK_MS;
-      timer = setTimeout(() => {
-        tick.current();
-        schedule();
-      }, delay);
-    };
-    const onVisibility = () => {
+    const tick = () => {
       clearTimeout(timer);
-      tick.current();
-      schedule();
+      if (document.visibilityState === "hidden") return;
+      if (drawn.current) setNow(Date.now());
+      timer = setTimeout(tick, delayPastNext(Date.now(), TICK_MS));
     };
-    schedule();
-    document.addEventListener("visibilitychange", onVisibility);
+    tick();
+    document.addEventListener("visibilitychange", tick);
     return () => {
       clearTimeout(timer);
-      document.removeEventListener("visibilitychange", onVisibility);
+      document.removeEventListener("visibilitychange", tick);
     };
   }, []);
 
   useEffect(() => {
-    // coming back on top counts as being shown again: the tooltip is pushed afresh
-    if (shown) lastTooltip.current = null;
-    tick.current();
-  }, [shown, tabVisible, settings]);
+    // back on top or in front again: no stale second
+    if (shown && tabVisible) setNow(Date.now());
+  }, [shown, tabVisible]);
 
   const { day, status } = clock(now, settings);
   const { location, numerals, clock: clockStyle } = settings;

@@ -13,23 +13,23 @@ interface BoundaryProps {
 }
 
 export class ScreenBoundary extends Component<BoundaryProps, { failed: boolean }> {
-  state = { failed: false };
+  override state = { failed: false };
 
-  static getDerivedStateFromError() {
+  static override getDerivedStateFromError() {
     return { failed: true };
   }
 
-  componentDidCatch(error: unknown) {
+  override componentDidCatch(error: unknown) {
     console.error("screen failed", error);
   }
 
-  componentDidUpdate(previous: BoundaryProps) {
+  override componentDidUpdate(previous: BoundaryProps) {
     if (this.state.failed && previous.retryKey !== this.props.retryKey) {
       this.setState({ failed: false });
     }
   }
 
-  render() {
+  override render() {
     return this.state.failed ? this.props.fallback : this.props.children;
   }
 }

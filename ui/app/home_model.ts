@@ -139,7 +139,12 @@ export function backgroundImage(colours: ThemeColours, photoUrl?: string | null)
   return `linear-gradient(to bottom, ${colours.sky.join(", ")})`;
 }
 
-/** What decides the tray tooltip's text, apart from the seconds. */
-export function tooltipKey(now: Instant, next: TimelineEntry, location: SavedLocation | null): string {
-  return JSON.stringify([Math.floor(now / 60_000), next.event, next.time, location?.cityId ?? null]);
+/**
+ * Milliseconds from `now` to just past the next whole `period` of the clock. Prayer times fall
+ * on whole minutes and what is shown of the time left is cut, not rounded, so a countdown's
+ * text changes one millisecond after each whole second (or minute); a wake right on the
+ * boundary would show the old text for the whole period.
+ */
+export function delayPastNext(now: Instant, period: number): number {
+  return ((period - (now % period)) % period) + 1;
 }

@@ -89,14 +89,14 @@ const prayerAlert: Check<PrayerAlert> = (stored, fallback) => {
       stored.mode,
       fallback.mode,
     ),
-  };
+  } as PrayerAlert;
   if ("reminderMinutes" in stored) {
     entry.reminderMinutes = valid<number>(isWholeIn(0, REMINDER_MINUTES_MAX))(
       stored.reminderMinutes,
       0,
     );
   }
-  return entry as PrayerAlert;
+  return entry;
 };
 
 const every = <K extends string, T>(keys: readonly K[], check: Check<T>) =>
@@ -109,7 +109,8 @@ const CALC_CHECKS: Checks<Calc> = {
   method: valid((v) => v === "auto" || isMethodId(v)),
   madhab: valid(isOneOf("shafi", "hanafi")),
   highLatitudeRule: valid((v) => v === "auto" || isHighLatitudeRule(v)),
-  adjustments: (v, d) => checkRecord(v, d, every(PRAYER_EVENTS, valid<number>(isWholeIn(-30, 30)))),
+  adjustments: (v, d) =>
+    checkRecord(v, d, every(PRAYER_EVENTS, valid<number | undefined>(isWholeIn(-30, 30)))),
   ramadanIshaExtension: valid(isFlag),
 };
 

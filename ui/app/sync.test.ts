@@ -34,7 +34,7 @@ afterEach(() => {
 });
 
 describe("startBackgroundSync", () => {
-  it("pushes preferences, an empty schedule without a city, and checks autostart — once", async () => {
+  it("pushes preferences, an empty schedule without a city, checks autostart and starts the tooltip — once", async () => {
     const app = await boot();
     app.startBackgroundSync();
     app.startBackgroundSync();
@@ -42,6 +42,7 @@ describe("startBackgroundSync", () => {
     expect(host.calls).toEqual([
       { cmd: "set_preferences", args: { prefs: { volume: 0.9, showWindowOnAdhan: true } } },
       { cmd: "plugin:autostart|is_enabled", args: {} },
+      { cmd: "set_tray_tooltip", args: { text: "نورفيا — اختر مدينتك" } },
       { cmd: "set_schedule", args: { alarms: [] } },
     ]);
   });
@@ -78,9 +79,11 @@ describe("startBackgroundSync", () => {
     expect(scheduleCalls()).toHaveLength(2);
     expect(lastAlarms()[0].body).toBe("مكة المكرمة · 05:25");
 
-    const count = host.commands().length;
+    // the tooltip follows the clock meanwhile; only the sync's commands count here
+    const syncCommands = () => host.commands().filter((c) => c !== "set_tray_tooltip");
+    const count = syncCommands().length;
     await vi.advanceTimersByTimeAsync(1_800_000 - 700);
-    expect(host.commands().slice(count)).toEqual(["set_preferences", "set_schedule"]);
+    expect(syncCommands().slice(count)).toEqual(["set_preferences", "set_schedule"]);
     await vi.advanceTimersByTimeAsync(1_800_000);
     expect(scheduleCalls()).toHaveLength(4);
   });
@@ -122,28 +125,6 @@ describe("startBackgroundSync", () => {
   });
 });
 
-describe("pushTrayTooltip", () => {
-  it("sends the tooltip for the next prayer, or asks for a city", async () => {
-    const app = await boot();
-    app.pushTrayTooltip();
-    app.updateSettings({ location: MAKKAH });
-    // Fajr at 05:25, pushed at 00:00
-    app.pushTrayTooltip({ event: "fajr", time: START + (5 * 60 + 25) * 60_000 });
-    await flush();
-    expect(host.calls.filter((c) => c.cmd === "set_tray_tooltip").map((c) => c.args.text)).toEqual([
-      "نورفيا — اختر مدينتك",
-      "نورفيا — الفجر ٥:٢٥ ص (بعد ٠٥:٢٥)",
-    ]);
-  });
-
-  it("swallows a failing tooltip call", async () => {
-    host.answers.set_tray_tooltip = new Error("no tray");
-    const app = await boot();
-    expect(() => app.pushTrayTooltip()).not.toThrow();
-    await flush();
-  });
-});
-
 describe("startInterface", () => {
   it("loads fonts, starts the sync, asks for notifications, then draws", async () => {
     vi.resetModules();
@@ -163,6 +144,7 @@ describe("startInterface", () => {
       [
         "set_preferences",
         "plugin:autostart|is_enabled",
+        "set_tray_tooltip",
         "plugin:notification|is_permission_granted",
       ],
     ]);

@@ -1,10 +1,11 @@
 // Keeps the native core in step with the settings: playback preferences, the seven-day alarm
 // list and the start-with-system registration. Runs on timers; failures only reach the console.
 import { zonedCivilDate } from "../prayer/time";
-import { applyAutostart, setPreferences, setSchedule, setTrayTooltip } from "./bridge";
-import { buildAlarms, trayTooltipText, type NextPrayer, type ScheduleContext } from "./schedule";
+import { applyAutostart, setPreferences, setSchedule } from "./bridge";
+import { buildAlarms, type ScheduleContext } from "./schedule";
 import { getSettings, subscribeSettings, type SavedLocation, type Settings } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
+import { startTrayTooltip } from "./tray_tooltip";
 
 const SYNC_DEBOUNCE_MS = 500;
 const SYNC_PERIOD_MS = 1_800_000;
@@ -52,7 +53,7 @@ function followAutostart(enabled: boolean): void {
 
 let started = false;
 
-/** The settings watcher; once per page, later calls do nothing. */
+/** The settings watcher and the tray tooltip's clock; once per page, later calls do nothing. */
 export function startBackgroundSync(): void {
   if (started) return;
   started = true;
@@ -71,9 +72,5 @@ export function startBackgroundSync(): void {
     pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
   });
   setInterval(runSync, SYNC_PERIOD_MS);
-}
-
-/** Updates the tray tooltip; not awaited, a failure changes nothing the user sees. */
-export function pushTrayTooltip(next?: NextPrayer): void {
-  setTrayTooltip(trayTooltipText(next, getSettings(), Date.now())).catch(() => {});
+  startTrayTooltip();
 }

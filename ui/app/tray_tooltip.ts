@@ -1,0 +1,54 @@
+// The tray tooltip is the program's face while the window is hidden, so it follows the clock on
+// its own, whatever page the window shows: every second while the page is visible, and at the
+// start of each minute while hidden (its text names hours and minutes only).
+import { setTrayTooltip } from "./bridge";
+import { createHomeClock, delayPastNext } from "./home_model";
+import { trayTooltipText, type NextPrayer } from "./schedule";
+import { getSettings, subscribeSettings } from "./settings";
+
+const SECOND_MS = 1000;
+const MINUTE_MS = 60_000;
+
+/** Updates the tray tooltip; not awaited, a failure changes nothing the user sees. */
+export function pushTrayTooltip(next?: NextPrayer): void {
+  setTrayTooltip(trayTooltipText(next, getSettings(), Date.now())).catch(() => {});
+}
+
+const pageHidden = () => globalThis.document?.visibilityState === "hidden";
+
+/** Starts the tooltip's clock, once, with the background sync; gives the function that stops it. */
+export function startTrayTooltip(): () => void {
+  const clock = createHomeClock();
+  let shown: string | null = null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+
+  const refresh = () => {
+    const now = Date.now();
+    const s = getSettings();
+    const text = trayTooltipText(s.location ? clock(now, s).status.next : undefined, s, now);
+    if (text === shown) return;
+    shown = text;
+    setTrayTooltip(text).catch(() => {
+      // tried again at the next wake
+      if (shown === text) shown = null;
+    });
+  };
+
+  // Aligned to the second or the minute, so the text changes with the clock. A wake that comes
+  // a little early finds the same text and is followed at once by the right one.
+  const wake = () => {
+    clearTimeout(timer);
+    refresh();
+    const period = pageHidden() ? MINUTE_MS : SECOND_MS;
+    timer = setTimeout(wake, delayPastNext(Date.now(), period));
+  };
+
+  globalThis.document?.addEventListener("visibilitychange", wake);
+  const unsubscribe = subscribeSettings(refresh);
+  wake();
+  return () => {
+    clearTimeout(timer);
+    globalThis.document?.removeEventListener("visibilitychange", wake);
+    unsubscribe();
+  };
+}
