@@ -1,20 +1,24 @@
 // The interface's background sync, seen from the core: with a city stored, the schedule the
-// page builds reaches the scheduler, and the home screen writes the next prayer in the tray.
+// page builds reaches the scheduler (a damaged record too), and the tray names the next prayer
+// and keeps counting down whatever page the window was closed on.
 import { afterEach, expect, test } from "vitest";
 import { buildTimeline, prayerStatus } from "../../ui/prayer/day_times";
 import { formatClockTime, prayerLabel } from "../../ui/prayer/format";
 import { zonedCivilDate } from "../../ui/prayer/time";
 import { CITIES } from "../../ui/app/cities";
-import { buildAlarms } from "../../ui/app/schedule";
+import { buildAlarms, trayTooltipText } from "../../ui/app/schedule";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/settings";
 import { scheduleContext } from "../../ui/app/sync";
 import type { Alarm } from "../../ui/app/bridge";
 import {
+  closeWindow,
+  mainWindow,
   Session,
   stopEverything,
   trayTooltip,
   TrayWatcher,
   waitFor,
+  waitForWindow,
 } from "./harness";
 
 const {
@@ -44,19 +48,21 @@ function expectedNextAlarm(now: number): Alarm | undefined {
   );
 }
 
-test("a stored city: next_alarm is the next prayer alarm and the tray names the next prayer", async () => {
+/** Starts the program, stores `record` as the page's settings and starts the page again. */
+async function startWithStored(record: object): Promise<string> {
   const watcher = await TrayWatcher.start();
   session = await Session.start([]);
   const item = await watcher.waitForItem(session.pid);
-
-  // store the city, then start the page again as on a later launch
   await session.execute("localStorage.setItem(arguments[0], arguments[1])", [
     SETTINGS_KEY,
-    JSON.stringify({ location: CAIRO }),
+    JSON.stringify(record),
   ]);
   await session.navigate(await session.execute<string>("return location.href"));
+  return item;
+}
 
-  const next = await waitFor(
+function nextAlarmInCore(): Promise<Alarm> {
+  return waitFor(
     "the page's schedule in the core",
     async () => {
       const answer = await session!.invoke("next_alarm");
@@ -66,6 +72,18 @@ test("a stored city: next_alarm is the next prayer alarm and the tray names the 
     },
     15_000,
   );
+}
+
+/** The tooltip the tray should show at `now`. */
+function expectedTooltip(now: number): string {
+  const today = zonedCivilDate(now, CAIRO.timeZone);
+  const next = prayerStatus(now, buildTimeline(today, scheduleContext(STORED, CAIRO))).next;
+  return trayTooltipText(next, STORED, now);
+}
+
+test("a stored city: next_alarm is the next prayer alarm and the tray names the next prayer", async () => {
+  const item = await startWithStored({ location: CAIRO });
+  const next = await nextAlarmInCore();
   const now = Date.now();
   const expected = expectedNextAlarm(now)!;
   expect(next).toEqual({ ...expected, url: null });
@@ -88,3 +106,55 @@ test("a stored city: next_alarm is the next prayer alarm and the tray names the 
   });
   expect(tooltip.slice(head.length)).toMatch(/^[٠-٩]{2}:[٠-٩]{2}\)$/);
 });
+
+test("a damaged record keeps its city: the schedule reaches the core and the window is usable", async () => {
+  await startWithStored({
+    location: CAIRO,
+    volume: "loud",
+    calc: { adjustments: { fajr: "x" }, method: 7 },
+    alerts: { adhanSound: null, prayers: [] },
+    numerals: "roman",
+  });
+  const next = await nextAlarmInCore();
+  expect(next).toEqual({ ...expectedNextAlarm(Date.now())!, url: null });
+  expect(
+    await session!.execute("return document.querySelectorAll('.times-card .row-time').length"),
+  ).toBe(6);
+  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
+  await waitFor("the settings page", () =>
+    session!.execute<boolean>(
+      "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",
+    ),
+  );
+});
+
+test("closed on the settings page, the tray's countdown still follows the clock", async () => {
+  const item = await startWithStored({ location: CAIRO });
+  await waitFor("the next prayer in the tray", async () =>
+    (await trayTooltip(item)).includes("(بعد "),
+  );
+  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
+  await waitFor("the settings page", () =>
+    session!.execute<boolean>(
+      "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",
+    ),
+  );
+  const pid = session!.pid;
+  await closeWindow((await waitForWindow(pid, "shown", (w) => w.mapped)).id);
+  await waitForWindow(pid, "hidden", (w) => !w.mapped);
+  expect(await mainWindow(pid)).toMatchObject({ mapped: false });
+
+  // the text names hours and minutes: it must change within a minute
+  const before = await trayTooltip(item);
+  const after = await waitFor(
+    "the tray's countdown to move on",
+    async () => {
+      const text = await trayTooltip(item);
+      return text !== before ? text : undefined;
+    },
+    65_000,
+    500,
+  );
+  const now = Date.now();
+  expect([expectedTooltip(now), expectedTooltip(now - 1000)]).toContain(after);
+}, 120_000);
