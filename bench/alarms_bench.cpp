@@ -1,5 +1,6 @@
 // Alarm and adhan figures against the budgets: stop → "adhan-state" false, alarm instant →
-// notification and sound with the real scheduler period, set_schedule of 98 alarms.
+// notification and sound with the real scheduler and its wall-clock sleep, set_schedule of
+// 98 alarms.
 // Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as the default output).
 #include <algorithm>
 #include <chrono>
@@ -84,11 +85,14 @@ void benchStop(const std::filesystem::path& longFile) {
   auto handle = std::make_shared<TimingHandle>();
   auto playing = std::make_shared<std::atomic<bool>>(false);
   auto [sender, receiver] = makeAudioQueue();
-  if (!startAudioThread(std::move(receiver), handle, playing))
+  if (!startAudioThread(std::move(receiver), handle, playing, std::nullopt))
     std::exit(1);
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
-    sender.send(PlayCommand{longFile.string(), 0.5f});
+    PlayCommand play;
+    play.sound = longFile.string();
+    play.volume = 0.5f;
+    sender.send(std::move(play));
     if (!handle->waitFor("adhan-state true", std::chrono::seconds(10)))
       std::exit(2);
     std::this_thread::sleep_for(
@@ -109,13 +113,12 @@ void benchFiring(const std::filesystem::path& resources) {
   auto [sender, receiver] = makeAudioQueue();
   state->audioCommands = sender;
   state->adhanPlaying = std::make_shared<std::atomic<bool>>(false);
-  state->resourceDir = resources;
-  if (!startAudioThread(std::move(receiver), handle, state->adhanPlaying))
+  if (!startAudioThread(std::move(receiver), handle, state->adhanPlaying, resources))
     std::exit(1);
   if (!startSchedulerThread(handle, state->schedule, state))
     std::exit(1);
 
-  // Alarms at uneven offsets, so that they fall at different points of the 5 s period.
+  // Alarms at uneven offsets, so that they would fall at different points of a polling period.
   std::vector<Alarm> alarms;
   const std::int64_t now = systemNowMillis();
   const int offsets[] = {1300, 7900, 13100, 19700, 24400, 31800};
@@ -135,8 +138,8 @@ void benchFiring(const std::filesystem::path& resources) {
     toNotification.push_back(ms(*notified - due));
     toSound.push_back(ms(*sounding - due));
   }
-  printStats("alarm instant -> notification (5 s period)", toNotification, "ms", "<= 5000 ms");
-  printStats("alarm instant -> adhan-state true (5 s period)", toSound, "ms", "<= 5000 ms");
+  printStats("alarm instant -> notification request", toNotification, "ms", "<= 100 ms");
+  printStats("alarm instant -> adhan-state true (sound started)", toSound, "ms", "<= 100 ms");
 }
 
 void benchSetSchedule() {

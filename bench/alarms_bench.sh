@@ -9,7 +9,7 @@ mkdir -p "$out"
 cmake --build "$build" --target noorvia_alarms -j2 >/dev/null
 g++ -std=c++23 -O2 -I"$root/core" "$root/bench/alarms_bench.cpp" "$build/core/alarms/libnoorvia_alarms.a" \
   "$build/core/host/libnoorvia_host.a" \
-  $(pkg-config --cflags --libs gstreamer-1.0) -lpthread -o "$out/alarms_bench"
+  $(pkg-config --cflags --libs gstreamer-1.0 gio-2.0 gio-unix-2.0) -lpthread -o "$out/alarms_bench"
 
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -1,8 +1,9 @@
 #include "alarm_commands.h"
 
+#include <memory>
+
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
-#include "alarms/sound_path.h"
 #include "alarms/timing.h"
 #include "app_state.h"
 
@@ -38,6 +39,29 @@ host::ArgSpec preferencesArg() {
       });
 }
 
+// play_adhan's answer, given once the audio thread has looked for the file. Should the
+// command never get there (the audio thread has ended), it still answers null.
+class PreviewAnswer {
+public:
+  explicit PreviewAnswer(host::Responder respond) : respond_(std::move(respond)) {}
+  PreviewAnswer(const PreviewAnswer&) = delete;
+  PreviewAnswer& operator=(const PreviewAnswer&) = delete;
+  ~PreviewAnswer() {
+    if (respond_)
+      respond_(Json());
+  }
+
+  void resolved(bool found) {
+    if (!respond_)
+      return;
+    respond_(found ? CommandResult(Json()) : std::unexpected(std::string(SOUND_NOT_FOUND)));
+    respond_ = nullptr;
+  }
+
+private:
+  host::Responder respond_;
+};
+
 // Wraps a command body that needs AppState.
 host::SyncRun withState(std::function<CommandResult(const Args&, AppState&)> body) {
   return [body = std::move(body)](const Args& args, CommandContext& context) -> CommandResult {
@@ -72,13 +96,21 @@ std::vector<host::CommandEntry> alarmCommands() {
        })},
       {"play_adhan",
        {host::optionalStringArg("sound")},
-       withState([](const Args& args, AppState& state) -> CommandResult {
-         auto path =
-             resolveSoundPath(state.resourceDir, args.get<std::optional<std::string>>("sound"));
-         if (!path)
-           return std::unexpected(std::string(SOUND_NOT_FOUND));
-         state.audioCommands.send(PlayCommand{path->string(), state.preferences.get().volume});
-         return Json();
+       host::AsyncRun([](const Args& args, CommandContext& context, host::Responder respond) {
+         auto state = context.state.get<AppState>();
+         if (!state) {
+           respond(std::unexpected(std::string("application state is not registered")));
+           return;
+         }
+         // The audio thread resolves the reference: a user's path may sit on a mount that
+         // hangs, and the event loop must not wait on it.
+         auto answer = std::make_shared<PreviewAnswer>(std::move(respond));
+         state->audioCommands.send(
+             PlayCommand{.sound = args.get<std::optional<std::string>>("sound"),
+                         .volume = state->preferences.get().volume,
+                         .alarm = std::nullopt,
+                         .raiseWindow = false,
+                         .onResolved = [answer](bool found) { answer->resolved(found); }});
        })},
       {"stop_adhan", {}, withState([](const Args&, AppState& state) -> CommandResult {
          state.audioCommands.send(StopCommand{});

@@ -1,10 +1,8 @@
 #pragma once
 // The one shared application record, reachable from every command.
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 #include "alarms/audio_queue.h"
 #include "alarms/schedule_state.h"
@@ -38,9 +36,6 @@ struct AppState {
   std::shared_ptr<std::atomic<bool>> adhanPlaying = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<ScheduleState> schedule = std::make_shared<ScheduleState>();
   SharedPreferences preferences;
-  // The program's resource folder (the executable's directory); none when it could not be found.
-  // Built-in recordings live in its "adhan" subfolder.
-  std::optional<std::filesystem::path> resourceDir;
 };
 
 } // namespace noorvia

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "alarm_commands.h"
+#include "app_state.h"
 
 namespace noorvia {
 
@@ -23,7 +24,12 @@ std::vector<CommandEntry> shellCommands() {
       {"release_always_on_top",
        {},
        host::SyncRun([](const Args&, CommandContext& context) -> CommandResult {
-         context.app.setAlwaysOnTop(false);
+         // The page sends this when a playback ends; if another one has started meanwhile
+         // (an alarm right after a preview), its raised window must stay raised. The audio
+         // thread releases the window itself at the end of every playback.
+         auto state = context.state.get<AppState>();
+         if (!state || !state->adhanPlaying->load())
+           context.app.setAlwaysOnTop(false);
          return Json();
        })},
   };

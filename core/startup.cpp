@@ -25,7 +25,11 @@ std::expected<void, std::string> startupHook(host::Application& app) {
 
   auto [audioSender, audioReceiver] = makeAudioQueue();
   auto adhanPlaying = std::make_shared<std::atomic<bool>>(false);
-  if (auto started = startAudioThread(std::move(audioReceiver), handle, adhanPlaying); !started)
+  std::optional<std::filesystem::path> resources;
+  if (auto found = host::resourceDir())
+    resources = *found;
+  if (auto started = startAudioThread(std::move(audioReceiver), handle, adhanPlaying, resources);
+      !started)
     host::fatal("spawn audio thread: " + started.error());
 
   auto schedule = std::make_shared<ScheduleState>();
@@ -35,8 +39,6 @@ std::expected<void, std::string> startupHook(host::Application& app) {
   state->audioCommands = audioSender;
   state->adhanPlaying = adhanPlaying;
   state->schedule = schedule;
-  if (auto resources = host::resourceDir())
-    state->resourceDir = *resources;
   app.state().manage(state);
 
   if (auto started = startSchedulerThread(handle, schedule, state); !started)

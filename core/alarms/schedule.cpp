@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "alarms/alarm_json.h"
-#include "alarms/sound_path.h"
 #include "alarms/timing.h"
 
 namespace noorvia {
@@ -17,10 +15,18 @@ std::size_t setSchedule(ScheduleState& schedule, std::vector<Alarm> alarms, std:
   for (const auto& a : alarms)
     present.insert(a.id);
 
-  std::lock_guard lock(schedule.mutex);
-  schedule.alarms = std::move(alarms);
-  std::erase_if(schedule.firedIds, [&](std::int64_t id) { return !present.contains(id); });
-  return schedule.alarms.size();
+  std::shared_ptr<SchedulerSleep> sleep;
+  std::size_t kept = 0;
+  {
+    std::lock_guard lock(schedule.mutex);
+    schedule.alarms = std::move(alarms);
+    std::erase_if(schedule.firedIds, [&](std::int64_t id) { return !present.contains(id); });
+    kept = schedule.alarms.size();
+    sleep = schedule.sleep;
+  }
+  if (sleep)
+    sleep->wake();
+  return kept;
 }
 
 std::optional<Alarm> nextAlarm(ScheduleState& schedule, std::int64_t now) {
@@ -54,21 +60,26 @@ void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, cons
       continue;
     }
     const Preferences prefs = state.preferences.get();
-    // Without any sound file the alarm still notifies, emits and raises the window.
-    if (auto path = resolveSoundPath(state.resourceDir, alarm.sound))
-      state.audioCommands.send(PlayCommand{path->string(), prefs.volume});
+    // Queued first so that the sound starts while the notification travels.
+    state.audioCommands.send(PlayCommand{.sound = alarm.sound,
+                                         .volume = prefs.volume,
+                                         .alarm = alarm,
+                                         .raiseWindow = prefs.showWindowOnAdhan,
+                                         .onResolved = {}});
     app.notify(alarm.title, alarm.body);
-    app.emit("adhan", writeAlarm(alarm));
-    if (prefs.showWindowOnAdhan) {
-      app.showMainWindow();
-      app.setAlwaysOnTop(true);
-    }
   }
 }
 
 void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
                       std::int64_t now) {
   carryOutAlarms(takeDueAlarms(schedule, now), app, state);
+}
+
+std::int64_t nextWakeMillis(ScheduleState& schedule, std::int64_t now,
+                            std::chrono::milliseconds period) {
+  const std::int64_t periodEnd = now + period.count();
+  const auto next = nextAlarm(schedule, now);
+  return next ? std::min(next->triggerAt, periodEnd) : periodEnd;
 }
 
 } // namespace noorvia

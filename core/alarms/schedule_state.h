@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+#include "alarms/scheduler_sleep.h"
 
 namespace noorvia {
 
@@ -27,6 +30,8 @@ struct ScheduleState {
   std::mutex mutex;
   std::vector<Alarm> alarms; // sorted by triggerAt, ties in received order
   std::unordered_set<std::int64_t> firedIds;
+  // The scheduler's sleep, woken when the schedule is replaced; none before it starts.
+  std::shared_ptr<SchedulerSleep> sleep;
 };
 
 } // namespace noorvia

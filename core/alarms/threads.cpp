@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "alarms/adhan_playback.h"
+#include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
+#include "alarms/sound_path.h"
 
 namespace noorvia {
 namespace {
@@ -30,9 +32,42 @@ template <typename Body> std::expected<void, std::string> spawnNamed(const char*
   }
 }
 
+std::string describeSound(const std::optional<std::string>& sound) {
+  return sound ? "\"" + *sound + "\"" : std::string("the default sound");
+}
+
+// Resolves, starts and announces one playback. The "adhan" event and the window come only
+// after the sound has started, so that a failed start leaves the window and the overlay alone.
+std::optional<AdhanPlayback> startPlay(PlayCommand& play, host::AppHandle& app,
+                                       std::atomic<bool>& adhanPlaying,
+                                       const std::optional<std::filesystem::path>& resourceDir) {
+  const auto path = resolveSoundPath(resourceDir, play.sound);
+  if (play.onResolved)
+    play.onResolved(path.has_value());
+  if (!path) {
+    reportAudioError("no sound file for " + describeSound(play.sound));
+    return std::nullopt;
+  }
+  auto playback = AdhanPlayback::start(path->string(), play.volume);
+  if (!playback) {
+    reportAudioError(playback.error());
+    return std::nullopt;
+  }
+  adhanPlaying.store(true);
+  if (play.alarm)
+    app.emit("adhan", writeAlarm(*play.alarm));
+  app.emit("adhan-state", "true");
+  if (play.raiseWindow) {
+    app.showMainWindow();
+    app.setAlwaysOnTop(true);
+  }
+  return std::move(*playback);
+}
+
 } // namespace
 
 void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
+                  const std::optional<std::filesystem::path>& resourceDir,
                   const AudioClock& clock) {
   std::optional<PlayCommand> pending;
   for (;;) {
@@ -50,13 +85,9 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
       play = std::move(*asPlay);
     }
 
-    auto playback = AdhanPlayback::start(play.path, play.volume);
-    if (!playback) {
-      reportAudioError(playback.error());
+    auto playback = startPlay(play, app, adhanPlaying, resourceDir);
+    if (!playback)
       continue;
-    }
-    adhanPlaying.store(true);
-    app.emit("adhan-state", "true");
 
     const auto startedAt = clock.monotonicNow();
     for (;;) {
@@ -87,31 +118,49 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
     adhanPlaying.store(false);
     app.emit("adhan-state", "false");
     app.setAlwaysOnTop(false);
-    playback = std::unexpected(std::string()); // releases the pipeline and the device
+    playback.reset(); // releases the pipeline and the device
   }
+}
+
+void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+                      const SchedulerClock& clock, SchedulerSleep& sleep) {
+  do {
+    const std::int64_t now = clock.nowMillis();
+    runSchedulerPass(schedule, app, state, now);
+    if (!sleep.sleepUntil(nextWakeMillis(schedule, now, clock.period)))
+      return;
+  } while (true);
 }
 
 std::expected<void, std::string> startAudioThread(AudioReceiver commands,
                                                   std::shared_ptr<host::AppHandle> app,
                                                   std::shared_ptr<std::atomic<bool>> adhanPlaying,
+                                                  std::optional<std::filesystem::path> resourceDir,
                                                   AudioClock clock) {
-  return spawnNamed(
-      "adhan-audio",
-      [commands = std::move(commands), app = std::move(app), adhanPlaying = std::move(adhanPlaying),
-       clock = std::move(clock)]() mutable { runAudioLoop(commands, *app, *adhanPlaying, clock); });
+  return spawnNamed("adhan-audio", [commands = std::move(commands), app = std::move(app),
+                                    adhanPlaying = std::move(adhanPlaying),
+                                    resourceDir = std::move(resourceDir),
+                                    clock = std::move(clock)]() mutable {
+    runAudioLoop(commands, *app, *adhanPlaying, resourceDir, clock);
+  });
 }
 
 std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppHandle> app,
                                                       std::shared_ptr<ScheduleState> schedule,
                                                       std::shared_ptr<const AppState> state,
-                                                      SchedulerClock clock) {
-  return spawnNamed("adhan-scheduler", [app = std::move(app), schedule = std::move(schedule),
-                                        state = std::move(state), clock = std::move(clock)] {
-    for (;;) {
-      runSchedulerPass(*schedule, *app, *state, clock.nowMillis());
-      std::this_thread::sleep_for(clock.period);
-    }
-  });
+                                                      SchedulerClock clock,
+                                                      std::shared_ptr<SchedulerSleep> sleep) {
+  if (!sleep)
+    sleep = makeWallClockSleep();
+  {
+    std::lock_guard lock(schedule->mutex);
+    schedule->sleep = sleep;
+  }
+  return spawnNamed("adhan-scheduler",
+                    [app = std::move(app), schedule = std::move(schedule), state = std::move(state),
+                     clock = std::move(clock), sleep = std::move(sleep)] {
+                      runSchedulerLoop(*schedule, *app, *state, clock, *sleep);
+                    });
 }
 
 } // namespace noorvia

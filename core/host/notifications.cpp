@@ -3,6 +3,8 @@
 #include <gio/gio.h>
 #include <libnotify/notify.h>
 
+#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "host/app_icon_pixbufs.h"
@@ -10,32 +12,75 @@
 namespace noorvia::host {
 namespace {
 
-// A blocking job on GLib's worker pool whose boolean answer returns to the caller's context.
-void runInWorker(std::function<bool()> job, std::function<void(bool)> done) {
-  struct Work {
-    std::function<bool()> job;
-    std::function<void(bool)> done;
-  };
-  GTask* task = g_task_new(
-      nullptr, nullptr,
-      [](GObject*, GAsyncResult* result, gpointer) {
-        auto* work = static_cast<Work*>(g_task_get_task_data(G_TASK(result)));
-        bool ok = g_task_propagate_boolean(G_TASK(result), nullptr);
-        if (work->done) work->done(ok);
+struct Work {
+  std::function<bool()> job;
+  std::function<void(bool)> done;
+  GMainContext* replyContext; // the caller's thread-default context, referenced
+  bool answer = false;
+};
+
+// libnotify's D-Bus proxy is not safe to use from two threads at once, and two alarms due in
+// one pass would otherwise race on it. One worker runs every job, in the order they came.
+void runJob(gpointer data, gpointer) {
+  auto* work = static_cast<Work*>(data);
+  work->answer = work->job();
+  g_main_context_invoke_full(
+      work->replyContext, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* work = static_cast<Work*>(data);
+        if (work->done)
+          work->done(work->answer);
+        return G_SOURCE_REMOVE;
       },
-      nullptr);
-  g_task_set_task_data(task, new Work{std::move(job), std::move(done)},
-                       [](gpointer p) { delete static_cast<Work*>(p); });
-  g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer data, GCancellable*) {
-    g_task_return_boolean(t, static_cast<Work*>(data)->job());
-  });
-  g_object_unref(task);
+      work,
+      [](gpointer data) {
+        auto* work = static_cast<Work*>(data);
+        g_main_context_unref(work->replyContext);
+        delete work;
+      });
+}
+
+GThreadPool* notificationWorker() {
+  static GThreadPool* const pool = g_thread_pool_new(runJob, nullptr, 1, FALSE, nullptr);
+  return pool;
+}
+
+// A blocking job on the notification worker whose boolean answer returns to the caller's context.
+void runInWorker(std::function<bool()> job, std::function<void(bool)> done) {
+  g_thread_pool_push(notificationWorker(),
+                     new Work{std::move(job), std::move(done), g_main_context_ref_thread_default()},
+                     nullptr);
+}
+
+// Asked on the worker until a server answers, then remembered. A server that reads markup in
+// the body may read it in the title too.
+bool serverReadsMarkup() {
+  static std::optional<bool> known; // the worker is the only thread here
+  if (known)
+    return *known;
+  GList* caps = notify_get_server_caps();
+  bool found = false;
+  for (GList* c = caps; c; c = c->next)
+    if (std::strcmp(static_cast<const char*>(c->data), "body-markup") == 0)
+      found = true;
+  if (caps)
+    known = found;
+  g_list_free_full(caps, g_free);
+  return found;
 }
 
 } // namespace
 
+std::string escapeNotificationMarkup(const std::string& text) {
+  gchar* escaped = g_markup_escape_text(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out(escaped);
+  g_free(escaped);
+  return out;
+}
+
 void initNotifications(const std::string& appName) {
-  if (!notify_is_initted()) notify_init(appName.c_str());
+  if (!notify_is_initted())
+    notify_init(appName.c_str());
 }
 
 void queryNotificationPermission(std::function<void(bool)> done) {
@@ -55,10 +100,16 @@ void queryNotificationPermission(std::function<void(bool)> done) {
 void showNotification(std::string title, std::string body, std::function<void(bool)> done) {
   runInWorker(
       [title = std::move(title), body = std::move(body)] {
-        NotifyNotification* n = notify_notification_new(title.c_str(), body.c_str(), nullptr);
+        // "<" or "&" in a title or body must reach the user as written, not as markup.
+        const bool escape = serverReadsMarkup();
+        NotifyNotification* n =
+            notify_notification_new((escape ? escapeNotificationMarkup(title) : title).c_str(),
+                                    (escape ? escapeNotificationMarkup(body) : body).c_str(),
+                                    nullptr);
         // The mark travels with the notification: the program is not installed under an icon name.
         for (const PixbufPtr& p : appIconPixbufs())
-          if (gdk_pixbuf_get_width(p.get()) == 64) notify_notification_set_image_from_pixbuf(n, p.get());
+          if (gdk_pixbuf_get_width(p.get()) == 64)
+            notify_notification_set_image_from_pixbuf(n, p.get());
         bool shown = notify_notification_show(n, nullptr); // silent: best effort by design
         g_object_unref(n);
         return shown;

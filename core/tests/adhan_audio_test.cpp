@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 
+#include "alarms/alarm_json.h"
 #include "alarms/threads.h"
 #include "recording_app_handle.h"
 #include "scratch_dir.h"
@@ -108,19 +110,24 @@ std::string sinkInputs() {
 // The audio loop on a thread of the test, joined once the queue closes.
 class AudioRig {
 public:
-  explicit AudioRig(AudioClock clock = {}) {
+  explicit AudioRig(AudioClock clock = {},
+                    std::optional<std::filesystem::path> resourceDir = std::nullopt) {
     auto [sender, receiver] = makeAudioQueue();
     sender_ = std::move(sender);
-    thread_ =
-        std::thread([this, receiver = std::move(receiver), clock = std::move(clock)]() mutable {
-          runAudioLoop(receiver, handle, playing, clock);
-        });
+    thread_ = std::thread([this, receiver = std::move(receiver), clock = std::move(clock),
+                           resourceDir = std::move(resourceDir)]() mutable {
+      runAudioLoop(receiver, handle, playing, resourceDir, clock);
+    });
   }
   ~AudioRig() { close(); }
 
-  void play(const std::string& path, float volume = 0.5f) {
-    sender_.send(PlayCommand{path, volume});
+  void play(const std::optional<std::string>& sound, float volume = 0.5f) {
+    PlayCommand play;
+    play.sound = sound;
+    play.volume = volume;
+    sender_.send(std::move(play));
   }
+  void send(PlayCommand play) { sender_.send(std::move(play)); }
   void stop() { sender_.send(StopCommand{}); }
   void close() {
     sender_ = AudioSender();
@@ -197,7 +204,94 @@ TEST_F(AdhanAudio, UnplayableFilesWriteOneErrorLineEachAndEmitNothing) {
     if (line.starts_with("adhan audio error: "))
       errorLines.push_back(line);
   ASSERT_EQ(errorLines.size(), 2u) << err;
-  EXPECT_EQ(errorLines[1], "adhan audio error: " + missing + ": No such file or directory");
+  // No fallback recording either: the reference itself could not be resolved.
+  EXPECT_EQ(errorLines[1], "adhan audio error: no sound file for \"" + missing + "\"");
+}
+
+Alarm alarmNamed(std::int64_t id) {
+  Alarm alarm;
+  alarm.id = id;
+  alarm.triggerAt = 1000 * id;
+  alarm.kind = "adhan";
+  alarm.title = "t";
+  alarm.body = "b";
+  return alarm;
+}
+
+PlayCommand playOf(std::optional<std::string> sound, std::optional<Alarm> alarm = std::nullopt,
+                   bool raiseWindow = false, std::function<void(bool)> onResolved = {}) {
+  return {.sound = std::move(sound),
+          .volume = 0.5f,
+          .alarm = std::move(alarm),
+          .raiseWindow = raiseWindow,
+          .onResolved = std::move(onResolved)};
+}
+
+std::string adhanEvent(std::int64_t id) {
+  return "emit adhan " + writeAlarm(alarmNamed(id));
+}
+
+TEST_F(AdhanAudio, AnAlarmIsAnnouncedAndRaisesTheWindowOnlyOnceItsSoundPlays) {
+  ::testing::internal::CaptureStderr();
+  AudioRig rig;
+  // A start that fails leaves the window and the overlay as they were.
+  rig.send(playOf(tones.text(), alarmNamed(1), true));
+  rig.send(playOf(tones.shortWav(), alarmNamed(2), true));
+  const bool ended = rig.waitForEvents(1, 1);
+  rig.close();
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(rig.handle.calls(), (std::vector<std::string>{adhanEvent(2), TRUE_EVENT, "show",
+                                                          "top on", FALSE_EVENT, "top off"}));
+}
+
+TEST_F(AdhanAudio, AnAlarmDuringAPreviewEndsItBeforeItIsAnnounced) {
+  AudioRig rig;
+  rig.play(tones.longMp3()); // the preview: no alarm, no window
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  rig.send(playOf(tones.shortWav(), alarmNamed(3)));
+  ASSERT_TRUE(rig.waitForEvents(2, 2));
+  rig.close();
+  // The page sees false(old) → adhan(new) → true(new): the old end cannot clear the new alarm.
+  EXPECT_EQ(rig.handle.calls(),
+            (std::vector<std::string>{TRUE_EVENT, FALSE_EVENT, "top off", adhanEvent(3), TRUE_EVENT,
+                                      FALSE_EVENT, "top off"}));
+}
+
+TEST_F(AdhanAudio, ReferencesAreResolvedOnTheAudioThreadAndTheAnswerReported) {
+  ScratchDir resources;
+  const auto fallback = resources.path() / "adhan" / "nabawi.mp3";
+  std::filesystem::create_directories(fallback.parent_path());
+  std::filesystem::copy_file(tones.make("tone-mp3", "libmp3lame", 1), fallback);
+
+  std::mutex mutex;
+  std::vector<std::string> answers;
+  auto answer = [&](std::string name) {
+    return [&, name](bool found) {
+      std::lock_guard lock(mutex);
+      answers.push_back(name + (found ? " found" : " missing"));
+    };
+  };
+  {
+    AudioRig rig({}, resources.path());
+    rig.send(playOf("bundled:nabawi-short", std::nullopt, false, answer("short")));
+    ASSERT_TRUE(rig.waitForEvents(1, 1)); // no short version: the fallback plays
+    rig.send(playOf(std::nullopt, std::nullopt, false, answer("default")));
+    ASSERT_TRUE(rig.waitForEvents(2, 2));
+  }
+  std::filesystem::remove(fallback);
+  ::testing::internal::CaptureStderr();
+  {
+    AudioRig rig({}, resources.path());
+    rig.send(playOf("/no/such/file.mp3", std::nullopt, false, answer("gone")));
+    rig.close();
+    EXPECT_TRUE(rig.handle.calls().empty());
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("adhan audio error: no sound file for \"/no/such/file.mp3\""),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(answers, (std::vector<std::string>{"short found", "default found", "gone missing"}));
 }
 
 TEST_F(AdhanAudio, PlayDuringPlaybackEndsTheCurrentOneFirst) {

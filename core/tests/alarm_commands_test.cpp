@@ -6,7 +6,6 @@
 #include "app_state.h"
 #include "command_table.h"
 #include "recording_app_handle.h"
-#include "scratch_dir.h"
 
 namespace noorvia {
 namespace {
@@ -21,7 +20,6 @@ protected:
     auto [sender, receiver] = makeAudioQueue();
     state->audioCommands = std::move(sender);
     receiver_.emplace(std::move(receiver));
-    state->resourceDir = resources.path();
     states.manage(state);
   }
 
@@ -42,7 +40,6 @@ protected:
     return {{"id", id}, {"triggerAt", triggerAt}, {"kind", "adhan"}, {"title", "t"}, {"body", "b"}};
   }
 
-  testing::ScratchDir resources;
   std::shared_ptr<AppState> state = std::make_shared<AppState>();
   host::StateRegistry states;
   testing::RecordingAppHandle app;
@@ -97,25 +94,49 @@ TEST_F(AlarmCommands, SetPreferencesNeedsBothKeys) {
   EXPECT_FALSE(stored.showWindowOnAdhan);
 }
 
-TEST_F(AlarmCommands, PlayAdhanQueuesTheResolvedFileOrFailsWhenThereIsNone) {
-  EXPECT_EQ(call("play_adhan", {{"sound", nullptr}}),
-            CommandResult(std::unexpected(std::string(SOUND_NOT_FOUND))));
-  EXPECT_TRUE(queued().empty());
-
-  const auto fallback = resources.write("adhan/nabawi.mp3");
+TEST_F(AlarmCommands, PlayAdhanLeavesTheFileToTheAudioThreadAndAnswersFromThere) {
   state->preferences.set({.volume = 0.3f, .showWindowOnAdhan = true});
-  EXPECT_TRUE(call("play_adhan", {{"sound", "/no/such/file.mp3"}}));
-  EXPECT_TRUE(call("play_adhan", Json::object())); // absent reads as null
-  EXPECT_TRUE(call("stop_adhan"));
-  const auto commands = queued();
-  ASSERT_EQ(commands.size(), 3u);
-  for (int i : {0, 1}) {
-    const auto& play = std::get<PlayCommand>(commands[i]);
-    EXPECT_EQ(play.path, fallback.string());
+  std::vector<CommandResult> answers;
+  for (const Json& args : {Json{{"sound", "/some/user/file.mp3"}}, Json::object(),
+                           Json{{"sound", nullptr}}, Json{{"sound", "bundled:nabawi"}}})
+    registry.dispatch("play_adhan", args, context,
+                      [&](CommandResult result) { answers.push_back(std::move(result)); });
+  // Nothing was looked up here, on the event loop: the answer waits for the audio thread.
+  EXPECT_TRUE(answers.empty());
+
+  auto commands = queued();
+  ASSERT_EQ(commands.size(), 4u);
+  std::vector<PlayCommand> plays;
+  for (auto& command : commands)
+    plays.push_back(std::move(std::get<PlayCommand>(command)));
+  commands.clear();
+  EXPECT_EQ(plays[0].sound, "/some/user/file.mp3");
+  EXPECT_EQ(plays[1].sound, std::nullopt); // absent reads as null
+  for (const auto& play : plays) {
     EXPECT_FLOAT_EQ(play.volume, 0.3f);
+    EXPECT_FALSE(play.alarm); // a preview is never announced as an alarm
+    EXPECT_FALSE(play.raiseWindow);
   }
-  EXPECT_TRUE(std::holds_alternative<StopCommand>(commands[2]));
+  plays[0].onResolved(true);
+  plays[1].onResolved(false);
+  plays[2].onResolved(true);
+  plays[2].onResolved(false); // answered once only
+  plays.pop_back();           // never reached the audio thread: still answered
+  EXPECT_EQ(answers, (std::vector<CommandResult>{
+                         Json(), std::unexpected(std::string(SOUND_NOT_FOUND)), Json(), Json()}));
   EXPECT_TRUE(app.calls().empty()); // a preview emits nothing and leaves the window alone
+}
+
+TEST_F(AlarmCommands, StopAndReleaseWhileAnAdhanPlaysLeaveItsWindowRaised) {
+  EXPECT_TRUE(call("stop_adhan"));
+  ASSERT_EQ(queued().size(), 1u);
+  // A release for the playback before reaches the core after the next one has started.
+  state->adhanPlaying->store(true);
+  EXPECT_EQ(call("release_always_on_top"), CommandResult(Json()));
+  EXPECT_TRUE(app.calls().empty());
+  state->adhanPlaying->store(false);
+  EXPECT_EQ(call("release_always_on_top"), CommandResult(Json()));
+  EXPECT_EQ(app.calls(), std::vector<std::string>{"top off"});
 }
 
 TEST_F(AlarmCommands, IsAdhanPlayingReadsTheFlag) {

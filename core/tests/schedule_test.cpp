@@ -1,5 +1,10 @@
 #include "alarms/schedule.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "alarms/alarm_json.h"
@@ -128,15 +133,11 @@ TEST(Schedule, NextAlarmIsStrictlyLaterAndNotTakenUp) {
 }
 
 struct SchedulePass : ::testing::Test {
-  ScratchDir resources;
   std::pair<AudioSender, AudioReceiver> queue = makeAudioQueue();
   AppState app;
   RecordingAppHandle handle;
 
-  SchedulePass() {
-    app.audioCommands = queue.first;
-    app.resourceDir = resources.path();
-  }
+  SchedulePass() { app.audioCommands = queue.first; }
 
   std::vector<PlayCommand> queuedPlays() {
     std::vector<PlayCommand> plays;
@@ -148,58 +149,220 @@ struct SchedulePass : ::testing::Test {
   }
 };
 
-TEST_F(SchedulePass, AdhanPlaysNotifiesEmitsAndRaisesTheWindowInOrder) {
-  const auto fallback = resources.write("adhan/nabawi.mp3");
-  app.preferences.set({.volume = 0.4f, .showWindowOnAdhan = true});
-  Alarm reminder = makeAlarm(1, NOW - 1000, "reminder");
-  Alarm adhan = makeAlarm(2, NOW);
-  setSchedule(*app.schedule, {adhan, reminder}, NOW);
+TEST_F(SchedulePass, AdhanIsHandedToTheAudioThreadWithItsAlarmAndNotifiedAtOnce) {
+  for (const bool raise : {true, false}) {
+    app.preferences.set({.volume = 0.4f, .showWindowOnAdhan = raise});
+    Alarm reminder = makeAlarm(1, NOW - 1000, "reminder");
+    Alarm adhan = makeAlarm(2, NOW);
+    adhan.sound = "bundled:velmora";
+    ScheduleState schedule;
+    setSchedule(schedule, {adhan, reminder}, NOW);
+    RecordingAppHandle recorder;
 
-  runSchedulerPass(*app.schedule, handle, app, NOW);
+    runSchedulerPass(schedule, recorder, app, NOW);
 
-  EXPECT_EQ(handle.calls(),
+    // The event and the window wait for the sound to start: the audio thread's part.
+    EXPECT_EQ(recorder.calls(), (std::vector<std::string>{"notify title 1 | body 1",
+                                                          "notify title 2 | body 2"}));
+    const auto plays = queuedPlays();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].sound, adhan.sound);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
+    EXPECT_EQ(plays[0].alarm, adhan);
+    EXPECT_EQ(plays[0].raiseWindow, raise);
+  }
+}
+
+// Runs the real loop against an injected clock. Each sleep is handed to `onSleep`, which
+// answers with the clock's next reading (the deadline, or a jump), or none to end the loop.
+class ScriptedSleep : public SchedulerSleep {
+public:
+  std::function<std::optional<std::int64_t>(std::int64_t deadline)> onSleep;
+  std::int64_t clock = NOW;
+  std::vector<std::int64_t> deadlines;
+
+  bool sleepUntil(std::int64_t deadline) override {
+    deadlines.push_back(deadline);
+    auto next = onSleep(deadline);
+    if (!next)
+      return false;
+    clock = *next;
+    return true;
+  }
+  void wake() override {}
+};
+
+struct SchedulerLoop : SchedulePass {
+  ScriptedSleep sleep;
+  // What each pass did, keyed by the clock reading it ran at.
+  std::vector<std::pair<std::int64_t, std::vector<std::string>>> passes;
+
+  void run(std::vector<Alarm> alarms, std::function<std::optional<std::int64_t>(std::int64_t)> next) {
+    setSchedule(*app.schedule, std::move(alarms), sleep.clock);
+    std::size_t seen = 0;
+    std::int64_t passAt = sleep.clock;
+    sleep.onSleep = [&](std::int64_t deadline) {
+      auto calls = handle.calls();
+      for (const auto& play : queuedPlays())
+        calls.push_back("play " + play.alarm->title);
+      std::vector<std::string> fresh(calls.begin() + static_cast<long>(seen), calls.end());
+      seen = handle.calls().size();
+      if (!fresh.empty())
+        passes.push_back({passAt, fresh});
+      auto reading = next(deadline);
+      if (reading)
+        passAt = *reading;
+      return reading;
+    };
+    runSchedulerLoop(*app.schedule, handle, app,
+                     {.nowMillis = [this] { return sleep.clock; }, .period = SCHEDULER_PERIOD},
+                     sleep);
+  }
+};
+
+TEST_F(SchedulerLoop, AlarmsFireOnTheirInstantNotAtTheNextPoll) {
+  int sleeps = 0;
+  run({makeAlarm(1, NOW + 1234, "notification"), makeAlarm(2, NOW + 4234, "adhan")},
+      [&](std::int64_t deadline) -> std::optional<std::int64_t> {
+        if (++sleeps > 5)
+          return std::nullopt;
+        return deadline; // the timer rings on time
+      });
+  EXPECT_EQ(sleep.deadlines[0], NOW + 1234);
+  EXPECT_EQ(sleep.deadlines[1], NOW + 4234); // the next alarm, sooner than a whole period
+  EXPECT_EQ(sleep.deadlines[2], NOW + 4234 + SCHEDULER_PERIOD.count()); // nothing left: the period
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_EQ(passes[0], (std::pair<std::int64_t, std::vector<std::string>>{
+                           NOW + 1234, {"notify title 1 | body 1"}}));
+  EXPECT_EQ(passes[1], (std::pair<std::int64_t, std::vector<std::string>>{
+                           NOW + 4234, {"notify title 2 | body 2", "play title 2"}}));
+}
+
+TEST_F(SchedulerLoop, ClockSetForwardFiresWhatFellDueUnderTheLateRules) {
+  int sleeps = 0;
+  run({makeAlarm(1, NOW + 10 * MINUTE, "adhan"), makeAlarm(2, NOW + 15 * MINUTE, "reminder"),
+       makeAlarm(3, NOW + 20 * MINUTE, "adhan"), makeAlarm(4, NOW + 60 * MINUTE, "adhan")},
+      [&](std::int64_t) -> std::optional<std::int64_t> {
+        if (++sleeps == 1)
+          return NOW + 21 * MINUTE; // the sleep ends early: the clock was set
+        return std::nullopt;
+      });
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].first, NOW + 21 * MINUTE);
+  // 11 minutes late: past the adhan limit, only its notification; 1 minute late: the adhan.
+  EXPECT_EQ(passes[0].second,
             (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2",
-                                      "emit adhan " + writeAlarm(adhan), "show", "top on"}));
-  const auto plays = queuedPlays();
-  ASSERT_EQ(plays.size(), 1u);
-  EXPECT_EQ(plays[0].path, fallback.string()); // sound null plays the fallback
-  EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
+                                      "notify title 3 | body 3", "play title 3"}));
+  EXPECT_EQ(sleep.deadlines.back(), NOW + 21 * MINUTE + SCHEDULER_PERIOD.count());
 }
 
-TEST_F(SchedulePass, WindowLeftAloneWhenNotWantedAndNoSoundStillNotifies) {
-  app.preferences.set({.volume = 0.9f, .showWindowOnAdhan = false});
-  Alarm adhan = makeAlarm(3, NOW);
-  adhan.sound = "bundled:velmora";
-  setSchedule(*app.schedule, {adhan}, NOW);
-
-  runSchedulerPass(*app.schedule, handle, app, NOW);
-
-  EXPECT_EQ(handle.calls(), (std::vector<std::string>{"notify title 3 | body 3",
-                                                      "emit adhan " + writeAlarm(adhan)}));
-  EXPECT_TRUE(queuedPlays().empty()); // no recording at all: nothing to play
+TEST_F(SchedulerLoop, ClockSetBackFiresNothingTwice) {
+  const std::vector<std::int64_t> readings = {NOW + MINUTE, NOW - 10 * MINUTE, NOW + MINUTE,
+                                              NOW + 2 * MINUTE};
+  std::size_t sleeps = 0;
+  run({makeAlarm(1, NOW + MINUTE, "notification"), makeAlarm(2, NOW + 2 * MINUTE, "notification")},
+      [&](std::int64_t) -> std::optional<std::int64_t> {
+        if (sleeps == readings.size())
+          return std::nullopt;
+        return readings[sleeps++];
+      });
+  ASSERT_EQ(passes.size(), 2u);
+  EXPECT_EQ(passes[0].second, std::vector<std::string>{"notify title 1 | body 1"});
+  EXPECT_EQ(passes[1].first, NOW + 2 * MINUTE);
+  EXPECT_EQ(passes[1].second, std::vector<std::string>{"notify title 2 | body 2"});
+  // Set back ten minutes, the next look is a period from the new reading, not the old one.
+  EXPECT_EQ(sleep.deadlines[2], NOW - 10 * MINUTE + SCHEDULER_PERIOD.count());
 }
 
-TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndThenEveryPeriod) {
+TEST_F(SchedulerLoop, ResumeAfterANightFiresOnlyWhatTheLateRulesAllow) {
+  constexpr std::int64_t HOUR = 60 * MINUTE;
+  int sleeps = 0;
+  run({makeAlarm(1, NOW + HOUR, "adhan"),                // isha, 8 hours late: dropped
+       makeAlarm(2, NOW + 8 * HOUR + 40 * MINUTE, "reminder"), // 22 minutes late: notified
+       makeAlarm(3, NOW + 9 * HOUR, "adhan"),            // fajr, 2 minutes late: plays
+       makeAlarm(4, NOW + 10 * HOUR, "adhan")},          // still to come
+      [&](std::int64_t) -> std::optional<std::int64_t> {
+        if (++sleeps == 1)
+          return NOW + 9 * HOUR + 2 * MINUTE;
+        return std::nullopt;
+      });
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].second, (std::vector<std::string>{"notify title 2 | body 2",
+                                                        "notify title 3 | body 3", "play title 3"}));
+  EXPECT_TRUE(app.schedule->firedIds.contains(1));
+  EXPECT_FALSE(app.schedule->firedIds.contains(4));
+}
+
+TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndWakesWhenTheScheduleIsReplaced) {
   auto recorder = std::make_shared<RecordingAppHandle>();
   auto state = std::make_shared<AppState>();
-  setSchedule(*state->schedule,
-              {makeAlarm(1, NOW, "notification"), makeAlarm(2, NOW + MINUTE, "notification")}, NOW);
-  // A long period: the first alarm can only come from the immediate first pass.
-  ASSERT_TRUE(
-      startSchedulerThread(recorder, state->schedule, state,
-                           {.nowMillis = [] { return NOW; }, .period = std::chrono::hours(1)}));
+  const std::int64_t start = systemNowMillis();
+  setSchedule(*state->schedule, {makeAlarm(1, start, "notification")}, start);
+  // An hour's period and no alarm ahead: only the first pass and a wake-up can fire anything.
+  ASSERT_TRUE(startSchedulerThread(recorder, state->schedule, state,
+                                   {.period = std::chrono::hours(1)}));
   ASSERT_TRUE(recorder->waitForCount(1));
   EXPECT_EQ(recorder->calls()[0], "notify title 1 | body 1");
 
-  auto fast = std::make_shared<AppState>();
-  auto clockValue = std::make_shared<std::atomic<std::int64_t>>(NOW);
-  setSchedule(*fast->schedule, {makeAlarm(9, NOW + MINUTE, "notification")}, NOW);
-  ASSERT_TRUE(startSchedulerThread(recorder, fast->schedule, fast,
-                                   {.nowMillis = [clockValue] { return clockValue->load(); },
-                                    .period = std::chrono::milliseconds(10)}));
-  clockValue->store(NOW + MINUTE);
+  setSchedule(*state->schedule,
+              {makeAlarm(1, start, "notification"), makeAlarm(9, start, "notification")},
+              systemNowMillis());
   ASSERT_TRUE(recorder->waitForCount(2));
   EXPECT_EQ(recorder->calls()[1], "notify title 9 | body 9");
+}
+
+TEST(WallClockSleep, WakesAtTheDeadlineAndOnWake) {
+  auto sleep = makeWallClockSleep();
+  const std::int64_t deadline = systemNowMillis() + 300;
+  ASSERT_TRUE(sleep->sleepUntil(deadline));
+  EXPECT_GE(systemNowMillis(), deadline);
+
+  // A wake() before the sleep is kept for it: a schedule replaced during a pass is not missed.
+  sleep->wake();
+  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000));
+  std::thread waker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sleep->wake();
+  });
+  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000)); // would hang for an hour
+  waker.join();
+}
+
+TEST(WallClockSleep, WakesWhenLogindReportsTheResume) {
+  // A private bus stands in for the system bus, with a resume announced on it.
+  ScratchDir dir;
+  const std::string address = "unix:path=" + (dir.path() / "system_bus").string();
+  const std::string daemon = "dbus-daemon --session --fork --print-pid --address=" + address;
+  FILE* started = ::popen(daemon.c_str(), "r");
+  ASSERT_NE(started, nullptr);
+  int pid = 0;
+  ASSERT_EQ(std::fscanf(started, "%d", &pid), 1);
+  ::pclose(started);
+  ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+
+  auto sleep = makeWallClockSleep();
+  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 10)); // connects to the bus
+  auto emit = [&](const char* goingToSleep) {
+    // Emitted from a registered connection: the bus routes no signal from an unregistered one.
+    const std::string command =
+        "/usr/bin/python3 -c 'import sys; from gi.repository import Gio, GLib; "
+        "c = Gio.DBusConnection.new_for_address_sync(sys.argv[1], "
+        "Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | "
+        "Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None); "
+        "c.emit_signal(None, \"/org/freedesktop/login1\", \"org.freedesktop.login1.Manager\", "
+        "\"PrepareForSleep\", GLib.Variant(\"(b)\", (sys.argv[2] == \"true\",))); "
+        "c.flush_sync(None)' " +
+        address + " " + goingToSleep;
+    return std::system(command.c_str());
+  };
+  std::thread resume([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    emit("false");
+  });
+  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000)); // would hang for an hour
+  resume.join();
+  ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  ::kill(pid, SIGTERM);
 }
 
 } // namespace

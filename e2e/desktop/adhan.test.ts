@@ -1,6 +1,8 @@
-// An adhan alarm pushed through the bridge fires on the scheduler thread: notification,
-// "adhan" and "adhan-state" in the page, the hidden window raised above the others, and
-// stop_adhan ending the sound.
+// An adhan alarm pushed through the bridge fires on its instant: notification at once, then,
+// once the sound plays, "adhan" and "adhan-state" in the page and the window raised above the
+// others; stop_adhan ends it. A sound that cannot start leaves the window and the page alone.
+import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import {
   env,
@@ -66,6 +68,7 @@ async function fireAdhan(
   session: Session,
   showWindowOnAdhan: boolean,
   id: number,
+  options: { sound?: string; fired?: () => Promise<boolean> } = {},
 ): Promise<Record<string, unknown>> {
   const alarm = {
     id,
@@ -74,12 +77,14 @@ async function fireAdhan(
     event: "maghrib",
     title: TITLE,
     body: BODY,
-    sound: tone,
+    sound: options.sound ?? tone,
     url: null,
   };
-  const pushedAt = Date.now();
+  const fired =
+    options.fired ??
+    (async () => (await pageEvents(session)).some(([name]) => name === "adhan"));
   await waitFor(
-    "the adhan event in the page",
+    "the alarm to fire",
     async () => {
       expect(
         await session.invoke("set_preferences", {
@@ -89,14 +94,18 @@ async function fireAdhan(
       expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual(
         { ok: true, value: 1 },
       );
-      return (await pageEvents(session)).some(([name]) => name === "adhan");
+      return fired();
     },
-    3000 + 5000 + 2000,
-    500,
+    3000 + 5000,
+    250,
   );
-  // Due at triggerAt, fired at the first pass after it: within one 5 s scheduler period.
-  expect(Date.now() - pushedAt).toBeLessThan(3000 + 5000 + 1500);
   return alarm;
+}
+
+/** The ids of the managed windows, bottom to top, as the window manager stacks them. */
+async function stackingOrder(): Promise<number[]> {
+  const out = (await run("xprop", ["-root", "_NET_CLIENT_LIST_STACKING"])).stdout;
+  return [...out.matchAll(/0x[0-9a-f]+/gi)].map((m) => Number.parseInt(m[0], 16));
 }
 
 describe.skipIf(!env.pulse)("adhan alarm", () => {
@@ -156,6 +165,73 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     await notifications.stop();
   });
 
+  test("an adhan raises a window that another window covers", async () => {
+    const session = await Session.start([]);
+    const ours = await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    await recordEvents(session);
+    // Another program's window on top of ours, holding the focus.
+    const cover = spawn("xmessage", ["-geometry", "1200x780+0+0", "covering window"], {
+      stdio: "ignore",
+    });
+    try {
+      const coverId = await waitFor("the covering window", async () => {
+        const id = (await run("xdotool", ["search", "--pid", String(cover.pid)])).stdout
+          .split("\n")
+          .find(Boolean);
+        if (!id) return undefined;
+        await run("xdotool", ["windowactivate", "--sync", id]);
+        const order = await stackingOrder();
+        return order.indexOf(Number(id)) > order.indexOf(Number(ours.id)) ? Number(id) : undefined;
+      });
+
+      await fireAdhan(session, true, 990_003);
+
+      await waitForWindow(session.pid, "above the others", (w) => w.mapped && w.above);
+      await waitFor("our window stacked over the covering one", async () => {
+        const order = await stackingOrder();
+        return order.indexOf(Number(ours.id)) > order.indexOf(coverId);
+      });
+      await session.invoke("stop_adhan");
+      await waitForWindow(session.pid, "no longer above", (w) => !w.above);
+    } finally {
+      cover.kill();
+    }
+    await session.end();
+  });
+
+  test("a sound that cannot start: the notification only, no overlay, the window not on top", async () => {
+    const notifications = await NotificationMonitor.start();
+    const session = await Session.start([]);
+    await waitForWindow(session.pid, "shown", (w) => w.mapped && !w.above);
+    await recordEvents(session);
+    const notAudio = `${env.work}/not-audio.mp3`;
+    writeFileSync(notAudio, "only some text, not a recording\n");
+
+    await fireAdhan(session, true, 990_004, {
+      sound: notAudio,
+      fired: async () => notifications.notifications().some((n) => n.summary === TITLE),
+    });
+
+    // Give the audio thread ample time to have failed, then look for any trace of the alarm.
+    await new Promise((ok) => setTimeout(ok, 1500));
+    expect(await pageEvents(session)).toEqual([]);
+    expect(
+      await session.execute<boolean>(`return document.querySelector('[role="alertdialog"]') !== null`),
+    ).toBe(false);
+    expect((await mainWindow(session.pid))?.above).toBe(false);
+    expect(await session.invoke("is_adhan_playing")).toEqual({ ok: true, value: false });
+
+    // A preview afterwards plays without the failed alarm's overlay.
+    expect(await session.invoke("play_adhan", { sound: tone })).toEqual({ ok: true, value: null });
+    await waitForAdhanState(session, true);
+    expect(
+      await session.execute<boolean>(`return document.querySelector('[role="alertdialog"]') !== null`),
+    ).toBe(false);
+    await session.invoke("stop_adhan");
+    await session.end();
+    await notifications.stop();
+  });
+
   test("with showWindowOnAdhan off the window stays hidden, the rest still happens", async () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
@@ -171,6 +247,38 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
       await new Promise((ok) => setTimeout(ok, 100));
     }
     await session.invoke("stop_adhan");
+    await session.end();
+    await notifications.stop();
+  });
+});
+
+describe("alarm notifications", () => {
+  test("two due together both arrive, in order, with markup shown as written", async () => {
+    const notifications = await NotificationMonitor.start();
+    const session = await Session.start(["--hidden"]);
+    const triggerAt = Date.now() + 2000;
+    const alarm = (id: number, title: string, body: string) => ({
+      id,
+      triggerAt,
+      kind: "reminder",
+      event: null,
+      title,
+      body,
+      sound: null,
+      url: null,
+    });
+    expect(
+      await session.invoke("set_schedule", {
+        alarms: [alarm(990_010, "الفجر & <b>الشروق</b>", "a < b"), alarm(990_011, "تذكير", "ثانٍ")],
+      }),
+    ).toEqual({ ok: true, value: 2 });
+
+    await notifications.waitFor("تذكير");
+    // dunst reads markup, so the program must have escaped it.
+    expect(notifications.notifications().map((n) => [n.summary, n.body])).toEqual([
+      ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"],
+      ["تذكير", "ثانٍ"],
+    ]);
     await session.end();
     await notifications.stop();
   });

@@ -46,6 +46,35 @@ describe("AdhanOverlay", () => {
     expect(screen.queryByRole("alertdialog") !== null).toBe(shown);
   });
 
+  // The core announces an alarm only once its sound has started, after ending whatever played
+  // before: false(old) → adhan(new) → true(new). A start that fails sends nothing at all.
+  const isha: Alarm = { ...maghrib, id: 322369, event: "isha", title: "حان الآن موعد أذان العشاء" };
+  it.each<{ name: string; events: Emitted; title: string | null }>([
+    { name: "a preview after an alarm that could not start", events: [["adhan-state", true]], title: null },
+    {
+      name: "an alarm during a preview",
+      events: [["adhan-state", true], ["adhan-state", false], ["adhan", isha], ["adhan-state", true]],
+      title: isha.title,
+    },
+    {
+      name: "an alarm during another alarm",
+      events: [["adhan", maghrib], ["adhan-state", true], ["adhan-state", false], ["adhan", isha], ["adhan-state", true]],
+      title: isha.title,
+    },
+    {
+      name: "a preview during an alarm",
+      events: [["adhan", maghrib], ["adhan-state", true], ["adhan-state", false], ["adhan-state", true]],
+      title: null,
+    },
+  ])("$name", async ({ events, title }) => {
+    for (const [name, payload] of events) {
+      act(() => host.emit(name, payload));
+      await flush();
+    }
+    const dialog = screen.queryByRole("alertdialog");
+    expect(dialog?.querySelector("h2")?.textContent ?? null).toBe(title);
+  });
+
   it("shows the alarm with a focused stop button that stops the adhan", async () => {
     act(() => {
       host.emit("adhan", maghrib);
