@@ -170,12 +170,15 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     const ours = await waitForWindow(session.pid, "shown", (w) => w.mapped);
     await recordEvents(session);
     // Another program's window on top of ours, holding the focus.
-    const cover = spawn("xmessage", ["-geometry", "1200x780+0+0", "covering window"], {
-      stdio: "ignore",
-    });
+    // Xt programs set no _NET_WM_PID: it is found by its title.
+    const cover = spawn(
+      "xmessage",
+      ["-title", "noorvia-cover", "-geometry", "1200x780+0+0", "covering window"],
+      { stdio: "ignore" },
+    );
     try {
       const coverId = await waitFor("the covering window", async () => {
-        const id = (await run("xdotool", ["search", "--pid", String(cover.pid)])).stdout
+        const id = (await run("xdotool", ["search", "--name", "^noorvia-cover$"])).stdout
           .split("\n")
           .find(Boolean);
         if (!id) return undefined;
@@ -256,7 +259,7 @@ describe("alarm notifications", () => {
   test("two due together both arrive, in order, with markup shown as written", async () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
-    const triggerAt = Date.now() + 2000;
+    const triggerAt = Date.now() + 3000;
     const alarm = (id: number, title: string, body: string) => ({
       id,
       triggerAt,
@@ -267,13 +270,17 @@ describe("alarm notifications", () => {
       sound: null,
       url: null,
     });
-    expect(
-      await session.invoke("set_schedule", {
-        alarms: [alarm(990_010, "الفجر & <b>الشروق</b>", "a < b"), alarm(990_011, "تذكير", "ثانٍ")],
-      }),
-    ).toEqual({ ok: true, value: 2 });
-
-    await notifications.waitFor("تذكير");
+    const alarms = [alarm(990_010, "الفجر & <b>الشروق</b>", "a < b"), alarm(990_011, "تذكير", "ثانٍ")];
+    // Pushed until fired: the page's own sync may replace the schedule meanwhile.
+    await waitFor(
+      "both notifications",
+      async () => {
+        expect(await session.invoke("set_schedule", { alarms })).toEqual({ ok: true, value: 2 });
+        return notifications.notifications().length >= 2;
+      },
+      10_000,
+      250,
+    );
     // dunst reads markup, so the program must have escaped it.
     expect(notifications.notifications().map((n) => [n.summary, n.body])).toEqual([
       ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"],
