@@ -2,16 +2,11 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SETTINGS, updateSettings } from "../app/settings";
-import { quranLoader } from "./load";
 import { QuranLibrary } from "./QuranLibrary";
 import { DEFAULT_READING_STATE, readingStore, type Bookmark } from "./reading_state";
-import { diskFetch } from "./testing/data_files";
+import { preloadQuranData } from "./testing/data_files";
 
-beforeAll(async () => {
-  vi.stubGlobal("fetch", diskFetch);
-  await quranLoader.load();
-  vi.unstubAllGlobals();
-});
+beforeAll(preloadQuranData);
 
 beforeEach(() => {
   readingStore.set(structuredClone(DEFAULT_READING_STATE));

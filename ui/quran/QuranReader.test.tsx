@@ -3,18 +3,13 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SETTINGS, updateSettings } from "../app/settings";
 import { verseCopyText } from "./copy";
-import { quranLoader } from "./load";
 import { QuranReader } from "./QuranReader";
 import { DEFAULT_READING_STATE, readingStore } from "./reading_state";
 import type { VerseRef } from "./surahs";
-import { diskFetch, shippedQuranData } from "./testing/data_files";
+import { preloadQuranData, shippedQuranData } from "./testing/data_files";
 import { ScriptedVisibility } from "./testing/visibility";
 
-beforeAll(async () => {
-  vi.stubGlobal("fetch", diskFetch);
-  await quranLoader.load();
-  vi.unstubAllGlobals();
-});
+beforeAll(preloadQuranData);
 
 beforeEach(() => {
   readingStore.set(structuredClone(DEFAULT_READING_STATE));

@@ -1,15 +1,10 @@
 // @vitest-environment happy-dom
 import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { quranLoader } from "./load";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { QuranTab } from "./QuranTab";
-import { diskFetch } from "./testing/data_files";
+import { preloadQuranData } from "./testing/data_files";
 
-beforeAll(async () => {
-  vi.stubGlobal("fetch", diskFetch);
-  await quranLoader.load();
-  vi.unstubAllGlobals();
-});
+beforeAll(preloadQuranData);
 
 afterEach(cleanup);
 

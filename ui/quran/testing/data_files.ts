@@ -26,3 +26,15 @@ export async function diskFetch(input: string | URL | Request): Promise<Response
   const url = typeof input === "string" ? input : input instanceof URL ? input.pathname : input.url;
   return new Response(readUiFile(url));
 }
+
+/** Puts the shipped data into the interface's own loader, as if the tab had fetched it. */
+export async function preloadQuranData(): Promise<void> {
+  const { quranLoader } = await import("../load");
+  const realFetch = globalThis.fetch;
+  globalThis.fetch = diskFetch as typeof fetch;
+  try {
+    await quranLoader.load();
+  } finally {
+    globalThis.fetch = realFetch;
+  }
+}
