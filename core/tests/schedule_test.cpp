@@ -1,5 +1,6 @@
 #include "alarms/schedule.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -355,12 +356,18 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResume) {
         address + " " + goingToSleep;
     return std::system(command.c_str());
   };
+  // Announced until heard: the bus may take the subscription after the first announcement.
+  std::atomic<bool> woke = false;
   std::thread resume([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    emit("false");
+    while (!woke.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      emit("false");
+    }
   });
-  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000)); // would hang for an hour
+  const bool slept = sleep->sleepUntil(systemNowMillis() + 3'600'000); // would hang for an hour
+  woke.store(true);
   resume.join();
+  ASSERT_TRUE(slept);
   ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   ::kill(pid, SIGTERM);
 }
