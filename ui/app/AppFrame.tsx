@@ -1,5 +1,6 @@
 import type { ComponentChildren, FunctionComponent } from "preact";
 import { useState } from "preact/hooks";
+import { AdhkarTab } from "../adhkar/AdhkarTab";
 import { AdhanOverlay } from "./AdhanOverlay";
 import { CityPicker } from "./CityPicker";
 import { HomeScreen, type PhotoPicker } from "./HomeScreen";
@@ -84,6 +85,11 @@ export function AppFrame({ photoFor, updateOverlay }: AppFrameProps) {
             {id === "quran" && (
               <ScreenBoundary retryKey={settings} fallback={<ScreenError />}>
                 <QuranTab active={tab === "quran"} />
+              </ScreenBoundary>
+            )}
+            {id === "azkar" && (
+              <ScreenBoundary retryKey={settings} fallback={<ScreenError />}>
+                <AdhkarTab />
               </ScreenBoundary>
             )}
           </div>

@@ -1,0 +1,119 @@
+import { BackIcon, CheckIcon } from "../app/icons";
+import { useSettings } from "../app/use_settings";
+import { useStore } from "../app/use_store";
+import { formatDigits, type Numerals } from "../prayer/format";
+import type { AdhkarCategory, Zikr } from "./adhkar";
+import {
+  completedItems,
+  countItem,
+  countsStore,
+  isComplete,
+  remainingOf,
+  restartCategory,
+} from "./counters";
+import { ResetIcon } from "./ResetIcon";
+import { adhkarPrefs, stepTextSize } from "./text_size";
+
+export const CLOSING_LINE = "تقبّل الله منك ✓";
+
+/** One collection: its cards, a progress bar, and the closing line once every card is done. */
+export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () => void }) {
+  const { category, back } = props;
+  const { numerals } = useSettings();
+  const counts = useStore(countsStore);
+  const { fontSize } = useStore(adhkarPrefs);
+  const total = category.items.length;
+  const completed = completedItems(counts, category);
+
+  return (
+    <div class="page adhkar-category">
+      <header class="page-head adhkar-head">
+        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
+          <BackIcon size={20} />
+        </button>
+        <h1>{category.title}</h1>
+        <div class="adhkar-tools">
+          <button
+            type="button"
+            class="round-button"
+            aria-label="تصغير الخط"
+            onClick={() => stepTextSize(-1)}
+          >
+            أ−
+          </button>
+          <button
+            type="button"
+            class="round-button adhkar-bigger"
+            aria-label="تكبير الخط"
+            onClick={() => stepTextSize(1)}
+          >
+            أ+
+          </button>
+          <button
+            type="button"
+            class="round-button"
+            aria-label="البدء من جديد"
+            onClick={() => restartCategory(category.id)}
+          >
+            <ResetIcon size={18} />
+          </button>
+        </div>
+      </header>
+      <div class="adhkar-progress">
+        <div class="adhkar-track">
+          <div class="adhkar-fill" style={{ width: `${(completed / total) * 100}%` }} />
+        </div>
+        <span class="adhkar-progress-count">
+          {formatDigits(completed, numerals)} / {formatDigits(total, numerals)}
+        </span>
+      </div>
+      <ul class="adhkar-cards">
+        {category.items.map((item) => (
+          <li key={item.id}>
+            <ZikrCard
+              item={item}
+              remaining={remainingOf(counts, category.id, item)}
+              complete={isComplete(counts, category.id, item)}
+              fontSize={fontSize}
+              numerals={numerals}
+              onCount={() => countItem(category.id, item)}
+            />
+          </li>
+        ))}
+      </ul>
+      {completed === total && <p class="adhkar-closing">{CLOSING_LINE}</p>}
+    </div>
+  );
+}
+
+interface ZikrCardProps {
+  item: Zikr;
+  remaining: number;
+  complete: boolean;
+  fontSize: number;
+  numerals: Numerals;
+  onCount: () => void;
+}
+
+function ZikrCard({ item, remaining, complete, fontSize, numerals, onCount }: ZikrCardProps) {
+  return (
+    <button
+      type="button"
+      class={complete ? "zikr-card complete" : "zikr-card"}
+      title="اضغط للعدّ"
+      aria-disabled={complete}
+      onClick={complete ? undefined : onCount}
+    >
+      {item.note && <span class="zikr-note">{item.note}</span>}
+      <span class="zikr-text" style={{ fontSize: `${fontSize}px` }}>
+        {item.text}
+      </span>
+      <span class="zikr-foot">
+        <span class="zikr-source">{formatDigits(item.source, numerals)}</span>
+        <span class="zikr-counter">
+          {complete ? <CheckIcon size={18} /> : formatDigits(remaining, numerals)}
+        </span>
+      </span>
+    </button>
+  );
+}
