@@ -3,16 +3,11 @@
 // start of each minute while hidden (its text names hours and minutes only).
 import { setTrayTooltip } from "./bridge";
 import { createHomeClock, delayPastNext } from "./home_model";
-import { trayTooltipText, type NextPrayer } from "./schedule";
+import { trayTooltipText } from "./schedule";
 import { getSettings, subscribeSettings } from "./settings";
 
 const SECOND_MS = 1000;
 const MINUTE_MS = 60_000;
-
-/** Updates the tray tooltip; not awaited, a failure changes nothing the user sees. */
-export function pushTrayTooltip(next?: NextPrayer): void {
-  setTrayTooltip(trayTooltipText(next, getSettings(), Date.now())).catch(() => {});
-}
 
 const pageHidden = () => globalThis.document?.visibilityState === "hidden";
 
