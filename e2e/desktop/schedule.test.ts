@@ -33,6 +33,10 @@ const CAIRO = { cityId, name, latitude, longitude, country, timeZone };
 
 let session: Session | undefined;
 afterEach(async () => {
+  // the profile is shared by every case of the run: leave no city behind for a first-run case
+  await session
+    ?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY])
+    .catch(() => {});
   await session?.end();
   session = undefined;
   await stopEverything();
