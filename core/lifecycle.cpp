@@ -8,11 +8,14 @@ bool startsHidden(const std::vector<std::string>& arguments) {
   return std::ranges::find(arguments, HIDDEN_FLAG) != arguments.end();
 }
 
-void hideOnClose(host::WindowEvent& event, host::AppHandle& app) {
+void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown) {
   if (event.kind != host::WindowEvent::Kind::CloseRequested)
     return;
   event.preventDefault = true;
-  app.hideMainWindow();
+  if (trayShown)
+    app.hideMainWindow();
+  else
+    app.minimiseMainWindow();
 }
 
 void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state) {

@@ -16,8 +16,9 @@ inline constexpr std::string_view HIDDEN_FLAG = "--hidden";
 // True when any argument is exactly "--hidden" (the program path included).
 bool startsHidden(const std::vector<std::string>& arguments);
 
-// Closing a window only hides it; the program lives on in the tray.
-void hideOnClose(host::WindowEvent& event, host::AppHandle& app);
+// Closing a window only hides it; the program lives on in the tray. With no tray on screen
+// the window is minimised instead, so the task bar still leads back to it.
+void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown);
 
 // The tray menu's entries: "show", "stop", "quit"; any other id does nothing.
 void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state);

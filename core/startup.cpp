@@ -88,7 +88,9 @@ int runNoorvia(int argc, char** argv) {
       .plugin(host::dialogsPlugin())
       .plugin(host::relaunchPlugin())
       .setup(startupHook)
-      .onWindowEvent([handle](host::WindowEvent& event) { hideOnClose(event, *handle); })
+      .onWindowEvent([handle, &app](host::WindowEvent& event) {
+        hideOnClose(event, *handle, app.trayShown());
+      })
       .commands(commandTable());
   return app.run(argc, argv);
 }

@@ -22,6 +22,8 @@ public:
   // Added for the tray and the shell; the defaults do nothing so that test doubles
   // need not implement them.
   virtual void hideMainWindow() {}
+  // Iconifies the window: the way out of sight when no tray could bring it back.
+  virtual void minimiseMainWindow() {}
   // Hides a visible window (a minimised one counts as visible), otherwise shows it.
   virtual void toggleMainWindow() {}
   // Replaces the tooltip of the tray icon `main`, if there is one.

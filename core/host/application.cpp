@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -37,6 +38,15 @@ namespace {
 std::string pagePrefixOf(const std::string& url) {
   auto end = url.find('/', url.find("://") + 3);
   return url.substr(0, end) + "/";
+}
+
+// GTK 3 on Wayland can neither keep a window above the others nor take the focus for it, so
+// the adhan could not come to the front. Under XWayland the X11 backend can; a backend the
+// user chose through GDK_BACKEND is left alone. Process-local, so a browser we open for a
+// link still runs natively.
+void preferX11UnderWayland() {
+  if (!g_getenv("GDK_BACKEND") && g_getenv("WAYLAND_DISPLAY") && g_getenv("DISPLAY"))
+    gdk_set_allowed_backends("x11");
 }
 
 } // namespace
@@ -82,6 +92,10 @@ struct Application::Impl final : HandleTarget {
   void hideMainWindow() override {
     if (window)
       window->hide();
+  }
+  void minimiseMainWindow() override {
+    if (window)
+      window->minimise();
   }
   void toggleMainWindow() override {
     if (window)
@@ -172,7 +186,10 @@ Application::Application(AppConfig config) : impl_(std::make_unique<Impl>(std::m
       std::make_unique<CommandContext>(CommandContext{*impl_->handle, impl_->state});
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  // Worker threads keep the handle beyond this point; it must not reach into what goes now.
+  impl_->handle->detach();
+}
 
 Application& Application::singleInstance(SecondStartHandler onSecondStart) {
   impl_->onSecondStart = std::move(onSecondStart);
@@ -207,11 +224,15 @@ const std::vector<std::string>& Application::arguments() const {
 void Application::addTray(std::unique_ptr<Tray> tray) {
   impl_->trays.push_back(std::move(tray));
 }
+bool Application::trayShown() const {
+  return std::ranges::any_of(impl_->trays, [](const auto& tray) { return tray->shown(); });
+}
 
 int Application::run(int argc, char** argv) {
   impl_->args.assign(argv, argv + argc);
   // Without a display GTK would abort; say what is missing instead. GTK options are left
   // in place: the program's arguments are its own.
+  preferX11UnderWayland();
   withholdGlFromUiProcess();
   const bool displayOpened = gtk_init_check(nullptr, nullptr);
   releaseGtkGlSetting();

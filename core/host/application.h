@@ -78,6 +78,8 @@ public:
   const std::vector<std::string>& arguments() const;
   // Keeps a tray icon for the life of the program; AppHandle::setTrayTooltip finds it by id.
   void addTray(std::unique_ptr<Tray> tray);
+  // Whether a tray host shows one of the program's icons right now.
+  bool trayShown() const;
 
   // Builds and runs the program; returns its exit status. A second start returns 0 once the
   // first instance has its arguments; a failure to build is fatal (status 101).

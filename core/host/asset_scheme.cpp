@@ -1,5 +1,6 @@
 #include "host/asset_scheme.h"
 
+#include <string>
 #include <string_view>
 
 #include "host/scheme_response.h"
@@ -10,10 +11,12 @@ namespace {
 void onAssetRequest(WebKitURISchemeRequest* request, gpointer data) {
   const auto& source = *static_cast<const AssetSchemeSource*>(data);
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-  const bool ownOrigin = uri.starts_with(source.pagePrefix);
-  finishSchemeRequest(request, respondAsset(ownOrigin ? source.assets : AssetTable{},
-                                            webkit_uri_scheme_request_get_path(request),
-                                            source.contentSecurityPolicy));
+  // The table is static data; the worker gets copies of the rest, which the program owns.
+  const AssetTable assets = uri.starts_with(source.pagePrefix) ? source.assets : AssetTable{};
+  answerFromWorker(request, [assets, path = std::string(webkit_uri_scheme_request_get_path(request)),
+                             policy = source.contentSecurityPolicy] {
+    return answerFromMemory(respondAsset(assets, path, policy));
+  });
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "host/local_files.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -93,6 +96,50 @@ resolveLocalFile(const std::filesystem::path& root, std::string_view encodedPath
   if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
     return std::unexpected(std::string("not a regular file"));
   return *file;
+}
+
+namespace {
+
+std::optional<std::uint64_t> decimal(std::string_view text) {
+  std::uint64_t value = 0;
+  if (text.empty())
+    return std::nullopt;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+} // namespace
+
+RangeRequest parseRange(std::string_view header, std::uint64_t size) {
+  constexpr std::string_view unit = "bytes=";
+  if (!header.starts_with(unit))
+    return WholeFile{};
+  std::string_view spec = header.substr(unit.size());
+  while (!spec.empty() && spec.front() == ' ')
+    spec.remove_prefix(1);
+  while (!spec.empty() && spec.back() == ' ')
+    spec.remove_suffix(1);
+  const auto dash = spec.find('-');
+  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos)
+    return WholeFile{};
+  const std::string_view from = spec.substr(0, dash), to = spec.substr(dash + 1);
+  if (from.empty()) { // "-n": the last n bytes
+    auto suffix = decimal(to);
+    if (!suffix)
+      return WholeFile{};
+    if (*suffix == 0 || size == 0)
+      return Unsatisfiable{};
+    return ByteRange{size - std::min(*suffix, size), size - 1};
+  }
+  auto first = decimal(from);
+  auto last = to.empty() ? std::optional<std::uint64_t>(UINT64_MAX) : decimal(to);
+  if (!first || !last || *last < *first)
+    return WholeFile{};
+  if (*first >= size)
+    return Unsatisfiable{};
+  return ByteRange{*first, std::min(*last, size - 1)};
 }
 
 } // namespace noorvia::host

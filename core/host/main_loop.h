@@ -5,8 +5,8 @@
 
 namespace noorvia::host {
 
-// Runs `task` on the main thread: at once when called there, otherwise when the main loop
-// next idles. Any thread may call it.
+// Runs `task` on the main thread: at once when called there while the loop runs, otherwise
+// when the loop next idles. Work posted after the loop has ended never runs. Any thread.
 void onMainLoop(std::function<void()> task);
 
 } // namespace noorvia::host

@@ -6,44 +6,64 @@
 
 namespace noorvia::host {
 
+MainThreadHandle::MainThreadHandle(HandleTarget& target)
+    : link_(std::make_shared<Link>(Link{&target})) {}
+
+void MainThreadHandle::post(std::function<void(HandleTarget&)> request) {
+  onMainLoop([link = link_, request = std::move(request)] {
+    if (link->target)
+      request(*link->target);
+  });
+}
+
+void MainThreadHandle::detach() {
+  link_->target = nullptr;
+}
+
 void MainThreadHandle::emit(std::string_view event, std::string payloadJson) {
   auto script = emitScript(event, payloadJson);
   if (!script)
     return;
-  onMainLoop([target = target_, script = std::move(*script)] { target->evaluate(script); });
+  post([script = std::move(*script)](HandleTarget& target) { target.evaluate(script); });
 }
 
 void MainThreadHandle::notify(std::string title, std::string body) {
-  onMainLoop([title = std::move(title), body = std::move(body)] { showNotification(title, body); });
+  post([title = std::move(title), body = std::move(body)](HandleTarget&) {
+    showNotification(title, body);
+  });
 }
 
 void MainThreadHandle::showMainWindow() {
-  onMainLoop([target = target_] { target->showMainWindow(); });
+  post([](HandleTarget& target) { target.showMainWindow(); });
 }
 
 void MainThreadHandle::hideMainWindow() {
-  onMainLoop([target = target_] { target->hideMainWindow(); });
+  post([](HandleTarget& target) { target.hideMainWindow(); });
+}
+
+void MainThreadHandle::minimiseMainWindow() {
+  post([](HandleTarget& target) { target.minimiseMainWindow(); });
 }
 
 void MainThreadHandle::toggleMainWindow() {
-  onMainLoop([target = target_] { target->toggleMainWindow(); });
+  post([](HandleTarget& target) { target.toggleMainWindow(); });
 }
 
 void MainThreadHandle::setAlwaysOnTop(bool onTop) {
-  onMainLoop([target = target_, onTop] { target->setAlwaysOnTop(onTop); });
+  post([onTop](HandleTarget& target) { target.setAlwaysOnTop(onTop); });
 }
 
 void MainThreadHandle::setTrayTooltip(std::string text) {
-  onMainLoop([target = target_, text = std::move(text)] { target->setTrayTooltip(text); });
+  post([text = std::move(text)](HandleTarget& target) { target.setTrayTooltip(text); });
 }
 
 void MainThreadHandle::exit(int status) {
-  onMainLoop([target = target_, status] { target->exit(status); });
+  post([status](HandleTarget& target) { target.exit(status); });
 }
 
 void MainThreadHandle::settle(std::int64_t id, CommandResult result) {
-  onMainLoop([target = target_, id, result = std::move(result)] {
-    target->evaluate(settleScript(id, result));
+  post([id, result = std::move(result)](HandleTarget& target) {
+    target.evaluate(settleScript(id, result));
   });
 }
 

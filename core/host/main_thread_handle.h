@@ -2,6 +2,8 @@
 // The application handle of the GTK backend: every request is posted to the main loop and
 // carried out there on the application's main-thread side.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "host/app_handle.h"
@@ -15,6 +17,7 @@ public:
   virtual void evaluate(const std::string& script) = 0;
   virtual void showMainWindow() = 0;
   virtual void hideMainWindow() = 0;
+  virtual void minimiseMainWindow() = 0;
   virtual void toggleMainWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
   virtual void setTrayTooltip(const std::string& text) = 0;
@@ -24,24 +27,33 @@ protected:
   ~HandleTarget() = default;
 };
 
-// Every member may be called from any thread.
+// Every member may be called from any thread, also after the application is gone.
 class MainThreadHandle final : public AppHandle {
 public:
-  explicit MainThreadHandle(HandleTarget& target) : target_(&target) {}
+  explicit MainThreadHandle(HandleTarget& target);
 
   void emit(std::string_view event, std::string payloadJson) override;
   void notify(std::string title, std::string body) override;
   void showMainWindow() override;
   void hideMainWindow() override;
+  void minimiseMainWindow() override;
   void toggleMainWindow() override;
   void setAlwaysOnTop(bool onTop) override;
   void setTrayTooltip(std::string text) override;
   void exit(int status) override;
   // Settles the page's call `id` with `result`.
   void settle(std::int64_t id, CommandResult result);
+  // Main thread, when the target goes away: requests still queued or made later do nothing.
+  void detach();
 
 private:
-  HandleTarget* target_; // lives as long as the process
+  // Read and cleared on the main thread only, where every request runs.
+  struct Link {
+    HandleTarget* target;
+  };
+  void post(std::function<void(HandleTarget&)> request);
+
+  std::shared_ptr<Link> link_;
 };
 
 } // namespace noorvia::host

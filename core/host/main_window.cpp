@@ -51,6 +51,10 @@ void MainWindow::hide() {
   gtk_widget_hide(window_);
 }
 
+void MainWindow::minimise() {
+  gtk_window_iconify(GTK_WINDOW(window_));
+}
+
 void MainWindow::toggle() {
   if (gtk_widget_get_visible(window_))
     hide();

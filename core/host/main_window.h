@@ -21,6 +21,7 @@ public:
   // Show, leave the minimised state, take the focus.
   void show();
   void hide();
+  void minimise();
   // An iconified window keeps its visible flag, so it counts as visible here.
   void toggle();
   void setAlwaysOnTop(bool onTop);

@@ -354,6 +354,13 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(TrayOptions optio
 
 const std::string& Tray::id() const { return impl_->options.id; }
 void Tray::setTooltip(std::string_view text) { impl_->setTooltip(text); }
-TrayRoute Tray::route() const { return impl_->route; }
+bool Tray::shown() const {
+  if (impl_->route == TrayRoute::StatusNotifier)
+    return true;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  return impl_->route == TrayRoute::XEmbed && impl_->statusIcon &&
+         gtk_status_icon_is_embedded(impl_->statusIcon);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
 
 } // namespace noorvia::host

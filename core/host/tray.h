@@ -40,7 +40,9 @@ public:
   const std::string& id() const;
   // Replaces the whole tooltip on whichever route is active.
   void setTooltip(std::string_view text);
-  TrayRoute route() const;
+  // A tray host shows the icon right now: a watcher took the item, or the XEmbed icon is
+  // embedded. Without one, nothing on screen leads back to a hidden window.
+  bool shown() const;
 
   struct Impl;
 

@@ -1,5 +1,6 @@
 #include "host/web_view.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "host/bridge_script.h"
@@ -24,6 +25,63 @@ void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
     return;
   g_autofree char* text = jsc_value_to_string(value);
   target.endpoint->onCall(text);
+}
+
+bool isWebAddress(std::string_view uri) {
+  return uri.starts_with("https://") || uri.starts_with("http://");
+}
+
+// Web links belong in the user's browser, opened through the desktop's handler.
+void openInBrowser(WebKitWebView* view, const char* uri) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  GError* error = nullptr;
+  if (!gtk_show_uri_on_window(GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, uri,
+                              GDK_CURRENT_TIME, &error)) {
+    std::fprintf(stderr, "cannot open %s: %s\n", uri, error->message);
+    g_error_free(error);
+  }
+}
+
+// The view stays on the program's page: the bridge is injected into whatever it shows.
+// Web links go to the browser, and no page opens a window of its own.
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                        WebKitPolicyDecisionType type, gpointer data) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const auto& bridge = *static_cast<const BridgeEndpoint*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      std::string_view(uri).starts_with(bridge.pagePrefix)) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  if (isWebAddress(uri) && !webkit_navigation_action_is_redirect(action))
+    openInBrowser(view, uri);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+const char* terminationCause(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+  case WEBKIT_WEB_PROCESS_CRASHED:
+    return "crashed";
+  case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+    return "ran out of memory";
+  default:
+    return "was ended";
+  }
+}
+
+// A dead web process leaves a blank window; the page comes back on a new one. The alarms
+// live in this process and never stop for it.
+void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                            gpointer) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+    return;
+  std::fprintf(stderr, "web process %s; reloading the page\n", terminationCause(reason));
+  webkit_web_view_reload(view);
 }
 
 void disableFeature(WebKitSettings* settings, std::string_view identifier) {
@@ -83,6 +141,9 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
   g_object_unref(content);
   g_object_unref(settings);
   target->view = view;
+  g_signal_connect(view, "decide-policy", G_CALLBACK(onDecidePolicy),
+                   const_cast<BridgeEndpoint*>(&bridge));
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), nullptr);
 
   webkit_web_view_set_background_color(view, &background);
   return view;

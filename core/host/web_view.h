@@ -18,8 +18,9 @@ struct BridgeEndpoint {
   std::function<void(const char* text)> onCall; // one call message from that page
 };
 
-// The view with the bridge script injected into its main frame. Messages from any page other
-// than `bridge.pagePrefix` are dropped. `bridge` must outlive the view.
+// The view with the bridge script injected into its main frame. It only shows pages under
+// `bridge.pagePrefix`; web links open in the user's browser; a crashed page is reloaded.
+// Messages from any other page are dropped. `bridge` must outlive the view.
 WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,
                              const GdkRGBA& background, bool controlledByAutomation);
 

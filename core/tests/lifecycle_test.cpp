@@ -21,12 +21,14 @@ TEST(Lifecycle, OnlyTheExactHiddenFlagStartsHidden) {
     EXPECT_EQ(startsHidden(arguments), hidden) << arguments.back();
 }
 
-TEST(Lifecycle, ClosingHidesInsteadOfClosing) {
-  testing::ShellAppHandle app;
-  host::WindowEvent close{"main", host::WindowEvent::Kind::CloseRequested};
-  hideOnClose(close, app);
-  EXPECT_TRUE(close.preventDefault);
-  EXPECT_EQ(app.shell, std::vector<std::string>{"hide"});
+TEST(Lifecycle, ClosingHidesToTheTrayOrMinimisesWithoutOne) {
+  for (const auto& [trayShown, action] : {std::pair{true, "hide"}, std::pair{false, "minimise"}}) {
+    testing::ShellAppHandle app;
+    host::WindowEvent close{"main", host::WindowEvent::Kind::CloseRequested};
+    hideOnClose(close, app, trayShown);
+    EXPECT_TRUE(close.preventDefault);
+    EXPECT_EQ(app.shell, std::vector<std::string>{action});
+  }
 }
 
 TEST(Lifecycle, TrayMenuEntriesShowStopAndQuit) {

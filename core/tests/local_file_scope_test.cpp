@@ -1,9 +1,15 @@
 #include "host/local_files.h"
 
+#include <gio/gio.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <optional>
+#include <string>
+
+#include "host/local_file_answer.h"
 #include "scratch_dir.h"
 
 namespace noorvia {
@@ -66,6 +72,78 @@ TEST_F(LocalFileScope, AMissingScopeFolderServesNothing) {
   fs::remove_all(root);
   EXPECT_FALSE(host::resolveLocalFile(root, urlPath(secret)));
   EXPECT_FALSE(host::resolveLocalFile(root, urlPath(root / "x.mp3")));
+}
+
+TEST(ByteRanges, TheRangeHeaderIsReadAgainstTheFileSize) {
+  using host::ByteRange, host::Unsatisfiable, host::WholeFile;
+  const struct {
+    const char* header;
+    std::uint64_t size;
+    host::RangeRequest expected;
+  } cases[] = {
+      {"bytes=0-", 10, ByteRange{0, 9}},
+      {"bytes=4-", 10, ByteRange{4, 9}},
+      {"bytes=2-5", 10, ByteRange{2, 5}},
+      {"bytes=2-99", 10, ByteRange{2, 9}}, // clipped to the end
+      {"bytes=-3", 10, ByteRange{7, 9}},   // the last three
+      {"bytes=-30", 10, ByteRange{0, 9}},
+      {"bytes=9-9", 10, ByteRange{9, 9}},
+      {"bytes=10-", 10, Unsatisfiable{}},
+      {"bytes=10-20", 10, Unsatisfiable{}},
+      {"bytes=-0", 10, Unsatisfiable{}},
+      {"bytes=0-", 0, Unsatisfiable{}},
+      {"bytes=5-2", 10, WholeFile{}}, // malformed ranges are ignored, as HTTP allows
+      {"bytes=0-1,4-5", 10, WholeFile{}},
+      {"bytes=x-", 10, WholeFile{}},
+      {"bytes=1-2x", 10, WholeFile{}},
+      {"items=0-1", 10, WholeFile{}},
+      {"", 10, WholeFile{}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(host::parseRange(c.header, c.size), c.expected) << c.header << " of " << c.size;
+}
+
+std::string readAll(GInputStream* stream) {
+  std::string out;
+  char buffer[4096];
+  for (gssize got; (got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
+  return out;
+}
+
+TEST_F(LocalFileScope, AnswersCarryTheFileOrTheRangeAskedFor) {
+  const std::string text = "0123456789";
+  const fs::path file = scratch.write("recitations/Alafasy_128kbps/001003.mp3", text);
+  const struct {
+    std::optional<std::string_view> range;
+    int status;
+    std::string body;
+    std::string contentRange;
+  } cases[] = {
+      {std::nullopt, 200, text, ""},
+      {"bytes=4-", 206, "456789", "bytes 4-9/10"},
+      {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
+      {"bytes=-3", 206, "789", "bytes 7-9/10"},
+      {"bytes=10-", 416, "range not satisfiable", "bytes */10"},
+      {"bytes=5-2", 200, text, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.range.value_or("no range")));
+    auto answer = host::answerLocalFile(root, urlPath(file), c.range);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_EQ(readAll(answer.body.get()), c.body);
+    EXPECT_EQ(answer.length, static_cast<gint64>(c.body.size()));
+    EXPECT_EQ(answer.headers.contains("Content-Range") ? answer.headers.at("Content-Range") : "",
+              c.contentRange);
+    if (c.status != 416)
+      EXPECT_EQ(answer.headers.at("Content-Type"), "audio/mpeg");
+  }
+}
+
+TEST_F(LocalFileScope, AnswersRefuseWhatIsOutsideOrNotARegularFile) {
+  // The pipe has no writer: opening it for reading the usual way would never return.
+  for (const fs::path& path : {secret, root / "pipe.mp3", root / "Alafasy_128kbps"})
+    EXPECT_EQ(host::answerLocalFile(root, urlPath(path), std::nullopt).status, 403) << path;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace noorvia::testing {
 class ShellAppHandle : public RecordingAppHandle {
 public:
   void hideMainWindow() override { shell.push_back("hide"); }
+  void minimiseMainWindow() override { shell.push_back("minimise"); }
   void toggleMainWindow() override { shell.push_back("toggle"); }
   void setTrayTooltip(std::string text) override { shell.push_back("tooltip " + text); }
   void exit(int status) override { shell.push_back("exit " + std::to_string(status)); }

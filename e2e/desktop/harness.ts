@@ -2,7 +2,14 @@
 // session bus, the window manager, the notification daemon, the audio sink and the driver;
 // these helpers start the program, look at its windows and its tray icon, and talk to its page.
 import { execFile, spawn, type ChildProcess } from "node:child_process";
-import { readFileSync, readlinkSync, readdirSync } from "node:fs";
+import {
+  existsSync,
+  readFileSync,
+  readlinkSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { fileURLToPath } from "node:url";
 
 function required(name: string): string {
@@ -203,6 +210,46 @@ export function programPids(): number[] {
     }
   }
   return pids;
+}
+
+/**
+ * A wrapper that runs the program and writes its exit status (128 + signal for a signal) to
+ * a file, for programs the driver starts: their exit is not ours to see. `status()` waits for it.
+ */
+export function exitRecordingBinary(): { binary: string; status(): Promise<string> } {
+  const binary = `${env.work}/exit-recording-wrapper`;
+  const file = `${env.work}/exit-status`;
+  rmSync(file, { force: true });
+  writeFileSync(
+    binary,
+    `#!/bin/sh\n"${env.bin}" "$@"\necho $? > "${file}"\n`,
+    { mode: 0o755 },
+  );
+  return {
+    binary,
+    status: () =>
+      waitFor("the program's exit status", () =>
+        existsSync(file) ? readFileSync(file, "utf8").trim() : undefined,
+      ),
+  };
+}
+
+/** The web process serving the page of program `pid`. */
+export function webProcessOf(pid: number): number | undefined {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, "utf8");
+      if (
+        /^Name:\s+WebKitWebProces/m.test(status) &&
+        new RegExp(`^PPid:\\s+${pid}$`, "m").test(status)
+      )
+        return Number(entry);
+    } catch {
+      // gone
+    }
+  }
+  return undefined;
 }
 
 // ---------------------------------------------------------------- windows
@@ -561,11 +608,15 @@ export class Session {
     readonly pid: number,
   ) {}
 
-  static async start(args: string[] = []): Promise<Session> {
+  /** `binary` may be a wrapper that runs the program (see `exitRecordingBinary`). */
+  static async start(
+    args: string[] = [],
+    binary = env.bin,
+  ): Promise<Session> {
     const before = new Set(programPids());
     const value = (await webdriver("POST", "/session", {
       capabilities: {
-        alwaysMatch: { "webkitgtk:browserOptions": { binary: env.bin, args } },
+        alwaysMatch: { "webkitgtk:browserOptions": { binary, args } },
       },
     })) as { sessionId: string };
     const pid = await waitFor("the driven program's process", () =>

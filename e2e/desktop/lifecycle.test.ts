@@ -1,10 +1,15 @@
 // Start-up, second start, close-to-tray and the tray icon, on the program started directly.
 import { afterEach, describe, expect, test } from "vitest";
 import {
+  closeWindow,
+  env,
+  exitRecordingBinary,
+  generateTone,
   mainWindow,
   minimiseWindow,
   popupMenuShown,
   run,
+  Session,
   startApp,
   startXEmbedTray,
   stopEverything,
@@ -172,5 +177,65 @@ describe("tray icon", () => {
       "the icon back in the XEmbed tray",
       async () => (await xembedIcons()).length === 1,
     );
+  });
+});
+
+describe("closing without a tray", () => {
+  test("minimises while no tray shows the icon, and hides to the tray once one does", async () => {
+    const app = startApp([]);
+    const shown = await waitForWindow(app.pid, "shown", (w) => w.mapped);
+    await closeWindow(shown.id);
+    await waitForWindow(app.pid, "minimised by the close request", (w) => w.minimised);
+
+    const watcher = await TrayWatcher.start();
+    await watcher.waitForItem(app.pid);
+    const second = startApp([]);
+    expect(await second.exited).toEqual({ code: 0, signal: null });
+    const back = await waitForWindow(
+      app.pid,
+      "restored by the second start",
+      (w) => w.mapped && !w.minimised,
+    );
+    await closeWindow(back.id);
+    await waitForWindow(app.pid, "hidden to the tray", (w) => !w.mapped && !w.minimised);
+  });
+});
+
+describe.skipIf(!env.pulse)("quitting while the alarms work", () => {
+  test("quit from the tray while an adhan plays and more alarms fall due ends with status 0", async () => {
+    const tone = await generateTone("quit-tone.mp3", 440);
+    const watcher = await TrayWatcher.start();
+    const wrapper = exitRecordingBinary();
+    const session = await Session.start(["--hidden"], wrapper.binary);
+    const item = await watcher.waitForItem(session.pid);
+    // a page without the interface, so its own sync leaves the schedule alone
+    await session.navigate("app://main/e2e-blank");
+    const alarm = (id: number, triggerAt: number) => ({
+      id,
+      triggerAt,
+      kind: "adhan",
+      event: "maghrib",
+      title: "حان الآن موعد أذان المغرب",
+      body: "",
+      sound: tone,
+      url: null,
+    });
+    await session.invoke("set_preferences", {
+      prefs: { volume: 0.2, showWindowOnAdhan: true },
+    });
+    const now = Date.now();
+    // one that plays, then a burst falling due around the moment of quitting
+    const alarms = [alarm(1, now + 500)];
+    for (let i = 0; i < 40; i++) alarms.push(alarm(100 + i, now + 500 + i * 150));
+    expect((await session.invoke("set_schedule", { alarms })).ok).toBe(true);
+    await waitFor(
+      "the adhan to play",
+      async () => (await session.invoke("is_adhan_playing")).ok &&
+        (await session.invoke("is_adhan_playing") as { value: unknown }).value === true,
+      10_000,
+      200,
+    );
+    await trayMenuClick(item, "خروج");
+    expect(await wrapper.status()).toBe("0");
   });
 });

@@ -19,6 +19,7 @@ import {
   stopEverything,
   trayMenuClick,
   trayTooltip,
+  webProcessOf,
   TrayWatcher,
   typeInto,
   waitFor,
@@ -88,6 +89,81 @@ describe("window and tray", () => {
     }
     expect((await session.invoke("set_tray_tooltip", {})).ok).toBe(false);
     expect(await trayTooltip(item)).toBe("x");
+  });
+});
+
+describe("navigation", () => {
+  /** The desktop's default browser for web links: a script that notes each address. */
+  function installBrowser(): string {
+    const opened = join(env.work, "opened-links");
+    const script = join(env.work, "e2e-browser");
+    writeFileSync(script, `#!/bin/sh\necho "$1" >> "${opened}"\n`, { mode: 0o755 });
+    const applications = join(env.work, "data", "applications");
+    mkdirSync(applications, { recursive: true });
+    writeFileSync(
+      join(applications, "e2e-browser.desktop"),
+      `[Desktop Entry]\nType=Application\nName=E2E browser\nExec=${script} %u\n` +
+        "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
+    );
+    writeFileSync(
+      join(env.work, "config", "mimeapps.list"),
+      "[Default Applications]\nx-scheme-handler/http=e2e-browser.desktop\n" +
+        "x-scheme-handler/https=e2e-browser.desktop\n",
+    );
+    return opened;
+  }
+
+  test("the view stays on the program's page; web links open in the browser; no new windows", async () => {
+    const opened = installBrowser();
+    session = await Session.start([]);
+    const page = await session.execute<string>("return location.href");
+    await session.execute(`location.href = "https://example.org/away"`);
+    expect(
+      await session.execute("return window.open('http://example.org/new') === null"),
+    ).toBe(true);
+    expect(await session.execute("return window.open('app://main/') === null")).toBe(true);
+    await session.execute(`location.href = "file:///etc/passwd"`);
+    await waitFor("both links in the browser", () =>
+      existsSync(opened) &&
+      readFileSync(opened, "utf8") === "https://example.org/away\nhttp://example.org/new\n",
+    );
+    expect(await session.execute<string>("return location.href")).toBe(page);
+    expect(await session.execute("return !!window.__noorviaHost")).toBe(true);
+  });
+
+  test("a crashed web process gets the page back, and an alarm due meanwhile still fires", async () => {
+    const notifications = await NotificationMonitor.start();
+    session = await Session.start(["--hidden"]);
+    await session.navigate("app://main/e2e-blank");
+    const title = "تنبيه أثناء غياب الصفحة";
+    await session.invoke("set_preferences", { prefs: { volume: 0, showWindowOnAdhan: false } });
+    await session.invoke("set_schedule", {
+      alarms: [
+        {
+          id: 990_101,
+          triggerAt: Date.now() + 1000,
+          kind: "reminder",
+          event: "fajr",
+          title,
+          body: "",
+          sound: null,
+          url: null,
+        },
+      ],
+    });
+    const crashed = webProcessOf(session.pid);
+    expect(crashed).toBeDefined();
+    process.kill(crashed!, "SIGKILL");
+    await notifications.waitFor(title, 12_000);
+    const revived = await waitFor("a new web process", () => {
+      const next = webProcessOf(session!.pid);
+      return next !== undefined && next !== crashed ? next : undefined;
+    });
+    expect(revived).not.toBe(crashed);
+    await waitFor("the page back with its bridge", () =>
+      session!.execute("return !!window.__noorviaHost"),
+    );
+    await notifications.stop();
   });
 });
 
