@@ -663,6 +663,16 @@ export class Session {
     );
   }
 
+  /** A real click on the first element matching `selector`, as the user's would be. */
+  async click(selector: string): Promise<void> {
+    const element = (await webdriver("POST", `/session/${this.id}/element`, {
+      using: "css selector",
+      value: selector,
+    })) as Record<string, string>;
+    const id = Object.values(element)[0];
+    await webdriver("POST", `/session/${this.id}/element/${id}/click`, {});
+  }
+
   async end(): Promise<void> {
     try {
       await webdriver("DELETE", `/session/${this.id}`);

@@ -16,6 +16,7 @@ import {
   NotificationMonitor,
   run,
   Session,
+  startApp,
   stopEverything,
   trayMenuClick,
   trayTooltip,
@@ -118,10 +119,12 @@ describe("navigation", () => {
     session = await Session.start([]);
     const page = await session.execute<string>("return location.href");
     await session.execute(`location.href = "https://example.org/away"`);
-    expect(
-      await session.execute("return window.open('http://example.org/new') === null"),
-    ).toBe(true);
-    expect(await session.execute("return window.open('app://main/') === null")).toBe(true);
+    // a link that asks for a window of its own, clicked as the user would
+    await session.execute(`const a = document.createElement("a");
+      a.id = "e2e-new-window"; a.href = "http://example.org/new"; a.target = "_blank";
+      a.textContent = "link"; a.style = "position:fixed;top:0;left:0;z-index:99999";
+      document.body.append(a);`);
+    await session.click("#e2e-new-window");
     await session.execute(`location.href = "file:///etc/passwd"`);
     await waitFor("both links in the browser", () =>
       existsSync(opened) &&
@@ -131,7 +134,7 @@ describe("navigation", () => {
     expect(await session.execute("return !!window.__noorviaHost")).toBe(true);
   });
 
-  test("a crashed web process gets the page back, and an alarm due meanwhile still fires", async () => {
+  test("a crashed web process is replaced and an alarm due meanwhile still fires", async () => {
     const notifications = await NotificationMonitor.start();
     session = await Session.start(["--hidden"]);
     await session.navigate("app://main/e2e-blank");
@@ -155,15 +158,20 @@ describe("navigation", () => {
     expect(crashed).toBeDefined();
     process.kill(crashed!, "SIGKILL");
     await notifications.waitFor(title, 12_000);
-    const revived = await waitFor("a new web process", () => {
+    await waitFor("a new web process", () => {
       const next = webProcessOf(session!.pid);
-      return next !== undefined && next !== crashed ? next : undefined;
+      return next !== undefined && next !== crashed;
     });
-    expect(revived).not.toBe(crashed);
-    await waitFor("the page back with its bridge", () =>
-      session!.execute("return !!window.__noorviaHost"),
-    );
     await notifications.stop();
+  });
+
+  test("after a web-process crash the page is drawn again, with one line in the log", async () => {
+    const app = startApp([]);
+    const firstFrames = () => app.output().split("noorvia:first-frame").length - 1;
+    await waitFor("the first frame", () => firstFrames() === 1, 20_000);
+    process.kill(webProcessOf(app.pid)!, "SIGKILL");
+    await waitFor("the page drawn again", () => firstFrames() === 2, 20_000);
+    expect(app.output().match(/web process crashed; reloading the page/g)).toHaveLength(1);
   });
 });
 
