@@ -1,4 +1,4 @@
-import { BackIcon, CheckIcon } from "../app/icons";
+import { BackIcon, CheckIcon, ResetIcon } from "../app/icons";
 import { useSettings } from "../app/use_settings";
 import { useStore } from "../app/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
@@ -11,7 +11,6 @@ import {
   remainingOf,
   restartCategory,
 } from "./counters";
-import { ResetIcon } from "./ResetIcon";
 import { adhkarPrefs, stepTextSize } from "./text_size";
 
 export const CLOSING_LINE = "تقبّل الله منك ✓";

@@ -14,8 +14,29 @@ const published: unknown = JSON.parse(
 const QURAN_IDS = new Set(["kursi", "ikhlas", "falaq", "nas"]);
 const EAST = "ثلاث مرات بعد الفجر والمغرب";
 
+type Row = [id: string, count: number, note?: string];
+
+const MORNING_EVENING_OPENING: Row[] = [
+  ["kursi", 1, "آية الكرسي"],
+  ["ikhlas", 3],
+  ["falaq", 3],
+  ["nas", 3],
+];
+
+const MORNING_EVENING_SHARED: Row[] = [
+  ["sayyid-istighfar", 1, "سيد الاستغفار"],
+  ["bismillah-la-yadurr", 3],
+  ["raditu", 3],
+  ["afini", 3],
+  ["afw-wa-afiya", 1],
+  ["alim-al-ghayb", 1],
+  ["ya-hayy", 1],
+  ["hasbiyallah", 7],
+  ["subhanallah-wabihamdih", 100],
+];
+
 /** id, count and note of every item, collection by collection, in order. */
-const EXPECTED: Record<string, Array<[string, number, string?]>> = {
+const EXPECTED: Record<string, Row[]> = {
   "after-prayer": [
     ["istighfar-salam", 1],
     ["la-mania", 1],
@@ -32,40 +53,18 @@ const EXPECTED: Record<string, Array<[string, number, string?]>> = {
     ["ilman-nafia", 1, "بعد الفجر"],
   ],
   morning: [
-    ["kursi", 1, "آية الكرسي"],
-    ["ikhlas", 3],
-    ["falaq", 3],
-    ["nas", 3],
+    ...MORNING_EVENING_OPENING,
     ["asbahna", 1],
     ["bika-asbahna", 1],
-    ["sayyid-istighfar", 1, "سيد الاستغفار"],
-    ["bismillah-la-yadurr", 3],
-    ["raditu", 3],
-    ["afini", 3],
-    ["afw-wa-afiya", 1],
-    ["alim-al-ghayb", 1],
-    ["ya-hayy", 1],
-    ["hasbiyallah", 7],
-    ["subhanallah-wabihamdih", 100],
+    ...MORNING_EVENING_SHARED,
     ["adada-khalqih", 3],
     ["tahlil-100", 100, "مائة مرة في اليوم"],
   ],
   evening: [
-    ["kursi", 1, "آية الكرسي"],
-    ["ikhlas", 3],
-    ["falaq", 3],
-    ["nas", 3],
+    ...MORNING_EVENING_OPENING,
     ["amsayna", 1],
     ["bika-amsayna", 1],
-    ["sayyid-istighfar", 1, "سيد الاستغفار"],
-    ["bismillah-la-yadurr", 3],
-    ["raditu", 3],
-    ["afini", 3],
-    ["afw-wa-afiya", 1],
-    ["alim-al-ghayb", 1],
-    ["ya-hayy", 1],
-    ["hasbiyallah", 7],
-    ["subhanallah-wabihamdih", 100],
+    ...MORNING_EVENING_SHARED,
     ["kalimat-tammat", 3],
   ],
   sleep: [

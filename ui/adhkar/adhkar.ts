@@ -59,8 +59,15 @@ const afterPrayerSurah = (id: string, text: string): Zikr => ({
   note: "ثلاث مرات بعد الفجر والمغرب",
 });
 
-/** The three surahs, three times each, morning and evening. */
-const MORNING_EVENING_SURAH_BLOCK: readonly Zikr[] = [
+/** The Throne Verse, then the three surahs three times each, morning and evening. */
+const MORNING_EVENING_OPENING: readonly Zikr[] = [
+  {
+    id: "kursi",
+    text: KURSI,
+    count: 1,
+    source: "النسائي في عمل اليوم والليلة (960)",
+    note: KURSI_NOTE,
+  },
   { id: "ikhlas", text: IKHLAS, count: 3, source: MORNING_EVENING_SURAHS },
   { id: "falaq", text: FALAQ, count: 3, source: MORNING_EVENING_SURAHS },
   { id: "nas", text: NAS, count: 3, source: MORNING_EVENING_SURAHS },
@@ -190,14 +197,7 @@ export const ADHKAR: readonly AdhkarCategory[] = [
     title: "أذكار الصباح",
     subtitle: "من بعد الفجر إلى طلوع الشمس",
     items: [
-      {
-        id: "kursi",
-        text: KURSI,
-        count: 1,
-        source: "النسائي في عمل اليوم والليلة (960)",
-        note: KURSI_NOTE,
-      },
-      ...MORNING_EVENING_SURAH_BLOCK,
+      ...MORNING_EVENING_OPENING,
       {
         id: "asbahna",
         text: `أَصْبَحْنَا وَأَصْبَحَ الْمُلْكُ لِلَّهِ، وَالْحَمْدُ لِلَّهِ، ${TESTIMONY}، رَبِّ أَسْأَلُكَ خَيْرَ مَا فِي هَذَا الْيَوْمِ وَخَيْرَ مَا بَعْدَهُ، وَأَعُوذُ بِكَ مِنْ شَرِّ مَا فِي هَذَا الْيَوْمِ وَشَرِّ مَا بَعْدَهُ، رَبِّ أَعُوذُ بِكَ مِنَ الْكَسَلِ وَسُوءِ الْكِبَرِ، رَبِّ أَعُوذُ بِكَ مِنْ عَذَابٍ فِي النَّارِ وَعَذَابٍ فِي الْقَبْرِ`,
@@ -231,14 +231,7 @@ export const ADHKAR: readonly AdhkarCategory[] = [
     title: "أذكار المساء",
     subtitle: "من بعد العصر إلى غروب الشمس",
     items: [
-      {
-        id: "kursi",
-        text: KURSI,
-        count: 1,
-        source: "النسائي في عمل اليوم والليلة (960)",
-        note: KURSI_NOTE,
-      },
-      ...MORNING_EVENING_SURAH_BLOCK,
+      ...MORNING_EVENING_OPENING,
       {
         id: "amsayna",
         text: `أَمْسَيْنَا وَأَمْسَى الْمُلْكُ لِلَّهِ، وَالْحَمْدُ لِلَّهِ، ${TESTIMONY}، رَبِّ أَسْأَلُكَ خَيْرَ مَا فِي هَذِهِ اللَّيْلَةِ وَخَيْرَ مَا بَعْدَهَا، وَأَعُوذُ بِكَ مِنْ شَرِّ مَا فِي هَذِهِ اللَّيْلَةِ وَشَرِّ مَا بَعْدَهَا، رَبِّ أَعُوذُ بِكَ مِنَ الْكَسَلِ وَسُوءِ الْكِبَرِ، رَبِّ أَعُوذُ بِكَ مِنْ عَذَابٍ فِي النَّارِ وَعَذَابٍ فِي الْقَبْرِ`,

@@ -152,3 +152,13 @@ export function CheckIcon(props: IconProps) {
     </Icon>
   );
 }
+
+/** A circular arrow: start again. */
+export function ResetIcon(props: IconProps) {
+  return (
+    <Icon {...props}>
+      <path d="M4 12a8 8 0 1 0 2.4-5.7" />
+      <path d="M4 4v4.5h4.5" />
+    </Icon>
+  );
+}
