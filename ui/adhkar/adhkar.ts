@@ -272,7 +272,7 @@ export const ADHKAR: readonly AdhkarCategory[] = [
         id: "bismika",
         text: "بِاسْمِكَ اللَّهُمَّ أَمُوتُ وَأَحْيَا",
         count: 1,
-        source: "البخاري (6324)، مسلم (2711)",
+        source: "البخاري (6324)",
       },
       { id: "tasbih", text: SUBHANALLAH, count: 33, source: SLEEP_GLORIFICATION },
       { id: "tahmid", text: ALHAMDULILLAH, count: 33, source: SLEEP_GLORIFICATION },
