@@ -4,8 +4,11 @@
 
 namespace noorvia::config {
 
-std::string_view recitationServerOrigin() {
+std::string_view recitationServerBase() {
   return NOORVIA_RECITATION_SERVER;
+}
+std::string_view recitationServerCa() {
+  return NOORVIA_RECITATION_CA;
 }
 std::string_view updateEndpoint() {
   return NOORVIA_UPDATE_ENDPOINT;
@@ -46,7 +49,7 @@ host::AppConfig appConfig(const std::filesystem::path& appDataDir,
                    .versionMicro = VERSION_MICRO},
       .window = mainWindow(),
       .assets = embeddedAssets(),
-      .contentSecurityPolicy = contentSecurityPolicy(recitationServerOrigin()),
+      .contentSecurityPolicy = contentSecurityPolicy(recitationServerBase()),
       .localFileRoot = appDataDir / "recitations",
       .webDataDir = appDataDir / "webview",
       .webCacheDir = cacheDir / "webview",

@@ -20,7 +20,9 @@ inline constexpr std::string_view WINDOW_TITLE = "نورفيا";
 inline constexpr std::string_view MAIN_WINDOW = "main";
 
 // Build settings (see core/CMakeLists.txt).
-std::string_view recitationServerOrigin();
+std::string_view recitationServerBase();
+// The only CA the downloader trusts, for builds pointed at a test server; empty: the system's.
+std::string_view recitationServerCa();
 std::string_view updateEndpoint();
 std::string_view updatePublicKey(); // Base64 of the two-line minisign public-key file
 

@@ -15,7 +15,7 @@
 #include "host/tray.h"
 #include "lifecycle.h"
 #include "packaged_config.h"
-#include "recitations/recitation_downloads.h"
+#include "recitation_commands.h"
 
 namespace noorvia {
 namespace {
@@ -33,7 +33,6 @@ std::expected<void, std::string> startupHook(host::Application& app) {
     host::fatal("spawn audio thread: " + started.error());
 
   auto schedule = std::make_shared<ScheduleState>();
-  app.state().manage(std::make_shared<RecitationDownloads>());
 
   auto state = std::make_shared<AppState>();
   state->audioCommands = audioSender;
@@ -77,6 +76,9 @@ int runNoorvia(int argc, char** argv) {
   if (!cacheDir)
     host::fatal(failure + cacheDir.error());
 
+  auto recitations = std::make_shared<RecitationService>(
+      *dataDir, RecitationServer{.base = std::string(config::recitationServerBase()),
+                                 .caFile = std::string(config::recitationServerCa())});
   host::Application app(config::appConfig(*dataDir, *cacheDir));
   std::shared_ptr<host::AppHandle> handle = app.handle();
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
@@ -91,8 +93,11 @@ int runNoorvia(int argc, char** argv) {
       .onWindowEvent([handle, &app](host::WindowEvent& event) {
         hideOnClose(event, *handle, app.trayShown());
       })
-      .commands(commandTable());
-  return app.run(argc, argv);
+      .commands(commandTable())
+      .commands(recitationCommands(recitations));
+  const int status = app.run(argc, argv);
+  recitations->stop();
+  return status;
 }
 
 } // namespace noorvia

@@ -18,7 +18,7 @@ TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage)
   host::AppConfig packaged =
       config::appConfig("/data/com.zarqelvo.noorvia", "/cache/com.zarqelvo.noorvia");
   EXPECT_EQ(packaged.contentSecurityPolicy,
-            config::contentSecurityPolicy(config::recitationServerOrigin()));
+            config::contentSecurityPolicy(config::recitationServerBase()));
   // No directive for scripts or connections: both fall back to 'self'.
   EXPECT_EQ(packaged.contentSecurityPolicy.find("script-src"), std::string::npos);
   EXPECT_EQ(packaged.contentSecurityPolicy.find("connect-src"), std::string::npos);

@@ -1,0 +1,78 @@
+#include "recitation_commands.h"
+
+namespace noorvia {
+namespace {
+
+using host::Args;
+using host::CommandContext;
+using host::CommandResult;
+using host::Json;
+
+using Files = std::vector<std::string>;
+
+} // namespace
+
+RecitationService::RecitationService(DataDir dataDir, RecitationServer server)
+    : dataDir(std::move(dataDir)), server(std::move(server)) {}
+
+RecitationService::~RecitationService() {
+  stop();
+}
+
+void RecitationService::stop() {
+  quitting = true;
+  workers.shutdown();
+}
+
+std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationService> service) {
+  return {
+      {"download_recitation",
+       {host::stringArg("key"), host::stringArg("reciter"), host::stringArg("folder"),
+        host::stringArrayArg("files")},
+       host::AsyncRun([service](const Args& args, CommandContext& context,
+                                host::Responder respond) {
+         DownloadRequest request{.key = args.get<std::string>("key"),
+                                 .reciter = args.get<std::string>("reciter"),
+                                 .folder = args.get<std::string>("folder"),
+                                 .files = args.get<Files>("files")};
+         // The application handle outlives the workers: stop() joins them before it goes.
+         host::AppHandle* app = &context.app;
+         service->workers.post([service, app, request = std::move(request),
+                                respond = std::move(respond)] {
+           auto finished = downloadRecitation(
+               request, service->dataDir, service->server, service->downloads,
+               [app](std::string payload) { app->emit("recitation-progress", std::move(payload)); },
+               service->quitting);
+           respond(finished ? CommandResult(Json(*finished)) : std::unexpected(finished.error()));
+         });
+       })},
+      {"cancel_recitation_download",
+       {host::stringArg("key")},
+       host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
+         service->downloads.requestCancel(args.get<std::string>("key"));
+         return Json();
+       })},
+      {"delete_recitation_files",
+       {host::stringArg("reciter"), host::stringArrayArg("files")},
+       host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
+         auto dir = reciterDir(service->dataDir, args.get<std::string>("reciter"));
+         if (!dir)
+           return std::unexpected(dir.error());
+         deleteVerseFiles(*dir, args.get<Files>("files"));
+         return Json();
+       })},
+      {"recitation_paths",
+       {host::stringArg("reciter"), host::stringArrayArg("files")},
+       host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
+         auto dir = reciterDir(service->dataDir, args.get<std::string>("reciter"));
+         if (!dir)
+           return std::unexpected(dir.error());
+         Json paths = Json::array();
+         for (auto& path : storedVersePaths(*dir, args.get<Files>("files")))
+           paths.push_back(path ? Json(*path) : Json());
+         return paths;
+       })},
+  };
+}
+
+} // namespace noorvia

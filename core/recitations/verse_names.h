@@ -1,0 +1,15 @@
+#pragma once
+// Name rules for what the page may name in the recitation store: a name that passes can be
+// joined to a folder without leaving it.
+#include <string_view>
+
+namespace noorvia {
+
+// Reciter ids and server folder names: 1–80 bytes of ASCII letters, digits, "_", "-", ".",
+// never "..".
+bool isSafeName(std::string_view name);
+
+// A verse recording: six digits then ".mp3" (lower case), e.g. 002255.mp3.
+bool isVerseFileName(std::string_view name);
+
+} // namespace noorvia

@@ -1,0 +1,139 @@
+#include "recitations/recitation_store.h"
+
+#include <gtest/gtest.h>
+
+#include "recitation_commands.h"
+#include "recitations/verse_names.h"
+#include "recording_app_handle.h"
+#include "scratch_dir.h"
+
+namespace noorvia {
+namespace {
+
+using host::CommandResult;
+using host::Json;
+
+TEST(RecitationNames, SafeNamesAndVerseFileNames) {
+  struct Case {
+    std::string name;
+    bool safe;
+    bool verseFile;
+  };
+  const Case cases[] = {
+      {"Alafasy_128kbps", true, false},
+      {"Saood_ash-Shuraym_128kbps", true, false},
+      {std::string(80, 'a'), true, false},
+      {std::string(81, 'a'), false, false},
+      {"", false, false},
+      {"a..b", false, false},
+      {"..", false, false},
+      {"a.b", true, false},
+      {"a/b", false, false},
+      {"قارئ", false, false},
+      {"a b", false, false},
+      {"002255.mp3", true, true},
+      {"002255.MP3", true, false},
+      {"0022.mp3", true, false}, // eight characters
+      {"0022555.mp3", true, false},
+      {"00225a.mp3", true, false},
+      {"002255.mp4", true, false},
+      {"002255.mp3.part", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isSafeName(c.name), c.safe) << c.name;
+    EXPECT_EQ(isVerseFileName(c.name), c.verseFile) << c.name;
+  }
+}
+
+TEST(RecitationNames, ReciterDirRefusesUnsafeIdsBeforeLookingAtTheDataFolder) {
+  EXPECT_EQ(reciterDir(std::filesystem::path("/d"), "Alafasy_128kbps"),
+            std::filesystem::path("/d/recitations/Alafasy_128kbps"));
+  EXPECT_EQ(reciterDir(std::filesystem::path("/d"), "../x").error(), "invalid reciter");
+  const DataDir unknown = std::unexpected(std::string("HOME is not set"));
+  EXPECT_EQ(reciterDir(unknown, "x").error(), "HOME is not set");
+  EXPECT_EQ(reciterDir(unknown, "a/b").error(), "invalid reciter");
+}
+
+class RecitationCommands : public ::testing::Test {
+protected:
+  RecitationCommands() { EXPECT_TRUE(registry.add(recitationCommands(service))); }
+
+  CommandResult call(const std::string& name, const Json& args) {
+    CommandResult out = std::unexpected(std::string("not answered"));
+    registry.dispatch(name, args, context, [&](CommandResult result) { out = std::move(result); });
+    return out;
+  }
+
+  std::filesystem::path stored(const std::string& name) {
+    return scratch.write("recitations/r1/" + name, "ID3");
+  }
+
+  testing::ScratchDir scratch;
+  std::shared_ptr<RecitationService> service =
+      std::make_shared<RecitationService>(scratch.path(), RecitationServer{});
+  host::StateRegistry states;
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app, states};
+  host::CommandRegistry registry;
+};
+
+TEST_F(RecitationCommands, PathsListStoredVerseFilesOnly) {
+  const auto verse = stored("001001.mp3");
+  stored("001002.mp3.part");
+  std::filesystem::create_directories(scratch.path() / "recitations/r1/001003.mp3"); // not a file
+  struct Case {
+    Json files;
+    Json expected;
+  };
+  const Case cases[] = {
+      {Json::array(), Json::array()},
+      {{"001001.mp3", "001001.MP3"}, {verse.string(), nullptr}},
+      {{"001002.mp3", "001003.mp3", "../r1/001001.mp3"}, {nullptr, nullptr, nullptr}},
+  };
+  for (const auto& c : cases) {
+    auto paths = call("recitation_paths", {{"reciter", "r1"}, {"files", c.files}});
+    ASSERT_TRUE(paths) << paths.error();
+    EXPECT_EQ(*paths, c.expected) << c.files;
+  }
+  // a reciter without a folder yet has nothing stored
+  EXPECT_EQ(*call("recitation_paths", {{"reciter", "r2"}, {"files", {"001001.mp3"}}}),
+            Json::array({nullptr}));
+}
+
+TEST_F(RecitationCommands, DeleteRemovesOnlyValidNamesAndKeepsFolderAndPartFiles) {
+  const auto first = stored("114001.mp3"), second = stored("114002.mp3"),
+             part = stored("114003.mp3.part"), other = stored("notes.txt");
+  auto deleted =
+      call("delete_recitation_files", {{"reciter", "r1"},
+                                       {"files",
+                                        {"114001.mp3", "114002.mp3", "114003.mp3.part", "notes.txt",
+                                         "114009.mp3", "../r1/114001.mp3"}}});
+  ASSERT_TRUE(deleted) << deleted.error();
+  EXPECT_EQ(*deleted, Json());
+  EXPECT_FALSE(std::filesystem::exists(first));
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_TRUE(std::filesystem::exists(part));
+  EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST_F(RecitationCommands, BadReciterIdsAreRefusedByEveryCommand) {
+  for (const char* command : {"recitation_paths", "delete_recitation_files"})
+    for (const char* reciter : {"a/b", "..", ""}) {
+      auto result = call(command, {{"reciter", reciter}, {"files", {"001001.mp3"}}});
+      ASSERT_FALSE(result) << command;
+      EXPECT_EQ(result.error(), "invalid reciter") << command << " " << reciter;
+    }
+}
+
+TEST_F(RecitationCommands, TheDataFolderErrorIsPassedOn) {
+  host::CommandRegistry lost;
+  ASSERT_TRUE(lost.add(recitationCommands(std::make_shared<RecitationService>(
+      std::unexpected(std::string("no home folder")), RecitationServer{}))));
+  CommandResult out = std::unexpected(std::string("not answered"));
+  lost.dispatch("recitation_paths", {{"reciter", "r1"}, {"files", Json::array()}}, context,
+                [&](CommandResult result) { out = std::move(result); });
+  EXPECT_EQ(out.error(), "no home folder");
+}
+
+} // namespace
+} // namespace noorvia
