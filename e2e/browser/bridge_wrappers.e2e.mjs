@@ -43,8 +43,9 @@ try {
   const call = (name, ...args) =>
     page.evaluate(
       async ([name, args]) => {
-        const bridge = await import("/app/bridge.ts");
-        const value = await bridge[name](...args);
+        const module = await import("/app/bridge.ts");
+        const bridge = module.createBridge(window.__noorviaHost);
+        const value = await (name in bridge ? bridge : module)[name](...args);
         return typeof value === "function"
           ? `function:${String(value())}`
           : value === undefined
@@ -55,8 +56,8 @@ try {
     );
 
   const expected = [
-    ["invokeCommand", ["set_schedule", { alarms: [] }], null],
-    ["listenEvent", ["adhan", () => {}], "function:undefined"],
+    ["invoke", ["set_schedule", { alarms: [] }], null],
+    ["listen", ["adhan", () => {}], "function:undefined"],
     ["setSchedule", [[]], null],
     ["setPreferences", [0.5, false], "undefined"],
     ["playAdhan", [null], "undefined"],
@@ -85,10 +86,11 @@ try {
   for (const [name, args, result] of expected) {
     // functions cannot cross into the page; a listener is made there
     const value =
-      name === "listenEvent"
+      name === "listen"
         ? await page.evaluate(async () => {
-            const bridge = await import("/app/bridge.ts");
-            const unlisten = await bridge.listenEvent("adhan", () => {});
+            const module = await import("/app/bridge.ts");
+            const bridge = module.createBridge(window.__noorviaHost);
+            const unlisten = await bridge.listen("adhan", () => {});
             return `function:${String(unlisten())}`;
           })
         : await call(name, ...args);
@@ -105,12 +107,15 @@ try {
   ]);
 
   // a wrapper added to the module without a case here fails the run
-  const exported = await page.evaluate(async () =>
-    Object.entries(await import("/app/bridge.ts"))
-      .filter(([, v]) => typeof v === "function")
-      .map(([k]) => k)
-      .sort(),
-  );
+  const exported = await page.evaluate(async () => {
+    const module = await import("/app/bridge.ts");
+    const functions = (record) =>
+      Object.entries(record)
+        .filter(([, v]) => typeof v === "function")
+        .map(([k]) => k);
+    const moduleFunctions = functions(module).filter((k) => k !== "createBridge");
+    return [...moduleFunctions, ...functions(module.createBridge(undefined))].sort();
+  });
   const covered = [
     ...new Set([...expected.map(([name]) => name), "askConfirm"]),
   ].sort();

@@ -1,5 +1,6 @@
-// Builds the interface into a temporary folder, serves it on loopback and opens Debian's
-// Chromium on it: what the screenshot script and the browser first-run case share.
+// Builds the interface into a temporary folder (or takes the build named by NOORVIA_UI_DIST,
+// which e2e/browser/run makes once for all its files), serves it on loopback and opens
+// Debian's Chromium on it: what the screenshot script and the browser cases share.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -48,9 +49,10 @@ function serve(dir) {
   return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
 }
 
-/** { base, browser, close } for a fresh build of the interface; `env` reaches the build. */
+/** { base, browser, close } for a build of the interface; `env` reaches a fresh build. */
 export async function openBuiltUi(env = {}) {
-  const dist = build(env);
+  const shared = Object.keys(env).length === 0 ? process.env.NOORVIA_UI_DIST : undefined;
+  const dist = shared || build(env);
   const server = await serve(dist);
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
@@ -69,7 +71,7 @@ export async function openBuiltUi(env = {}) {
     async close() {
       await browser.close();
       server.close();
-      rmSync(dist, { recursive: true, force: true });
+      if (!shared) rmSync(dist, { recursive: true, force: true });
     },
   };
 }

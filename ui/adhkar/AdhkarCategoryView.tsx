@@ -1,5 +1,5 @@
 import { BackIcon, CheckIcon, ResetIcon } from "../app/icons";
-import { useSettings } from "../app/use_settings";
+import { useSettings } from "../app/app_services";
 import { useStore } from "../app/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import type { AdhkarCategory, Zikr } from "./adhkar";

@@ -1,11 +1,14 @@
 // @vitest-environment happy-dom
-import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { adhkarCategory } from "./adhkar";
 import { CLOSING_LINE } from "./AdhkarCategoryView";
 import { AdhkarTab } from "./AdhkarTab";
 import { countsStore } from "./counters";
 import { adhkarPrefs } from "./text_size";
+import { createTestServices, renderWithServices } from "../app/test_services";
+
+const services = createTestServices();
 
 beforeEach(() => {
   countsStore.set({ done: {} });
@@ -21,7 +24,7 @@ const openCollection = (title: string) =>
 
 describe("AdhkarTab", () => {
   it("lists the four collections with their item counts and the sources hint", () => {
-    render(<AdhkarTab />);
+    renderWithServices(<AdhkarTab />, services);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("الأذكار");
     expect([...document.querySelectorAll(".adhkar-row")].map((row) => row.textContent)).toEqual([
       "أذكار بعد الصلاةبعد السلام من الصلاة المفروضة١٣ ذكراً",
@@ -35,7 +38,7 @@ describe("AdhkarTab", () => {
   });
 
   it("counts cards down, completes the collection at once, and restarts it", () => {
-    render(<AdhkarTab />);
+    renderWithServices(<AdhkarTab />, services);
     openCollection("أذكار النوم");
     const sleep = adhkarCategory("sleep");
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("أذكار النوم");
@@ -80,7 +83,7 @@ describe("AdhkarTab", () => {
   });
 
   it("keeps one text size for every collection and counts across leaving a collection", () => {
-    render(<AdhkarTab />);
+    renderWithServices(<AdhkarTab />, services);
     openCollection("أذكار الصباح");
     const size = () => document.querySelector<HTMLElement>(".zikr-text")!.style.fontSize;
     expect(size()).toBe("24px");

@@ -1,13 +1,12 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { AdhanOverlay } from "./AdhanOverlay";
 import type { Alarm } from "./bridge";
+import { createTestServices, renderWithServices } from "./test_services";
 
-// The bridge decides at load time whether it runs inside the host, so the fake goes in first.
-const host = await vi.hoisted(async () =>
-  (await import("./fake_native_host")).installFakeNativeHost(),
-);
-const { AdhanOverlay } = await import("./AdhanOverlay");
+const services = createTestServices();
+const { host } = services;
 
 const maghrib: Alarm = {
   id: 322368,
@@ -25,7 +24,7 @@ const flush = () => act(() => Promise.resolve());
 describe("AdhanOverlay", () => {
   beforeEach(async () => {
     host.calls.length = 0;
-    render(<AdhanOverlay />);
+    renderWithServices(<AdhanOverlay />, services);
     await flush();
   });
   afterEach(cleanup);

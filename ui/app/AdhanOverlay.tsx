@@ -1,9 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
-import { listenEvent, releaseAlwaysOnTop, stopAdhan, type Alarm } from "./bridge";
-
-function requestStop(): void {
-  stopAdhan().catch((error: unknown) => console.error("stop_adhan failed", error));
-}
+import { useBridge, useBridgeEvent } from "./app_services";
+import type { Alarm } from "./bridge";
 
 /**
  * Covers the window while an alarm's adhan plays. Previews from the settings page play
@@ -13,24 +10,20 @@ export function AdhanOverlay() {
   const [alarm, setAlarm] = useState<Alarm | null>(null);
   const [playing, setPlaying] = useState(false);
   const stopButton = useRef<HTMLButtonElement>(null);
+  const bridge = useBridge();
+  const requestStop = () =>
+    bridge.stopAdhan().catch((error: unknown) => console.error("stop_adhan failed", error));
 
-  useEffect(() => {
-    let closed = false;
-    const unlisteners: Array<() => void> = [];
-    const keep = (unlisten: () => void) => (closed ? unlisten() : unlisteners.push(unlisten));
-    listenEvent<Alarm>("adhan", (payload) => setAlarm(payload)).then(keep);
-    listenEvent<boolean>("adhan-state", (on) => {
-      setPlaying(on === true);
-      if (on !== true) {
-        setAlarm(null);
-        releaseAlwaysOnTop().catch((error: unknown) => console.error("release_always_on_top failed", error));
-      }
-    }).then(keep);
-    return () => {
-      closed = true;
-      unlisteners.forEach((unlisten) => unlisten());
-    };
-  }, []);
+  useBridgeEvent("adhan", setAlarm);
+  useBridgeEvent("adhan-state", (on) => {
+    setPlaying(on === true);
+    if (on !== true) {
+      setAlarm(null);
+      bridge
+        .releaseAlwaysOnTop()
+        .catch((error: unknown) => console.error("release_always_on_top failed", error));
+    }
+  });
 
   useEffect(() => {
     if (!playing) return;

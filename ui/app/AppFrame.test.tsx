@@ -1,8 +1,12 @@
 // @vitest-environment happy-dom
-import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
-import { DEFAULT_SETTINGS, updateSettings } from "./settings";
+import { DEFAULT_SETTINGS } from "./settings";
+import { createTestServices, renderWithServices } from "./test_services";
+
+const services = createTestServices();
+const updateSettings = services.settings.set;
 
 // A home screen that throws while `failing.home` is set, as it did on a damaged record.
 const failing = vi.hoisted(() => ({ home: false }));
@@ -28,7 +32,7 @@ const visiblePage = () => document.querySelector("#panel-times > .stack-page:not
 describe("AppFrame", () => {
   it("draws the three tabs, icon over label, and only hides the others when switching", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
-    render(<AppFrame />);
+    renderWithServices(<AppFrame />, services);
     const tabs = screen.getAllByRole("tab");
     expect(tabs.map((t) => t.textContent)).toEqual(["المواقيت", "المصحف", "الأذكار"]);
     expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
@@ -44,7 +48,7 @@ describe("AppFrame", () => {
   });
 
   it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
-    render(<AppFrame />);
+    renderWithServices(<AppFrame />, services);
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
@@ -59,7 +63,7 @@ describe("AppFrame", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     failing.home = true;
-    render(<AppFrame />);
+    renderWithServices(<AppFrame />, services);
     expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
     expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
 

@@ -6,10 +6,11 @@ import { CityPicker } from "./CityPicker";
 import { HomeScreen, type PhotoPicker } from "./HomeScreen";
 import { BeadsIcon, BookIcon, ClockIcon } from "./icons";
 import { PageHead } from "./PageHead";
+import type { PrayerPage } from "./prayer_pages";
 import { QuranTab } from "../quran/QuranTab";
 import { ScreenBoundary, ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
-import { useSettings } from "./use_settings";
+import { useSettings } from "./app_services";
 
 export type TabId = "times" | "quran" | "azkar";
 
@@ -23,7 +24,6 @@ export const TABS: ReadonlyArray<{
   { id: "azkar", label: "الأذكار", icon: BeadsIcon },
 ];
 
-export type PrayerPage = "home" | "settings" | "city" | "credits";
 
 export interface AppFrameProps {
   photoFor?: PhotoPicker;

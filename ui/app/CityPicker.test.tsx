@@ -1,9 +1,13 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CITIES } from "./cities";
 import { CityPicker } from "./CityPicker";
-import { getSettings, SETTINGS_KEY, subscribeSettings, updateSettings } from "./settings";
+import { SETTINGS_KEY } from "./settings";
+import { createTestServices, renderWithServices } from "./test_services";
+
+const services = createTestServices();
+const { get: getSettings, set: updateSettings, subscribe: subscribeSettings } = services.settings;
 
 const cityRows = () => screen.queryAllByRole("listitem");
 const rowOf = (name: string) => screen.getByText(name).closest("button")!;
@@ -27,7 +31,7 @@ describe("CityPicker", () => {
     localStorage.clear();
     updateSettings({ location: locationOf("cairo") });
     back = vi.fn<() => void>();
-    render(<CityPicker back={back} />);
+    renderWithServices(<CityPicker back={back} />, services);
   });
   afterEach(cleanup);
 

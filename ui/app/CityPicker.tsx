@@ -2,19 +2,18 @@ import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { COUNTRY_NAMES, savedLocation, type City } from "./cities";
 import { searchCities } from "./city_search";
 import { PageHead } from "./PageHead";
-import { updateSettings } from "./settings";
-import { useSettings } from "./use_settings";
+import { useSettings, useSettingsStore } from "./app_services";
 import "./city_picker.css";
-
-function choose(city: City, back: () => void): void {
-  updateSettings({ location: savedLocation(city) });
-  back();
-}
 
 /** Picks the city whose times the program shows; closes itself through `back` after a choice. */
 export function CityPicker({ back }: { back: () => void }) {
   const [query, setQuery] = useState("");
   const chosenId = useSettings().location?.cityId;
+  const store = useSettingsStore();
+  const choose = (city: City) => {
+    store.set({ location: savedLocation(city) });
+    back();
+  };
   const search = useRef<HTMLInputElement>(null);
   const results = useMemo(() => searchCities(query), [query]);
 
@@ -43,7 +42,7 @@ export function CityPicker({ back }: { back: () => void }) {
                   type="button"
                   class="city-row"
                   aria-current={chosen ? "true" : undefined}
-                  onClick={() => choose(city, back)}
+                  onClick={() => choose(city)}
                 >
                   <span class="city-names">
                     <span class="city-name">{city.name}</span>

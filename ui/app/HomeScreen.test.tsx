@@ -1,15 +1,16 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CITIES, savedLocation } from "./cities";
 
-const host = await vi.hoisted(async () => {
-  vi.stubEnv("VITE_DEDICATION_NAME", "عبد الله");
-  return (await import("./fake_native_host")).installFakeNativeHost();
-});
-const { HomeScreen } = await import("./HomeScreen");
-const { DEFAULT_SETTINGS, updateSettings } = await import("./settings");
-const { DEFAULT_LOCATION, THEMES } = await import("./home_model");
+import { DEFAULT_LOCATION, THEMES } from "./home_model";
+import { HomeScreen } from "./HomeScreen";
+import { DEFAULT_SETTINGS } from "./settings";
+import { createTestServices, renderWithServices } from "./test_services";
+
+const services = createTestServices();
+const { host } = services;
+const updateSettings = services.settings.set;
 
 // Makkah, 1 Ramadan 1446 (a Saturday): Fajr 05:25, sunrise 06:41, Dhuhr 12:33, Asr 15:55,
 // Maghrib 18:25, Isha 20:25 (Isha lengthened for Ramadan).
@@ -18,7 +19,7 @@ const riyadh = (date: string, time: string) => new Date(`${date}T${time}+03:00`)
 function showHome(at: number, props: Partial<Parameters<typeof HomeScreen>[0]> = {}) {
   vi.setSystemTime(at);
   const go = vi.fn();
-  const view = render(<HomeScreen go={go} {...props} />);
+  const view = renderWithServices(<HomeScreen go={go} {...props} />, services);
   return { go, view };
 }
 
@@ -32,6 +33,7 @@ const tick = (ms: number) =>
   });
 
 beforeEach(() => {
+  vi.stubEnv("VITE_DEDICATION_NAME", "عبد الله");
   vi.useFakeTimers({
     toFake: ["setInterval", "clearInterval", "setTimeout", "clearTimeout", "Date"],
   });

@@ -8,7 +8,7 @@ import {
   prayerLabel,
 } from "../prayer/format";
 import type { CivilDate } from "../prayer/time";
-import type { PrayerPage } from "./AppFrame";
+import type { PrayerPage } from "./prayer_pages";
 import {
   activeEvent,
   backgroundImage,
@@ -19,7 +19,7 @@ import {
   THEMES,
 } from "./home_model";
 import { GearIcon, PinIcon } from "./icons";
-import { useSettings } from "./use_settings";
+import { useSettings } from "./app_services";
 
 const TICK_MS = 1000;
 const FADE_MS = 600;
@@ -33,7 +33,7 @@ export interface HomePhoto {
 export type PhotoPicker = (theme: PrayerName, today: CivilDate) => HomePhoto | null;
 
 // Set at build time (VITE_DEDICATION_NAME); without a name there is no line to show.
-const DEDICATION_NAME = String(import.meta.env.VITE_DEDICATION_NAME ?? "").trim();
+const dedicationName = (): string => String(import.meta.env.VITE_DEDICATION_NAME ?? "").trim();
 
 export interface HomeScreenProps {
   go: (page: PrayerPage) => void;
@@ -46,6 +46,7 @@ export interface HomeScreenProps {
 
 export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: HomeScreenProps) {
   const settings = useSettings();
+  const dedication = dedicationName();
   const clock = useRef(createHomeClock()).current;
   const [now, setNow] = useState(Date.now);
   const drawn = useRef(false);
@@ -158,8 +159,8 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           {photo.caption}
         </button>
       )}
-      {DEDICATION_NAME && (
-        <div class="dedication">{`(صدقة جارية عن المرحوم ${DEDICATION_NAME})`}</div>
+      {dedication && (
+        <div class="dedication">{`(صدقة جارية عن المرحوم ${dedication})`}</div>
       )}
     </div>
   );

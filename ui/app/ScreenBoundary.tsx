@@ -1,7 +1,7 @@
 // A screen that throws while drawing must not take the window with it: the frame, the tab bar
 // and the other pages stay usable, and the failed screen offers a way on.
 import { Component, type ComponentChildren } from "preact";
-import type { PrayerPage } from "./AppFrame";
+import type { PrayerPage } from "./prayer_pages";
 import { PageHead } from "./PageHead";
 
 interface BoundaryProps {

@@ -1,12 +1,13 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_SETTINGS } from "./settings";
+import { SettingsScreen } from "./SettingsScreen";
+import { createTestServices, renderWithServices } from "./test_services";
 
-const host = await vi.hoisted(async () =>
-  (await import("./fake_native_host")).installFakeNativeHost(),
-);
-const { SettingsScreen } = await import("./SettingsScreen");
-const { DEFAULT_SETTINGS, getSettings, updateSettings } = await import("./settings");
+const services = createTestServices();
+const { host } = services;
+const { get: getSettings, set: updateSettings } = services.settings;
 
 const CAIRO = { cityId: "cairo", name: "القاهرة", latitude: 30.0444, longitude: 31.2357, country: "EG", timeZone: "Africa/Cairo" };
 const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
@@ -14,7 +15,7 @@ const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 function open() {
   const back = vi.fn();
   const go = vi.fn();
-  render(<SettingsScreen back={back} go={go} />);
+  renderWithServices(<SettingsScreen back={back} go={go} />, services);
   return { back, go };
 }
 

@@ -9,21 +9,21 @@ import {
 } from "../prayer/day_times";
 import { formatDigits, PRAYER_NAMES, type Numerals } from "../prayer/format";
 import { METHOD_ORDER, MethodCatalogue, methodForCountry } from "../prayer/methods";
-import type { PrayerPage } from "./AppFrame";
-import { isAdhanPlaying, listenEvent, playAdhan, stopAdhan, trayPlacePhrase } from "./bridge";
+import type { PrayerPage } from "./prayer_pages";
+import { useBridge, useBridgeEvent, useSettings, useSettingsStore } from "./app_services";
+import { trayPlacePhrase, type Bridge } from "./bridge";
 import { ChevronIcon, PlayIcon, StopIcon } from "./icons";
 import { PageHead } from "./PageHead";
-import {
-  updateSettings,
-  type AlertSettings,
-  type PrayerAlert,
-  type PrayerMode,
-  type SavedLocation,
+import type {
+  AlertSettings,
+  PrayerAlert,
+  PrayerMode,
+  SavedLocation,
+  SettingsStore,
 } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
 import { SoundPicker } from "./SoundPicker";
 import { Stepper, type StepperProps } from "./Stepper";
-import { useSettings } from "./use_settings";
 
 // The row names the system the program starts with; a Linux desktop is not "Windows".
 function systemName(onMac: boolean): string {
@@ -50,22 +50,23 @@ export function autoMethodLabel(location: SavedLocation | null): string {
 }
 
 // Each write replaces one sub-record whole, rebuilt from the record current at that moment.
-function setAlerts(change: Partial<AlertSettings>): void {
-  updateSettings((s) => ({ alerts: { ...s.alerts, ...change } }));
-}
-
-function setPrayerAlert(prayer: PrayerName, change: Partial<PrayerAlert>): void {
-  updateSettings((s) => ({
-    alerts: { ...s.alerts, prayers: { ...s.alerts.prayers, [prayer]: { ...s.alerts.prayers[prayer], ...change } } },
-  }));
-}
-
-function setCalc(change: Partial<CalcSettings>): void {
-  updateSettings((s) => ({ calc: { ...s.calc, ...change } }));
-}
-
-function setAdjustment(event: PrayerEvent, minutes: number): void {
-  updateSettings((s) => ({ calc: { ...s.calc, adjustments: { ...s.calc.adjustments, [event]: minutes } } }));
+function subRecordWriters(update: SettingsStore["set"]) {
+  return {
+    setAlerts(change: Partial<AlertSettings>): void {
+      update((s) => ({ alerts: { ...s.alerts, ...change } }));
+    },
+    setPrayerAlert(prayer: PrayerName, change: Partial<PrayerAlert>): void {
+      update((s) => ({
+        alerts: { ...s.alerts, prayers: { ...s.alerts.prayers, [prayer]: { ...s.alerts.prayers[prayer], ...change } } },
+      }));
+    },
+    setCalc(change: Partial<CalcSettings>): void {
+      update((s) => ({ calc: { ...s.calc, ...change } }));
+    },
+    setAdjustment(event: PrayerEvent, minutes: number): void {
+      update((s) => ({ calc: { ...s.calc, adjustments: { ...s.calc.adjustments, [event]: minutes } } }));
+    },
+  };
 }
 
 function ignoreFailure(promise: Promise<unknown>): void {
@@ -74,22 +75,19 @@ function ignoreFailure(promise: Promise<unknown>): void {
 }
 
 /** Whether an adhan or a preview is playing, as the core last said. */
-function useAdhanPlaying(): boolean {
+function useAdhanPlaying(bridge: Bridge): boolean {
   const [playing, setPlaying] = useState(false);
   useEffect(() => {
     let closed = false;
-    let unlisten: (() => void) | undefined;
-    isAdhanPlaying()
+    bridge
+      .isAdhanPlaying()
       .then((on) => !closed && setPlaying(on))
       .catch(() => {});
-    listenEvent<boolean>("adhan-state", (on) => setPlaying(on === true)).then((stop) =>
-      closed ? stop() : (unlisten = stop),
-    );
     return () => {
       closed = true;
-      unlisten?.();
     };
-  }, []);
+  }, [bridge]);
+  useBridgeEvent("adhan-state", (on) => setPlaying(on === true));
   return playing;
 }
 
@@ -163,7 +161,11 @@ export interface SettingsScreenProps {
 
 export function SettingsScreen({ back, go }: SettingsScreenProps) {
   const s = useSettings();
-  const playing = useAdhanPlaying();
+  const store = useSettingsStore();
+  const updateSettings = store.set;
+  const { setAlerts, setPrayerAlert, setCalc, setAdjustment } = subRecordWriters(store.set);
+  const bridge = useBridge();
+  const playing = useAdhanPlaying(bridge);
   const { alerts, calc, numerals } = s;
   const onMac = /mac/i.test(navigator.userAgent);
 
@@ -238,7 +240,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
         </Row>
         <div class="row row-controls preview-buttons">
           {playing ? (
-            <button type="button" class="secondary-button" onClick={() => ignoreFailure(stopAdhan())}>
+            <button type="button" class="secondary-button" onClick={() => ignoreFailure(bridge.stopAdhan())}>
               <StopIcon size={16} />
               {" إيقاف"}
             </button>
@@ -247,7 +249,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
               <button
                 type="button"
                 class="primary-button"
-                onClick={() => ignoreFailure(playAdhan(resolveSoundRef(alerts.adhanSound, "full")))}
+                onClick={() => ignoreFailure(bridge.playAdhan(resolveSoundRef(alerts.adhanSound, "full")))}
               >
                 <PlayIcon size={16} />
                 {" تجربة الأذان"}
@@ -256,7 +258,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
                 type="button"
                 class="secondary-button"
                 onClick={() =>
-                  ignoreFailure(playAdhan(resolveSoundRef(alerts.shortSound ?? alerts.adhanSound, "short")))
+                  ignoreFailure(bridge.playAdhan(resolveSoundRef(alerts.shortSound ?? alerts.adhanSound, "short")))
                 }
               >
                 <PlayIcon size={16} />

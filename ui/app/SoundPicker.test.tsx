@@ -2,12 +2,12 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SoundChoice } from "./settings";
+import { catalogueChoice } from "./sound_catalogue";
+import { SoundPicker } from "./SoundPicker";
+import { createTestServices, renderWithServices } from "./test_services";
 
-const host = await vi.hoisted(async () =>
-  (await import("./fake_native_host")).installFakeNativeHost(),
-);
-const { SoundPicker } = await import("./SoundPicker");
-const { catalogueChoice } = await import("./sound_catalogue");
+const services = createTestServices();
+const { host } = services;
 
 afterEach(() => {
   cleanup();
@@ -18,7 +18,7 @@ const MARK = " (فيه الصلاة خير من النوم)";
 
 function renderPicker(value: SoundChoice | null, allowSame = false) {
   const onChange = vi.fn();
-  render(<SoundPicker value={value} onChange={onChange} allowSame={allowSame} />);
+  renderWithServices(<SoundPicker value={value} onChange={onChange} allowSame={allowSame} />, services);
   const select = screen.getByRole("combobox") as HTMLSelectElement;
   const labels = () => [...select.options].map((o) => o.textContent);
   return { onChange, select, labels };

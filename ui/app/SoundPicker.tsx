@@ -1,5 +1,5 @@
 import { useState } from "preact/hooks";
-import { pickAudioFile } from "./bridge";
+import { useBridge } from "./app_services";
 import type { SoundChoice } from "./settings";
 import { catalogueChoice, shippedSoundId, SOUND_CATALOGUE } from "./sound_catalogue";
 
@@ -52,9 +52,10 @@ export function SoundPicker({ value, onChange, allowSame = false, label }: Sound
   // bumped to redraw, so a cancelled dialog puts the stored entry back in the list
   const [, setRevision] = useState(0);
 
+  const bridge = useBridge();
   const choose = async (entry: string) => {
     if (entry === PICK) {
-      const path = await pickAudioFile().catch(() => null);
+      const path = await bridge.pickAudioFile().catch(() => null);
       if (path) onChange({ kind: "file", uri: path, name: fileNameOf(path) });
       else setRevision((n) => n + 1);
       return;

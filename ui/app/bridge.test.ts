@@ -1,20 +1,14 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
-
-type Bridge = typeof import("./bridge");
-
-async function freshBridge(): Promise<Bridge> {
-  vi.resetModules();
-  return import("./bridge");
-}
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { createBridge, localFileUrl, trayPlacePhrase, type Bridge } from "./bridge";
+import { createFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
 
 describe("outside the native host", () => {
   it("resolves every wrapper without doing anything", async () => {
-    const b = await freshBridge();
-    expect(b.insideNativeHost).toBe(false);
-    expect(await b.invokeCommand("set_schedule", { alarms: [] })).toBeNull();
-    const unlisten = await b.listenEvent("adhan", () => {});
+    const b = createBridge();
+    expect(b.native).toBe(false);
+    expect(await b.invoke("set_schedule", { alarms: [] })).toBeNull();
+    const unlisten = await b.listen("adhan", () => {});
     expect(() => unlisten()).not.toThrow();
     await expect(
       Promise.all([
@@ -35,7 +29,7 @@ describe("outside the native host", () => {
   });
 
   it("asks through the browser's own confirmation box", async () => {
-    const b = await freshBridge();
+    const b = createBridge();
     const confirm = vi.fn(() => true);
     vi.stubGlobal("confirm", confirm);
     expect(await b.askConfirm("حذف؟")).toBe(true);
@@ -47,11 +41,10 @@ describe("outside the native host", () => {
 describe("inside the native host", () => {
   let host: FakeNativeHost;
   let b: Bridge;
-  beforeEach(async () => {
-    host = installFakeNativeHost();
-    b = await freshBridge();
+  beforeEach(() => {
+    host = createFakeNativeHost();
+    b = createBridge(host);
   });
-  afterEach(() => host.uninstall());
 
   it("sends each thin wrapper's command with its arguments", async () => {
     host.answers.set_schedule = 2;
@@ -90,7 +83,7 @@ describe("inside the native host", () => {
 
   it("delivers event payloads alone and unsubscribes", async () => {
     const seen: unknown[] = [];
-    const unlisten = await b.listenEvent<boolean>("adhan-state", (p) => seen.push(p));
+    const unlisten = await b.listen("adhan-state", (p) => seen.push(p));
     host.emit("adhan-state", true);
     unlisten();
     host.emit("adhan-state", false);
@@ -171,19 +164,17 @@ describe("trayPlacePhrase", () => {
     ["something MAC something", "في شريط القوائم"],
     ["Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15", "بجانب الساعة"],
     ["Mozilla/5.0 (Windows NT 10.0; Win64; x64)", "بجانب الساعة"],
-  ])("%s", async (ua, phrase) => {
-    const b = await freshBridge();
-    expect(b.trayPlacePhrase(ua)).toBe(phrase);
+  ])("%s", (ua, phrase) => {
+    expect(trayPlacePhrase(ua)).toBe(phrase);
   });
 });
 
 describe("localFileUrl", () => {
-  it("percent-encodes each path segment", async () => {
-    const b = await freshBridge();
-    expect(b.localFileUrl("/home/u/.local/share/x/recitations/Alafasy_128kbps/001001.mp3")).toBe(
+  it("percent-encodes each path segment", () => {
+    expect(localFileUrl("/home/u/.local/share/x/recitations/Alafasy_128kbps/001001.mp3")).toBe(
       "appfile://localhost/home/u/.local/share/x/recitations/Alafasy_128kbps/001001.mp3",
     );
-    expect(b.localFileUrl("/home/عبد الله/a#b?c%d (1)!.mp3")).toBe(
+    expect(localFileUrl("/home/عبد الله/a#b?c%d (1)!.mp3")).toBe(
       "appfile://localhost/home/%D8%B9%D8%A8%D8%AF%20%D8%A7%D9%84%D9%84%D9%87/a%23b%3Fc%25d%20%281%29%21.mp3",
     );
   });

@@ -19,9 +19,10 @@ export interface Preferences {
   showWindowOnAdhan: boolean;
 }
 
-type Unlisten = () => void;
+export type Unlisten = () => void;
 
-interface NativeHost {
+/** The object the native host injects into the page before any page script runs. */
+export interface NativeHost {
   invoke(cmd: string, args?: object): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten>;
 }
@@ -32,118 +33,133 @@ declare global {
   }
 }
 
-/** Decided once: the host injects its object before any page script runs. */
-export const insideNativeHost: boolean = typeof window !== "undefined" && "__noorviaHost" in window;
-
-let hostInvoke: NativeHost["invoke"] | undefined;
-
-export function invokeCommand(cmd: string, args: object = {}): Promise<unknown> {
-  if (!insideNativeHost) return Promise.resolve(null);
-  if (!hostInvoke) {
-    const host = window.__noorviaHost!;
-    hostInvoke = host.invoke.bind(host);
-  }
-  return hostInvoke(cmd, args);
+/** The events the core sends, by name, with their payloads. */
+export interface BridgeEvents {
+  /** An alarm's adhan has begun. */
+  adhan: Alarm;
+  /** Whether any adhan (an alarm's or a preview) is playing. */
+  "adhan-state": boolean;
 }
 
-export function listenEvent<T = unknown>(
-  event: string,
-  handler: (payload: T) => void,
-): Promise<Unlisten> {
-  if (!insideNativeHost) return Promise.resolve(() => {});
-  return window.__noorviaHost!.listen(event, (payload) => handler(payload as T));
+export type BridgeEventName = keyof BridgeEvents;
+
+export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = ["adhan", "adhan-state"];
+
+export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as const;
+
+/**
+ * The page's connection to the core. Without a host (an ordinary browser) every command
+ * resolves to null, facilities do nothing and events never arrive.
+ */
+export function createBridge(host?: NativeHost) {
+  const native = host !== undefined;
+  const invoke = (cmd: string, args: object = {}): Promise<unknown> =>
+    host ? host.invoke(cmd, args) : Promise.resolve(null);
+
+  return {
+    native,
+    invoke,
+
+    listen<E extends BridgeEventName>(
+      event: E,
+      handler: (payload: BridgeEvents[E]) => void,
+    ): Promise<Unlisten> {
+      if (!host) return Promise.resolve(() => {});
+      return host.listen(event, (payload) => handler(payload as BridgeEvents[E]));
+    },
+
+    // ---- commands of the core ----
+
+    async setSchedule(alarms: Alarm[]): Promise<number | null> {
+      return (await invoke("set_schedule", { alarms })) as number | null;
+    },
+
+    async setPreferences(volume: number, showWindowOnAdhan: boolean): Promise<void> {
+      const prefs: Preferences = { volume, showWindowOnAdhan };
+      await invoke("set_preferences", { prefs });
+    },
+
+    async playAdhan(sound: string | null): Promise<void> {
+      await invoke("play_adhan", { sound });
+    },
+
+    async stopAdhan(): Promise<void> {
+      await invoke("stop_adhan");
+    },
+
+    async isAdhanPlaying(): Promise<boolean> {
+      return (await invoke("is_adhan_playing")) === true;
+    },
+
+    async setTrayTooltip(text: string): Promise<void> {
+      await invoke("set_tray_tooltip", { text });
+    },
+
+    async releaseAlwaysOnTop(): Promise<void> {
+      await invoke("release_always_on_top");
+    },
+
+    // ---- framework facilities ----
+
+    async applyAutostart(enabled: boolean): Promise<void> {
+      if (!native) return;
+      const registered = (await invoke("plugin:autostart|is_enabled")) === true;
+      if (enabled && !registered) await invoke("plugin:autostart|enable");
+      else if (!enabled && registered) await invoke("plugin:autostart|disable");
+    },
+
+    /** Asked once at start; a refusal or a failure only means no notifications. */
+    async requestNotificationPermission(): Promise<void> {
+      if (!native) return;
+      try {
+        const granted = (await invoke("plugin:notification|is_permission_granted")) === true;
+        if (!granted) await invoke("plugin:notification|request_permission");
+      } catch {
+        // nothing the user could act on
+      }
+    },
+
+    async showNotification(title: string, body: string): Promise<void> {
+      if (!native) return;
+      await invoke("plugin:notification|notify", { title, body });
+    },
+
+    async pickAudioFile(): Promise<string | null> {
+      if (!native) return null;
+      const picked = await invoke("plugin:dialog|open", {
+        multiple: false,
+        directory: false,
+        filters: [{ name: "ملفات صوتية", extensions: [...AUDIO_FILE_EXTENSIONS] }],
+      });
+      return typeof picked === "string" ? picked : null;
+    },
+
+    async askConfirm(message: string): Promise<boolean> {
+      if (!native) return window.confirm(message);
+      const answer = await invoke("plugin:dialog|message", {
+        message,
+        title: "نورفيا",
+        kind: "warning",
+        okLabel: "نعم",
+        cancelLabel: "إلغاء",
+      });
+      return answer === true;
+    },
+
+    async relaunch(): Promise<void> {
+      if (!native) return;
+      await invoke("plugin:process|relaunch");
+    },
+  };
 }
 
-// ---- commands of the core ----
-
-export async function setSchedule(alarms: Alarm[]): Promise<number | null> {
-  return (await invokeCommand("set_schedule", { alarms })) as number | null;
-}
-
-export async function setPreferences(volume: number, showWindowOnAdhan: boolean): Promise<void> {
-  const prefs: Preferences = { volume, showWindowOnAdhan };
-  await invokeCommand("set_preferences", { prefs });
-}
-
-export async function playAdhan(sound: string | null): Promise<void> {
-  await invokeCommand("play_adhan", { sound });
-}
-
-export async function stopAdhan(): Promise<void> {
-  await invokeCommand("stop_adhan");
-}
-
-export async function isAdhanPlaying(): Promise<boolean> {
-  return (await invokeCommand("is_adhan_playing")) === true;
-}
-
-export async function setTrayTooltip(text: string): Promise<void> {
-  await invokeCommand("set_tray_tooltip", { text });
-}
-
-export async function releaseAlwaysOnTop(): Promise<void> {
-  await invokeCommand("release_always_on_top");
-}
+export type Bridge = ReturnType<typeof createBridge>;
 
 /** Where the tray icon lives, in words the user recognises on their platform. */
 export function trayPlacePhrase(
   userAgent: string = typeof navigator === "undefined" ? "" : navigator.userAgent,
 ): string {
   return /mac/i.test(userAgent) ? "في شريط القوائم" : "بجانب الساعة";
-}
-
-// ---- framework facilities ----
-
-export async function applyAutostart(enabled: boolean): Promise<void> {
-  if (!insideNativeHost) return;
-  const registered = (await invokeCommand("plugin:autostart|is_enabled")) === true;
-  if (enabled && !registered) await invokeCommand("plugin:autostart|enable");
-  else if (!enabled && registered) await invokeCommand("plugin:autostart|disable");
-}
-
-/** Asked once at start; a refusal or a failure only means no notifications. */
-export async function requestNotificationPermission(): Promise<void> {
-  if (!insideNativeHost) return;
-  try {
-    const granted = (await invokeCommand("plugin:notification|is_permission_granted")) === true;
-    if (!granted) await invokeCommand("plugin:notification|request_permission");
-  } catch {
-    // nothing the user could act on
-  }
-}
-
-export async function showNotification(title: string, body: string): Promise<void> {
-  if (!insideNativeHost) return;
-  await invokeCommand("plugin:notification|notify", { title, body });
-}
-
-export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as const;
-
-export async function pickAudioFile(): Promise<string | null> {
-  if (!insideNativeHost) return null;
-  const picked = await invokeCommand("plugin:dialog|open", {
-    multiple: false,
-    directory: false,
-    filters: [{ name: "ملفات صوتية", extensions: [...AUDIO_FILE_EXTENSIONS] }],
-  });
-  return typeof picked === "string" ? picked : null;
-}
-
-export async function askConfirm(message: string): Promise<boolean> {
-  if (!insideNativeHost) return window.confirm(message);
-  const answer = await invokeCommand("plugin:dialog|message", {
-    message,
-    title: "نورفيا",
-    kind: "warning",
-    okLabel: "نعم",
-    cancelLabel: "إلغاء",
-  });
-  return answer === true;
-}
-
-export async function relaunch(): Promise<void> {
-  if (!insideNativeHost) return;
-  await invokeCommand("plugin:process|relaunch");
 }
 
 /** URL of the host's local-file protocol for an absolute path; all but unreserved bytes escaped. */

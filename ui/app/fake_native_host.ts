@@ -1,21 +1,21 @@
 // Test double for the object the native host injects; records every call so tests can
-// watch what the real bridge module sends.
+// watch what the real bridge sends.
+import type { NativeHost } from "./bridge";
 
 export interface RecordedCall {
   cmd: string;
   args: Record<string, unknown>;
 }
 
-export interface FakeNativeHost {
+export interface FakeNativeHost extends NativeHost {
   calls: RecordedCall[];
   /** Answers by command name; a function gets the arguments, an Error rejects. */
   answers: Record<string, unknown>;
   emit(event: string, payload: unknown): void;
   commands(): string[];
-  uninstall(): void;
 }
 
-export function installFakeNativeHost(answers: Record<string, unknown> = {}): FakeNativeHost {
+export function createFakeNativeHost(answers: Record<string, unknown> = {}): FakeNativeHost {
   const listeners = new Map<string, Set<(payload: unknown) => void>>();
   const fake: FakeNativeHost = {
     calls: [],
@@ -26,11 +26,6 @@ export function installFakeNativeHost(answers: Record<string, unknown> = {}): Fa
     commands() {
       return fake.calls.map((c) => c.cmd);
     },
-    uninstall() {
-      delete window.__noorviaHost;
-    },
-  };
-  window.__noorviaHost = {
     invoke(cmd, args = {}) {
       const argRecord = args as Record<string, unknown>;
       fake.calls.push({ cmd, args: argRecord });

@@ -1,13 +1,27 @@
 import { render } from "preact";
 import "../assets/style.css";
+import { ServicesProvider, type AppServices } from "./app_services";
 import { AppFrame } from "./AppFrame";
+import { createBridge } from "./bridge";
+import { createSettingsStore } from "./settings";
 import { startInterface } from "./startup";
 
 /** Read by the start-up benchmark: the first frame painted with the home screen in it. */
 export const FIRST_FRAME_MARK = "noorvia:first-frame";
 
-void startInterface(() => {
-  render(<AppFrame />, document.getElementById("root")!);
+// the host injects its object before any page script runs; an ordinary browser has none
+const services: AppServices = {
+  bridge: createBridge(window.__noorviaHost),
+  settings: createSettingsStore(),
+};
+
+void startInterface(services, () => {
+  render(
+    <ServicesProvider value={services}>
+      <AppFrame />
+    </ServicesProvider>,
+    document.getElementById("root")!,
+  );
   // the callback of the next frame runs once the frame with the home screen has been painted
   requestAnimationFrame(() =>
     requestAnimationFrame(() => {

@@ -2,16 +2,17 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { breakStorage } from "./broken_storage";
 import { CITIES, savedLocation } from "./cities";
-import { DEFAULT_SETTINGS, SETTINGS_KEY, loadSettings, type Settings } from "./settings";
+import { createSettingsStore, DEFAULT_SETTINGS, SETTINGS_KEY, type Settings } from "./settings";
 
-type SettingsModule = typeof import("./settings");
+/** The record a start with the current local storage reads. */
+const loadSettings = (): Settings => createSettingsStore().get();
 
-/** A fresh settings module, as on a start with `stored` in local storage. */
-async function startWith(stored: string | null): Promise<SettingsModule> {
+/** The settings store of a start with `stored` in local storage. */
+function startWith(stored: string | null) {
   localStorage.clear();
   if (stored !== null) localStorage.setItem(SETTINGS_KEY, stored);
-  vi.resetModules();
-  return import("./settings");
+  const store = createSettingsStore();
+  return { getSettings: store.get, updateSettings: store.set, subscribeSettings: store.subscribe };
 }
 
 afterEach(() => vi.unstubAllGlobals());
@@ -27,7 +28,7 @@ describe("DEFAULT_SETTINGS", () => {
   });
 });
 
-describe("loadSettings", () => {
+describe("reading the stored record", () => {
   const d = DEFAULT_SETTINGS;
   const fileSound = { kind: "file", uri: "/home/u/a.mp3", name: "a.mp3" };
   const location = savedLocation(CITIES.find((c) => c.id === "cairo")!);
@@ -135,8 +136,8 @@ describe("loadSettings", () => {
 });
 
 describe("the settings store", () => {
-  it("leaves bad text in storage until the next change replaces it with the whole record", async () => {
-    const s = await startWith("not json {");
+  it("leaves bad text in storage until the next change replaces it with the whole record", () => {
+    const s = startWith("not json {");
     expect(s.getSettings()).toEqual(DEFAULT_SETTINGS);
     expect(localStorage.getItem(SETTINGS_KEY)).toBe("not json {");
     s.updateSettings({ numerals: "latn" });
@@ -146,9 +147,9 @@ describe("the settings store", () => {
     });
   });
 
-  it("writes nothing back from a damaged record until the user changes something", async () => {
+  it("writes nothing back from a damaged record until the user changes something", () => {
     const damaged = JSON.stringify({ volume: "loud", clock: "24h", alerts: { adhanSound: null } });
-    const s = await startWith(damaged);
+    const s = startWith(damaged);
     expect(s.getSettings()).toEqual({ ...DEFAULT_SETTINGS, clock: "24h" });
     expect(localStorage.getItem(SETTINGS_KEY)).toBe(damaged);
     s.updateSettings({ showPhotos: false });
@@ -159,8 +160,8 @@ describe("the settings store", () => {
     });
   });
 
-  it("writes unknown stored fields back with the record", async () => {
-    const s = await startWith(JSON.stringify({ legacy: true, clock: "24h" }));
+  it("writes unknown stored fields back with the record", () => {
+    const s = startWith(JSON.stringify({ legacy: true, clock: "24h" }));
     s.updateSettings({ volume: 0.5 });
     expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toMatchObject({
       legacy: true,
@@ -169,8 +170,8 @@ describe("the settings store", () => {
     });
   });
 
-  it("replaces top-level fields whole, from a record or a function, and notifies in order", async () => {
-    const s = await startWith(null);
+  it("replaces top-level fields whole, from a record or a function, and notifies in order", () => {
+    const s = startWith(null);
     const before = s.getSettings();
     expect(s.getSettings()).toBe(before);
     const order: string[] = [];
@@ -188,8 +189,8 @@ describe("the settings store", () => {
     expect(before).toEqual(DEFAULT_SETTINGS);
   });
 
-  it("keeps a change in memory when the write fails", async () => {
-    const s = await startWith(null);
+  it("keeps a change in memory when the write fails", () => {
+    const s = startWith(null);
     breakStorage("setItem");
     const listener = vi.fn();
     s.subscribeSettings(listener);

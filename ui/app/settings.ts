@@ -1,62 +1,12 @@
 // The user's prayer-side choices: one record, loaded once, saved whole after every change.
-import type { CalcSettings, PrayerName } from "../prayer/day_times";
-import type { ClockStyle, Numerals } from "../prayer/format";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { checkedSettings } from "./settings_check";
-import {
-  createPersistentStore,
-  loadStoredState,
-  type Listener,
-  type StoreChange,
-} from "./store";
+import type { Settings, PrayerAlert } from "./settings_types";
+import { createPersistentStore, type Store } from "./store";
+
+export type * from "./settings_types";
 
 export const SETTINGS_KEY = "noorvia-desktop-settings";
-
-export interface SavedLocation {
-  cityId: string;
-  name: string;
-  latitude: number;
-  longitude: number;
-  country: string;
-  timeZone: string;
-}
-
-export type SoundChoice =
-  | { kind: "system" }
-  | { kind: "bundled"; id: string; name: string }
-  | { kind: "file"; uri: string; name: string };
-
-export type PrayerMode = "adhan" | "short" | "notification" | "off";
-
-export interface PrayerAlert {
-  mode: PrayerMode;
-  /** Minutes before the prayer for an extra reminder; 0 (or absent in an old record) for none. */
-  reminderMinutes: number;
-}
-
-export interface AlertSettings {
-  enabled: boolean;
-  prayers: Record<PrayerName, PrayerAlert>;
-  sunrise: boolean;
-  adhanSound: SoundChoice;
-  fajrSound: SoundChoice | null;
-  shortSound: SoundChoice | null;
-  azkarMorning: boolean;
-  azkarEvening: boolean;
-}
-
-export interface Settings {
-  location: SavedLocation | null;
-  calc: CalcSettings;
-  hijriAdjustment: number;
-  numerals: Numerals;
-  clock: ClockStyle;
-  alerts: AlertSettings;
-  volume: number;
-  showWindowOnAdhan: boolean;
-  autostart: boolean;
-  showPhotos: boolean;
-}
 
 const adhanAlert = (): PrayerAlert => ({ mode: "adhan", reminderMinutes: 0 });
 
@@ -106,22 +56,9 @@ export function mergeSettings(
   return checkedSettings(stored, defaults);
 }
 
-/** Reads the stored record; missing or unreadable text gives the defaults, silently. */
-export function loadSettings(): Settings {
-  return loadStoredState(SETTINGS_KEY, DEFAULT_SETTINGS, mergeSettings);
-}
+export type SettingsStore = Store<Settings>;
 
-// Loaded when this module is first imported, so before any screen reads it.
-const store = createPersistentStore(SETTINGS_KEY, DEFAULT_SETTINGS, mergeSettings);
-
-export function getSettings(): Settings {
-  return store.get();
-}
-
-export function updateSettings(change: StoreChange<Settings>): void {
-  store.set(change);
-}
-
-export function subscribeSettings(listener: Listener<Settings>): () => void {
-  return store.subscribe(listener);
+/** The settings as stored, laid over the defaults; made once per page by its entry point. */
+export function createSettingsStore(): SettingsStore {
+  return createPersistentStore(SETTINGS_KEY, DEFAULT_SETTINGS, mergeSettings);
 }

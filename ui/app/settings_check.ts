@@ -5,7 +5,7 @@
 // fields the defaults do not know are kept too, so they are written back with the record.
 import { FIVE_PRAYERS, PRAYER_EVENTS, isHighLatitudeRule } from "../prayer/day_times";
 import { isMethodId } from "../prayer/methods";
-import type { PrayerAlert, SavedLocation, Settings, SoundChoice } from "./settings";
+import type { PrayerAlert, SavedLocation, Settings, SoundChoice } from "./settings_types";
 import { catalogueChoice } from "./sound_catalogue";
 import { isPlainRecord } from "./store";
 

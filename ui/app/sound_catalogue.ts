@@ -1,7 +1,7 @@
 // The adhan recordings shipped beside the executable, and the rule that turns the user's
 // sound choice into the reference the native player resolves.
 import catalogueFile from "../../resources/adhan/catalogue.json";
-import type { SoundChoice } from "./settings";
+import type { SoundChoice } from "./settings_types";
 
 export interface ShortVersion {
   file: string;

@@ -1,22 +1,25 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_LOCATION as MAKKAH } from "./home_model";
-import { installFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
 import type { Alarm } from "./bridge";
+import type { FakeNativeHost } from "./fake_native_host";
+import { startInterface } from "./startup";
+import { startBackgroundSync } from "./sync";
+import { createTestServices, type TestServices } from "./test_services";
 
 // 00:00 on 2025-03-01 in Makkah
 const START = Date.UTC(2025, 1, 28, 21, 0);
 
 let host: FakeNativeHost;
+let services: TestServices;
 
-/** Fresh modules on a page inside the (fake) native host, as at a new start. */
-async function boot(stored?: object) {
+/** A page inside the (fake) native host, as at a new start with `stored` in local storage. */
+function boot(stored?: object) {
   localStorage.clear();
   if (stored) localStorage.setItem("noorvia-desktop-settings", JSON.stringify(stored));
-  vi.resetModules();
-  const sync = await import("./sync");
-  const settings = await import("./settings");
-  return { ...sync, ...settings };
+  services = createTestServices({ "plugin:autostart|is_enabled": true, set_schedule: 0 });
+  host = services.host;
+  return { start: () => startBackgroundSync(services), updateSettings: services.settings.set };
 }
 
 const flush = () => vi.advanceTimersByTimeAsync(0);
@@ -25,19 +28,16 @@ const lastAlarms = () => scheduleCalls().at(-1)!.args.alarms as Alarm[];
 
 beforeEach(() => {
   vi.useFakeTimers({ now: START });
-  host = installFakeNativeHost({ "plugin:autostart|is_enabled": true, set_schedule: 0 });
 });
 afterEach(() => {
-  host.uninstall();
   vi.useRealTimers();
   vi.restoreAllMocks();
 });
 
 describe("startBackgroundSync", () => {
-  it("pushes preferences, an empty schedule without a city, checks autostart and starts the tooltip — once", async () => {
-    const app = await boot();
-    app.startBackgroundSync();
-    app.startBackgroundSync();
+  it("pushes preferences, an empty schedule without a city, checks autostart and starts the tooltip", async () => {
+    const app = boot();
+    app.start();
     await flush();
     expect(host.calls).toEqual([
       { cmd: "set_preferences", args: { prefs: { volume: 0.9, showWindowOnAdhan: true } } },
@@ -48,8 +48,8 @@ describe("startBackgroundSync", () => {
   });
 
   it("sends the seven-day schedule of the stored city", async () => {
-    const app = await boot({ location: MAKKAH, volume: 0.4 });
-    app.startBackgroundSync();
+    const app = boot({ location: MAKKAH, volume: 0.4 });
+    app.start();
     await flush();
     expect(host.calls[0].args).toEqual({ prefs: { volume: 0.4, showWindowOnAdhan: true } });
     const alarms = lastAlarms();
@@ -63,8 +63,8 @@ describe("startBackgroundSync", () => {
   });
 
   it("syncs once, 500 ms after the last of a burst of changes, and every 30 minutes", async () => {
-    const app = await boot();
-    app.startBackgroundSync();
+    const app = boot();
+    app.start();
     await flush();
     expect(scheduleCalls()).toHaveLength(1);
 
@@ -89,8 +89,8 @@ describe("startBackgroundSync", () => {
   });
 
   it("follows the autostart setting only when it changes", async () => {
-    const app = await boot();
-    app.startBackgroundSync();
+    const app = boot();
+    app.start();
     await flush();
     app.updateSettings({ autostart: false });
     await flush();
@@ -110,10 +110,10 @@ describe("startBackgroundSync", () => {
 
   it("writes a failed sync to the console and keeps syncing", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    const app = boot();
     host.answers.set_preferences = new Error("bridge gone");
     host.answers["plugin:autostart|is_enabled"] = new Error("no autostart");
-    const app = await boot();
-    app.startBackgroundSync();
+    app.start();
     await flush();
     expect(log).toHaveBeenCalledOnce();
     expect(log).toHaveBeenCalledWith("sync failed", "bridge gone");
@@ -127,12 +127,12 @@ describe("startBackgroundSync", () => {
 
 describe("startInterface", () => {
   it("loads fonts, starts the sync, asks for notifications, then draws", async () => {
-    vi.resetModules();
-    const { startInterface } = await import("./startup");
+    boot();
     let fontsLoaded = () => {};
     const fonts = new Promise<void>((resolve) => (fontsLoaded = resolve));
     const seenAtDraw: string[][] = [];
     const started = startInterface(
+      services,
       () => seenAtDraw.push(host.commands()),
       () => fonts,
     );

@@ -1,9 +1,9 @@
 // Keeps the native core in step with the settings: playback preferences, the seven-day alarm
 // list and the start-with-system registration. Runs on timers; failures only reach the console.
 import { zonedCivilDate } from "../prayer/time";
-import { applyAutostart, setPreferences, setSchedule } from "./bridge";
+import type { AppServices } from "./app_services";
 import { buildAlarms, type ScheduleContext } from "./schedule";
-import { getSettings, subscribeSettings, type SavedLocation, type Settings } from "./settings";
+import type { SavedLocation, Settings } from "./settings";
 import { resolveSoundRef } from "./sound_catalogue";
 import { startTrayTooltip } from "./tray_tooltip";
 
@@ -29,40 +29,34 @@ export function scheduleContext(s: Settings, location: SavedLocation): ScheduleC
 }
 
 /** Pushes preferences, then the whole schedule; the core replaces what it had. */
-export async function syncSchedule(): Promise<void> {
-  const s = getSettings();
-  await setPreferences(s.volume, s.showWindowOnAdhan);
+export async function syncSchedule({ bridge, settings }: AppServices): Promise<void> {
+  const s = settings.get();
+  await bridge.setPreferences(s.volume, s.showWindowOnAdhan);
   if (!s.location) {
-    await setSchedule([]);
+    await bridge.setSchedule([]);
     return;
   }
   const now = Date.now();
   const today = zonedCivilDate(now, s.location.timeZone);
-  await setSchedule(buildAlarms(now, today, scheduleContext(s, s.location)));
+  await bridge.setSchedule(buildAlarms(now, today, scheduleContext(s, s.location)));
 }
 
-function runSync(): void {
-  syncSchedule().catch((error: unknown) => console.error("sync failed", error));
-}
+/** The settings watcher and the tray tooltip's clock; started once by the page's entry point. */
+export function startBackgroundSync(services: AppServices): void {
+  const { bridge, settings } = services;
+  const runSync = () =>
+    syncSchedule(services).catch((error: unknown) => console.error("sync failed", error));
+  const followAutostart = (enabled: boolean) =>
+    bridge.applyAutostart(enabled).catch(() => {
+      // the registration is retried at the next change or start
+    });
 
-function followAutostart(enabled: boolean): void {
-  applyAutostart(enabled).catch(() => {
-    // the registration is retried at the next change or start
-  });
-}
-
-let started = false;
-
-/** The settings watcher and the tray tooltip's clock; once per page, later calls do nothing. */
-export function startBackgroundSync(): void {
-  if (started) return;
-  started = true;
   runSync();
-  let autostart = getSettings().autostart;
+  let autostart = settings.get().autostart;
   followAutostart(autostart);
 
   let pending: ReturnType<typeof setTimeout> | undefined;
-  subscribeSettings((s) => {
+  settings.subscribe((s) => {
     if (s.autostart !== autostart) {
       autostart = s.autostart;
       followAutostart(autostart);
@@ -72,5 +66,5 @@ export function startBackgroundSync(): void {
     pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
   });
   setInterval(runSync, SYNC_PERIOD_MS);
-  startTrayTooltip();
+  startTrayTooltip(services);
 }

@@ -1,7 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
+import type { FakeNativeHost } from "./fake_native_host";
 import { DEFAULT_LOCATION as MAKKAH } from "./home_model";
+import { createTestServices } from "./test_services";
+import { startTrayTooltip } from "./tray_tooltip";
 
 // Makkah, 1 March 2025: Asr at 15:55
 const riyadh = (time: string) => new Date(`2025-03-01T${time}+03:00`).getTime();
@@ -10,14 +12,14 @@ const asrIn = (left: string) => `نورفيا — العصر ٣:٥٥ م (بعد 
 let host: FakeNativeHost;
 let stop = () => {};
 
-/** Fresh modules, as at a new start with `stored` in local storage, and the tooltip started. */
+/** A new start with `stored` in local storage, and the tooltip started. */
 async function start(stored?: object) {
   localStorage.clear();
   if (stored) localStorage.setItem("noorvia-desktop-settings", JSON.stringify(stored));
-  vi.resetModules();
-  const settings = await import("./settings");
-  stop = (await import("./tray_tooltip")).startTrayTooltip();
-  return settings;
+  const services = createTestServices(host.answers);
+  host = services.host;
+  stop = startTrayTooltip(services);
+  return { updateSettings: services.settings.set };
 }
 
 const tooltips = () =>
@@ -29,12 +31,11 @@ function setVisibility(value: DocumentVisibilityState, announce = true) {
 }
 
 beforeEach(() => {
-  host = installFakeNativeHost();
+  host = createTestServices().host;
   setVisibility("visible", false);
 });
 afterEach(() => {
   stop();
-  host.uninstall();
   vi.useRealTimers();
   vi.restoreAllMocks();
   setVisibility("visible", false);

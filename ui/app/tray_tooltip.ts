@@ -1,10 +1,9 @@
 // The tray tooltip is the program's face while the window is hidden, so it follows the clock on
 // its own, whatever page the window shows: every second while the page is visible, and at the
 // start of each minute while hidden (its text names hours and minutes only).
-import { setTrayTooltip } from "./bridge";
+import type { AppServices } from "./app_services";
 import { createHomeClock, delayPastNext } from "./home_model";
 import { trayTooltipText } from "./schedule";
-import { getSettings, subscribeSettings } from "./settings";
 
 const SECOND_MS = 1000;
 const MINUTE_MS = 60_000;
@@ -12,18 +11,18 @@ const MINUTE_MS = 60_000;
 const pageHidden = () => globalThis.document?.visibilityState === "hidden";
 
 /** Starts the tooltip's clock, once, with the background sync; gives the function that stops it. */
-export function startTrayTooltip(): () => void {
+export function startTrayTooltip({ bridge, settings }: AppServices): () => void {
   const clock = createHomeClock();
   let shown: string | null = null;
   let timer: ReturnType<typeof setTimeout> | undefined;
 
   const refresh = () => {
     const now = Date.now();
-    const s = getSettings();
+    const s = settings.get();
     const text = trayTooltipText(s.location ? clock(now, s).status.next : undefined, s, now);
     if (text === shown) return;
     shown = text;
-    setTrayTooltip(text).catch(() => {
+    bridge.setTrayTooltip(text).catch(() => {
       // tried again at the next wake
       if (shown === text) shown = null;
     });
@@ -39,7 +38,7 @@ export function startTrayTooltip(): () => void {
   };
 
   globalThis.document?.addEventListener("visibilitychange", wake);
-  const unsubscribe = subscribeSettings(refresh);
+  const unsubscribe = settings.subscribe(refresh);
   wake();
   return () => {
     clearTimeout(timer);

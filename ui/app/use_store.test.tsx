@@ -1,9 +1,9 @@
 // @vitest-environment happy-dom
 import { act, cleanup, render } from "@testing-library/preact";
 import { afterEach, expect, it } from "vitest";
+import { useSettings } from "./app_services";
 import { createStore } from "./store";
-import { updateSettings } from "./settings";
-import { useSettings } from "./use_settings";
+import { createTestServices, renderWithServices } from "./test_services";
 import { useStore } from "./use_store";
 
 afterEach(cleanup);
@@ -33,12 +33,13 @@ it("redraws on store changes and stops listening when unmounted", () => {
   expect(listening).toBe(0);
 });
 
-it("follows the settings record", () => {
+it("follows the settings record of the provided services", () => {
   function Digits() {
     return <span>{useSettings().numerals}</span>;
   }
-  const view = render(<Digits />);
+  const services = createTestServices();
+  const view = renderWithServices(<Digits />, services);
   expect(view.container.textContent).toBe("arab");
-  act(() => updateSettings({ numerals: "latn" }));
+  act(() => services.settings.set({ numerals: "latn" }));
   expect(view.container.textContent).toBe("latn");
 });

@@ -1,10 +1,14 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SETTINGS, updateSettings } from "../app/settings";
+import { DEFAULT_SETTINGS } from "../app/settings";
+import { createTestServices, renderWithServices } from "../app/test_services";
 import { QuranLibrary } from "./QuranLibrary";
 import { DEFAULT_READING_STATE, readingStore, type Bookmark } from "./reading_state";
 import { preloadQuranData } from "./testing/data_files";
+
+const services = createTestServices();
+const updateSettings = services.settings.set;
 
 beforeAll(preloadQuranData);
 
@@ -21,7 +25,7 @@ afterEach(() => {
 
 function library() {
   const open = vi.fn();
-  render(<QuranLibrary open={open} />);
+  renderWithServices(<QuranLibrary open={open} />, services);
   return open;
 }
 

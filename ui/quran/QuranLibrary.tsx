@@ -7,7 +7,7 @@ import {
   SearchIcon,
   TrashIcon,
 } from "../app/icons";
-import { useSettings } from "../app/use_settings";
+import { useSettings } from "../app/app_services";
 import { useStore } from "../app/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { readingStore, removeBookmark, type Bookmark } from "./reading_state";

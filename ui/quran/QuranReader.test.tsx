@@ -1,13 +1,17 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SETTINGS, updateSettings } from "../app/settings";
+import { DEFAULT_SETTINGS } from "../app/settings";
+import { createTestServices, renderWithServices } from "../app/test_services";
 import { verseCopyText } from "./copy";
 import { QuranReader } from "./QuranReader";
 import { DEFAULT_READING_STATE, readingStore } from "./reading_state";
 import type { VerseRef } from "./surahs";
 import { preloadQuranData, shippedQuranData } from "./testing/data_files";
 import { ScriptedVisibility } from "./testing/visibility";
+
+const services = createTestServices();
+const updateSettings = services.settings.set;
 
 beforeAll(preloadQuranData);
 
@@ -34,7 +38,7 @@ const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
 
 function reader(target: VerseRef) {
   const open = vi.fn();
-  const view = render(<QuranReader target={target} open={open} back={() => {}} />);
+  const view = renderWithServices(<QuranReader target={target} open={open} back={() => {}} />, services);
   return {
     open,
     retarget: (next: VerseRef) =>

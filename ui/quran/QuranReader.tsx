@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { QURAN_FONT } from "../app/fonts";
 import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/icons";
-import { useSettings } from "../app/use_settings";
+import { useSettings } from "../app/app_services";
 import { useStore } from "../app/use_store";
 import { formatDigits } from "../prayer/format";
 import { copyVerse } from "./copy";

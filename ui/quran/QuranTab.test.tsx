@@ -1,8 +1,11 @@
 // @vitest-environment happy-dom
-import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { QuranTab } from "./QuranTab";
 import { preloadQuranData } from "./testing/data_files";
+import { createTestServices, renderWithServices } from "../app/test_services";
+
+const services = createTestServices();
 
 beforeAll(preloadQuranData);
 
@@ -10,7 +13,7 @@ afterEach(cleanup);
 
 describe("QuranTab", () => {
   it("builds nothing before it is first shown, then keeps its reader while hidden", () => {
-    const { container, rerender } = render(<QuranTab active={false} />);
+    const { container, rerender } = renderWithServices(<QuranTab active={false} />, services);
     expect(container.innerHTML).toBe("");
     rerender(<QuranTab active />);
     fireEvent.input(screen.getByRole("searchbox"), { target: { value: "كهف" } });
