@@ -2,8 +2,8 @@
 // prefix of queries a user types. Run from ui/:
 //   node_modules/.bin/esbuild ../bench/cities.bench.ts --bundle --platform=node --format=esm \
 //     --outfile=../bench/out/cities.bench.mjs && node ../bench/out/cities.bench.mjs
-import { CITIES } from "../ui/app/cities";
-import { foldCityText, searchCities } from "../ui/app/city_search";
+import { CITIES } from "../ui/app/models/cities";
+import { foldCityText, searchCities } from "../ui/app/models/city_search";
 import { nsPerCall } from "./timing";
 
 const ROUNDS = 201;

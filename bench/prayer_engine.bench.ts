@@ -2,7 +2,7 @@
 // Run from ui/:
 //   node_modules/.bin/esbuild ../bench/prayer_engine.bench.ts --bundle --platform=node --format=esm \
 //     --outfile=../bench/out/prayer_engine.bench.mjs && node ../bench/out/prayer_engine.bench.mjs
-import { CITIES } from "../ui/app/cities";
+import { CITIES } from "../ui/app/models/cities";
 import {
   buildTimeline,
   computeDayTimes,

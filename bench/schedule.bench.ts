@@ -2,9 +2,9 @@
 // Run from ui/:
 //   node_modules/.bin/esbuild ../bench/schedule.bench.ts --bundle --platform=node --format=esm \
 //     --outfile=../bench/out/schedule.bench.mjs && node ../bench/out/schedule.bench.mjs
-import { buildAlarms, type ScheduleContext } from "../ui/app/schedule";
-import { DEFAULT_SETTINGS } from "../ui/app/settings";
-import { resolveSoundRef } from "../ui/app/sound_catalogue";
+import { buildAlarms, type ScheduleContext } from "../ui/app/models/schedule";
+import { DEFAULT_SETTINGS } from "../ui/app/models/settings";
+import { resolveSoundRef } from "../ui/app/models/sound_catalogue";
 import { addCivilDays } from "../ui/prayer/time";
 import { median, sortedRoundTimes } from "./timing";
 

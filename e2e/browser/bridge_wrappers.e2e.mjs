@@ -43,7 +43,7 @@ try {
   const call = (name, ...args) =>
     page.evaluate(
       async ([name, args]) => {
-        const module = await import("/app/bridge.ts");
+        const module = await import("/app/services/bridge.ts");
         const bridge = module.createBridge(window.__noorviaHost);
         const value = await (name in bridge ? bridge : module)[name](...args);
         return typeof value === "function"
@@ -88,7 +88,7 @@ try {
     const value =
       name === "listen"
         ? await page.evaluate(async () => {
-            const module = await import("/app/bridge.ts");
+            const module = await import("/app/services/bridge.ts");
             const bridge = module.createBridge(window.__noorviaHost);
             const unlisten = await bridge.listen("adhan", () => {});
             return `function:${String(unlisten())}`;
@@ -108,7 +108,7 @@ try {
 
   // a wrapper added to the module without a case here fails the run
   const exported = await page.evaluate(async () => {
-    const module = await import("/app/bridge.ts");
+    const module = await import("/app/services/bridge.ts");
     const functions = (record) =>
       Object.entries(record)
         .filter(([, v]) => typeof v === "function")

@@ -5,11 +5,11 @@ import { afterEach, expect, test } from "vitest";
 import { buildTimeline, prayerStatus } from "../../ui/prayer/day_times";
 import { formatClockTime, prayerLabel } from "../../ui/prayer/format";
 import { zonedCivilDate } from "../../ui/prayer/time";
-import { CITIES } from "../../ui/app/cities";
-import { buildAlarms, trayTooltipText } from "../../ui/app/schedule";
-import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/settings";
-import { scheduleContext } from "../../ui/app/sync";
-import type { Alarm } from "../../ui/app/bridge";
+import { CITIES } from "../../ui/app/models/cities";
+import { buildAlarms, trayTooltipText } from "../../ui/app/models/schedule";
+import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
+import { scheduleContext } from "../../ui/app/services/sync";
+import type { Alarm } from "../../ui/app/services/bridge";
 import {
   closeWindow,
   mainWindow,

@@ -1,6 +1,6 @@
-import { BackIcon, CheckIcon, ResetIcon } from "../app/icons";
-import { useSettings } from "../app/app_services";
-import { useStore } from "../app/use_store";
+import { BackIcon, CheckIcon, ResetIcon } from "../app/screens/icons";
+import { useSettings } from "../app/services/app_services";
+import { useStore } from "../app/services/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import type { AdhkarCategory, Zikr } from "./adhkar";
 import {

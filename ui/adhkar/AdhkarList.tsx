@@ -1,5 +1,5 @@
-import { ChevronIcon } from "../app/icons";
-import { useSettings } from "../app/app_services";
+import { ChevronIcon } from "../app/screens/icons";
+import { useSettings } from "../app/services/app_services";
 import { formatDigits } from "../prayer/format";
 import { ADHKAR, type AdhkarCategoryId } from "./adhkar";
 

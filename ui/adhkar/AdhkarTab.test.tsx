@@ -6,7 +6,7 @@ import { CLOSING_LINE } from "./AdhkarCategoryView";
 import { AdhkarTab } from "./AdhkarTab";
 import { countsStore } from "./counters";
 import { adhkarPrefs } from "./text_size";
-import { createTestServices, renderWithServices } from "../app/test_services";
+import { createTestServices, renderWithServices } from "../app/testing/test_services";
 
 const services = createTestServices();
 

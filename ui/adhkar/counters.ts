@@ -1,6 +1,6 @@
 // Repetitions done per remembrance, for this run only. Keys name the collection as well as the
 // item, so the same text in two collections is counted apart.
-import { createStore, type Store } from "../app/store";
+import { createStore, type Store } from "../app/models/store";
 import type { AdhkarCategory, AdhkarCategoryId, Zikr } from "./adhkar";
 
 export interface Counts {

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { breakStorage } from "../app/broken_storage";
+import { breakStorage } from "../app/testing/broken_storage";
 import { AZKAR_KEY, createAdhkarPrefs, mergeAdhkarPrefs, stepTextSize } from "./text_size";
 
 beforeEach(() => localStorage.clear());

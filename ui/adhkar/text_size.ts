@@ -1,5 +1,5 @@
 // The size of the remembrance texts, the one adhkar preference kept between runs.
-import { createPersistentStore, type Store } from "../app/store";
+import { createPersistentStore, type Store } from "../app/models/store";
 
 export const AZKAR_KEY = "noorvia-desktop-azkar";
 

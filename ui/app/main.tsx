@@ -1,10 +1,10 @@
 import { render } from "preact";
 import "../assets/style.css";
-import { ServicesProvider, type AppServices } from "./app_services";
-import { AppFrame } from "./AppFrame";
-import { createBridge } from "./bridge";
-import { createSettingsStore } from "./settings";
-import { startInterface } from "./startup";
+import { ServicesProvider, type AppServices } from "./services/app_services";
+import { AppFrame } from "./screens/AppFrame";
+import { createBridge } from "./services/bridge";
+import { createSettingsStore } from "./models/settings";
+import { startInterface } from "./services/startup";
 
 /** Read by the start-up benchmark: the first frame painted with the home screen in it. */
 export const FIRST_FRAME_MARK = "noorvia:first-frame";

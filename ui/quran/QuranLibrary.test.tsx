@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SETTINGS } from "../app/settings";
-import { createTestServices, renderWithServices } from "../app/test_services";
+import { DEFAULT_SETTINGS } from "../app/models/settings";
+import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { QuranLibrary } from "./QuranLibrary";
 import { DEFAULT_READING_STATE, readingStore, type Bookmark } from "./reading_state";
 import { preloadQuranData } from "./testing/data_files";

@@ -6,9 +6,9 @@ import {
   CloseIcon,
   SearchIcon,
   TrashIcon,
-} from "../app/icons";
-import { useSettings } from "../app/app_services";
-import { useStore } from "../app/use_store";
+} from "../app/screens/icons";
+import { useSettings } from "../app/services/app_services";
+import { useStore } from "../app/services/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { readingStore, removeBookmark, type Bookmark } from "./reading_state";
 import type { QuranData } from "./quran_text";

@@ -1,8 +1,8 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
-import { QURAN_FONT } from "../app/fonts";
-import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/icons";
-import { useSettings } from "../app/app_services";
-import { useStore } from "../app/use_store";
+import { QURAN_FONT } from "../app/services/fonts";
+import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/screens/icons";
+import { useSettings } from "../app/services/app_services";
+import { useStore } from "../app/services/use_store";
 import { formatDigits } from "../prayer/format";
 import { copyVerse } from "./copy";
 import { juzOf } from "./positions";

@@ -3,7 +3,7 @@ import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { QuranTab } from "./QuranTab";
 import { preloadQuranData } from "./testing/data_files";
-import { createTestServices, renderWithServices } from "../app/test_services";
+import { createTestServices, renderWithServices } from "../app/testing/test_services";
 
 const services = createTestServices();
 

@@ -1,6 +1,6 @@
 import { useMemo } from "preact/hooks";
 import { formatDigits, type Numerals } from "../prayer/format";
-import { BookIcon, ChevronIcon } from "../app/icons";
+import { BookIcon, ChevronIcon } from "../app/screens/icons";
 import { verseAt } from "./positions";
 import type { QuranData } from "./quran_text";
 import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "./search";

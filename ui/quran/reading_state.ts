@@ -1,6 +1,6 @@
 // What the reader remembers between runs: font size, last verse read, bookmarks, and the
 // recitation choices. One record under one storage key, saved whole after every change.
-import { createPersistentStore, isPlainRecord, type Store } from "../app/store";
+import { createPersistentStore, isPlainRecord, type Store } from "../app/models/store";
 import { SURAHS, type VerseRef } from "./surahs";
 
 export const QURAN_KEY = "noorvia-desktop-quran";

@@ -1,0 +1,240 @@
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { breakStorage } from "../testing/broken_storage";
+import { CITIES, savedLocation } from "./cities";
+import { createSettingsStore, DEFAULT_SETTINGS, SETTINGS_KEY, type Settings } from "./settings";
+
+/** The record a start with the current local storage reads. */
+const loadSettings = (): Settings => createSettingsStore().get();
+
+/** The settings store of a start with `stored` in local storage. */
+function startWith(stored: string | null) {
+  localStorage.clear();
+  if (stored !== null) localStorage.setItem(SETTINGS_KEY, stored);
+  const store = createSettingsStore();
+  return { getSettings: store.get, updateSettings: store.set, subscribeSettings: store.subscribe };
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe("DEFAULT_SETTINGS", () => {
+  it("takes its sounds from the catalogue; no shipped Fajr recording, so Fajr uses the adhan's", () => {
+    expect(DEFAULT_SETTINGS.alerts.adhanSound).toEqual({
+      kind: "bundled",
+      id: "nabawi",
+      name: "أذان جميل - Adam-synagda",
+    });
+    expect(DEFAULT_SETTINGS.alerts.fajrSound).toBeNull();
+  });
+});
+
+describe("reading the stored record", () => {
+  const d = DEFAULT_SETTINGS;
+  const fileSound = { kind: "file", uri: "/home/u/a.mp3", name: "a.mp3" };
+  const location = savedLocation(CITIES.find((c) => c.id === "cairo")!);
+
+  beforeEach(() => localStorage.clear());
+
+  it.each<[string, unknown, Settings]>([
+    [
+      "alerts holding only a short Fajr entry",
+      { alerts: { prayers: { fajr: { mode: "short" } } } },
+      {
+        ...d,
+        alerts: { ...d.alerts, prayers: { ...d.alerts.prayers, fajr: { mode: "short" } as never } },
+      },
+    ],
+    [
+      "calc holding only a method",
+      { calc: { method: "egyptian" } },
+      { ...d, calc: { ...d.calc, method: "egyptian" } },
+    ],
+    [
+      "one adjustment",
+      { calc: { adjustments: { isha: 3 } } },
+      { ...d, calc: { ...d.calc, adjustments: { ...d.calc.adjustments, isha: 3 } } },
+    ],
+    [
+      "nested values other than calc and alerts are taken whole",
+      { location, alerts: { adhanSound: fileSound, fajrSound: null } },
+      { ...d, location, alerts: { ...d.alerts, adhanSound: fileSound as never, fajrSound: null } },
+    ],
+    [
+      "fields the defaults do not know",
+      { numerals: "latn", futureField: { a: 1 } },
+      { ...d, numerals: "latn", futureField: { a: 1 } } as Settings,
+    ],
+    ["calc that is not a record", { calc: "x", alerts: [1] }, d],
+  ])("merges a stored record with %s", (_, stored, expected) => {
+    localStorage.setItem(SETTINGS_KEY, JSON.stringify(stored));
+    expect(loadSettings()).toEqual(expected);
+  });
+
+  describe("a damaged record", () => {
+    // every row keeps the city and the numerals; only the damaged fields fall back
+    const kept = { location, numerals: "latn" };
+    const calc = (patch: object) => ({ calc: { ...d.calc, ...patch } });
+    const alerts = (patch: object) => ({ alerts: { ...d.alerts, ...patch } });
+    const prayers = (patch: object) => alerts({ prayers: { ...d.alerts.prayers, ...patch } });
+    const noCity = { location: null };
+
+    it.each<[string, Record<string, unknown>, object]>([
+      ["a wrong-typed volume", { volume: "loud" }, {}],
+      ["a volume out of range, and null flags", { volume: 7, autostart: null, showPhotos: 0 }, {}],
+      [
+        "a location without coordinates",
+        { location: { ...location, latitude: undefined } },
+        noCity,
+      ],
+      [
+        "a location without a time zone",
+        { location: { ...location, timeZone: undefined } },
+        noCity,
+      ],
+      [
+        "a location in an unknown zone",
+        { location: { ...location, timeZone: "Mars/Olympus" } },
+        noCity,
+      ],
+      ["a non-text country", { location: { ...location, country: 818 } }, noCity],
+      ["an array for the location", { location: [30, 31] }, noCity],
+      [
+        "a null adhan sound, next to a setting that is fine",
+        { alerts: { adhanSound: null, sunrise: true } },
+        alerts({ sunrise: true }),
+      ],
+      [
+        "sounds of no known shape or id",
+        {
+          alerts: {
+            fajrSound: { kind: "bundled", id: "gone", name: "x" },
+            shortSound: { kind: "file" },
+          },
+        },
+        {},
+      ],
+      [
+        "a non-number adjustment",
+        { calc: { adjustments: { fajr: "x", isha: 3, dhuhr: 2.5, asr: 99 } } },
+        calc({ adjustments: { ...d.calc.adjustments, isha: 3 } }),
+      ],
+      [
+        "unknown calculation values",
+        {
+          calc: {
+            method: "martian",
+            madhab: "maliki",
+            highLatitudeRule: 5,
+            ramadanIshaExtension: "yes",
+          },
+        },
+        {},
+      ],
+      [
+        "unknown display values",
+        { numerals: "roman", clock: 24, hijriAdjustment: 1.5 },
+        { numerals: "arab" },
+      ],
+      [
+        "bad prayer entries",
+        {
+          alerts: {
+            prayers: {
+              asr: { mode: "loud", reminderMinutes: "ten" },
+              isha: "off",
+              fajr: { mode: "off", reminderMinutes: 10 },
+            },
+          },
+        },
+        prayers({
+          asr: { mode: "adhan", reminderMinutes: 0 },
+          fajr: { mode: "off", reminderMinutes: 10 },
+        }),
+      ],
+      [
+        "arrays in place of objects",
+        { calc: [], alerts: { enabled: "no", prayers: [] }, hijriAdjustment: [] },
+        {},
+      ],
+      ["arrays in place of the calc's adjustments", { calc: { adjustments: [1, 2] } }, {}],
+    ])("keeps the rest of a record with %s", (_, damage, fallback) => {
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify({ ...kept, ...damage }));
+      expect(loadSettings()).toEqual({ ...d, ...kept, ...fallback });
+    });
+  });
+
+  it.each([["not json {"], ["42"], ['"text"'], ["null"]])("gives the defaults for %s", (text) => {
+    localStorage.setItem(SETTINGS_KEY, text);
+    expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
+  });
+
+  it("gives the defaults when storage itself fails", () => {
+    breakStorage("getItem");
+    expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
+  });
+});
+
+describe("the settings store", () => {
+  it("leaves bad text in storage until the next change replaces it with the whole record", () => {
+    const s = startWith("not json {");
+    expect(s.getSettings()).toEqual(DEFAULT_SETTINGS);
+    expect(localStorage.getItem(SETTINGS_KEY)).toBe("not json {");
+    s.updateSettings({ numerals: "latn" });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
+      ...DEFAULT_SETTINGS,
+      numerals: "latn",
+    });
+  });
+
+  it("writes nothing back from a damaged record until the user changes something", () => {
+    const damaged = JSON.stringify({ volume: "loud", clock: "24h", alerts: { adhanSound: null } });
+    const s = startWith(damaged);
+    expect(s.getSettings()).toEqual({ ...DEFAULT_SETTINGS, clock: "24h" });
+    expect(localStorage.getItem(SETTINGS_KEY)).toBe(damaged);
+    s.updateSettings({ showPhotos: false });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
+      ...DEFAULT_SETTINGS,
+      clock: "24h",
+      showPhotos: false,
+    });
+  });
+
+  it("writes unknown stored fields back with the record", () => {
+    const s = startWith(JSON.stringify({ legacy: true, clock: "24h" }));
+    s.updateSettings({ volume: 0.5 });
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toMatchObject({
+      legacy: true,
+      clock: "24h",
+      volume: 0.5,
+    });
+  });
+
+  it("replaces top-level fields whole, from a record or a function, and notifies in order", () => {
+    const s = startWith(null);
+    const before = s.getSettings();
+    expect(s.getSettings()).toBe(before);
+    const order: string[] = [];
+    s.subscribeSettings(() => order.push("first"));
+    const remove = s.subscribeSettings((next) => order.push(`second:${next.volume}`));
+    s.updateSettings((cur) => ({ alerts: { ...cur.alerts, sunrise: true } }));
+    remove();
+    s.updateSettings({ volume: 0.3 });
+    expect(order).toEqual(["first", "second:0.9", "first"]);
+    expect(s.getSettings()).toEqual({
+      ...DEFAULT_SETTINGS,
+      volume: 0.3,
+      alerts: { ...DEFAULT_SETTINGS.alerts, sunrise: true },
+    });
+    expect(before).toEqual(DEFAULT_SETTINGS);
+  });
+
+  it("keeps a change in memory when the write fails", () => {
+    const s = startWith(null);
+    breakStorage("setItem");
+    const listener = vi.fn();
+    s.subscribeSettings(listener);
+    s.updateSettings({ autostart: false });
+    expect(s.getSettings().autostart).toBe(false);
+    expect(listener).toHaveBeenCalledOnce();
+  });
+});

@@ -1,0 +1,83 @@
+// @vitest-environment happy-dom
+import { cleanup, fireEvent, screen } from "@testing-library/preact";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { AppFrame } from "./AppFrame";
+import { DEFAULT_SETTINGS } from "../models/settings";
+import { createTestServices, renderWithServices } from "../testing/test_services";
+
+const services = createTestServices();
+const updateSettings = services.settings.set;
+
+// A home screen that throws while `failing.home` is set, as it did on a damaged record.
+const failing = vi.hoisted(() => ({ home: false }));
+vi.mock("./HomeScreen", async (importOriginal) => {
+  const real = await importOriginal<typeof import("./HomeScreen")>();
+  return {
+    ...real,
+    HomeScreen: (props: Parameters<typeof real.HomeScreen>[0]) => {
+      if (failing.home) throw new TypeError("Cannot read properties of undefined");
+      return <real.HomeScreen {...props} />;
+    },
+  };
+});
+
+afterEach(() => {
+  cleanup();
+  failing.home = false;
+  vi.restoreAllMocks();
+});
+
+const visiblePage = () => document.querySelector("#panel-times > .stack-page:not([hidden])");
+
+describe("AppFrame", () => {
+  it("draws the three tabs, icon over label, and only hides the others when switching", () => {
+    updateSettings(structuredClone(DEFAULT_SETTINGS));
+    renderWithServices(<AppFrame />, services);
+    const tabs = screen.getAllByRole("tab");
+    expect(tabs.map((t) => t.textContent)).toEqual(["المواقيت", "المصحف", "الأذكار"]);
+    expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
+    expect(tabs.every((t) => t.firstElementChild?.tagName.toLowerCase() === "svg")).toBe(true);
+
+    fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
+    fireEvent.click(tabs[1]);
+    expect(tabs[1].getAttribute("aria-selected")).toBe("true");
+    expect((document.getElementById("panel-times") as HTMLElement).hidden).toBe(true);
+    fireEvent.click(tabs[0]);
+    // the settings page is still open on the prayer tab
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
+  });
+
+  it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
+    renderWithServices(<AppFrame />, services);
+    fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
+    fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
+    fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
+    fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
+    expect(visiblePage()?.querySelector(".home")).not.toBeNull();
+    expect(document.querySelectorAll("#panel-times > .stack-page")).toHaveLength(1);
+  });
+
+  it("keeps the tab bar and the settings page when the home screen fails, and retries it after a change", () => {
+    updateSettings(structuredClone(DEFAULT_SETTINGS));
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    failing.home = true;
+    renderWithServices(<AppFrame />, services);
+    expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
+    expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
+
+    const tabs = screen.getAllByRole("tab");
+    fireEvent.click(tabs[2]);
+    expect(tabs[2].getAttribute("aria-selected")).toBe("true");
+    fireEvent.click(tabs[0]);
+
+    fireEvent.click(screen.getByRole("button", { name: "فتح الإعدادات" }));
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
+    failing.home = false;
+    fireEvent.click(screen.getByRole("checkbox", { name: /إشعار عند الشروق/ }));
+    fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
+    expect(visiblePage()?.querySelector(".home")).not.toBeNull();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+});

@@ -1,0 +1,236 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { CITIES, savedLocation } from "../models/cities";
+
+import { DEFAULT_LOCATION, THEMES } from "../models/home_model";
+import { HomeScreen } from "./HomeScreen";
+import { DEFAULT_SETTINGS } from "../models/settings";
+import { createTestServices, renderWithServices } from "../testing/test_services";
+
+const services = createTestServices();
+const { host } = services;
+const updateSettings = services.settings.set;
+
+// Makkah, 1 Ramadan 1446 (a Saturday): Fajr 05:25, sunrise 06:41, Dhuhr 12:33, Asr 15:55,
+// Maghrib 18:25, Isha 20:25 (Isha lengthened for Ramadan).
+const riyadh = (date: string, time: string) => new Date(`${date}T${time}+03:00`).getTime();
+
+function showHome(at: number, props: Partial<Parameters<typeof HomeScreen>[0]> = {}) {
+  vi.setSystemTime(at);
+  const go = vi.fn();
+  const view = renderWithServices(<HomeScreen go={go} {...props} />, services);
+  return { go, view };
+}
+
+const text = (selector: string) => document.querySelector(selector)?.textContent ?? null;
+const activeRow = () => text(".times-card li.active .row-name");
+const highlight = () =>
+  (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
+const tick = (ms: number) =>
+  act(() => {
+    vi.advanceTimersByTime(ms);
+  });
+
+beforeEach(() => {
+  vi.stubEnv("VITE_DEDICATION_NAME", "عبد الله");
+  vi.useFakeTimers({
+    toFake: ["setInterval", "clearInterval", "setTimeout", "clearTimeout", "Date"],
+  });
+  host.calls.length = 0;
+  updateSettings({ ...DEFAULT_SETTINGS, location: { ...DEFAULT_LOCATION } });
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+});
+
+describe("HomeScreen with a city", () => {
+  it.each([
+    // between Fajr and sunrise: sunrise is a time, not a prayer
+    {
+      at: riyadh("2025-03-01", "06:00:00"),
+      label: "الوقت القادم",
+      name: "الشروق",
+      active: "الفجر",
+      theme: "fajr",
+    },
+    {
+      at: riyadh("2025-03-01", "09:00:00"),
+      label: "الصلاة القادمة",
+      name: "الظهر",
+      active: "الشروق",
+      theme: "dhuhr",
+    },
+    {
+      at: riyadh("2025-02-28", "09:00:00"),
+      label: "الصلاة القادمة",
+      name: "الجمعة",
+      active: "الشروق",
+      theme: "dhuhr",
+    },
+    // after midnight yesterday's Isha is current: no row of today is active
+    {
+      at: riyadh("2025-03-01", "02:00:00"),
+      label: "الصلاة القادمة",
+      name: "الفجر",
+      active: null,
+      theme: "isha",
+    },
+    {
+      at: riyadh("2025-03-01", "22:00:00"),
+      label: "الصلاة القادمة",
+      name: "الفجر",
+      active: "العشاء",
+      theme: "isha",
+    },
+  ] as const)(
+    "at $at: $label $name, active $active, $theme colours",
+    ({ at, label, name, active, theme }) => {
+      showHome(at);
+      expect(text(".next-label")).toBe(label);
+      expect(text(".next-name")).toBe(name);
+      expect(activeRow()).toBe(active);
+      expect(highlight()).toBe(THEMES[theme].highlight);
+    },
+  );
+
+  it("shows the dates, the six rows, the method and the dedication", () => {
+    showHome(riyadh("2025-02-28", "09:00:00"));
+    expect(text(".hijri-line")).toBe("٢٩ شعبان ١٤٤٦ هـ");
+    expect(text(".gregorian-line")).toBe("الجمعة ٢٨ فبراير ٢٠٢٥");
+    const rows = [...document.querySelectorAll(".times-card li")];
+    expect(rows.map((r) => r.querySelector(".row-name")?.textContent)).toEqual([
+      "الفجر",
+      "الشروق",
+      "الجمعة",
+      "العصر",
+      "المغرب",
+      "العشاء",
+    ]);
+    expect(rows.filter((r) => r.classList.contains("dimmed")).map((r) => r.textContent)).toEqual([
+      expect.stringContaining("الشروق"),
+    ]);
+    expect(text(".next-time")).toBe("١٢:٣٣ م");
+    expect(text(".method-line")).toBe("طريقة الحساب: أم القرى (مكة المكرمة)");
+    expect(text(".city-button")).toBe("مكة المكرمة");
+    expect(text(".dedication")).toBe("(صدقة جارية عن المرحوم عبد الله)");
+    expect(screen.queryByText("اختر مدينتك أولاً")).toBeNull();
+  });
+
+  it("counts down every second and moves on at the prayer's instant", () => {
+    showHome(riyadh("2025-03-01", "18:24:58"));
+    expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٢");
+    // the time left is cut to the second, so it changes just past each whole second
+    tick(1);
+    expect(text(".countdown-value")).toBe("٠٠:٠٠:٠١");
+    tick(1000);
+    expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٠");
+    tick(1000);
+    expect(activeRow()).toBe("المغرب");
+    expect(text(".next-name")).toBe("العشاء");
+    expect(text(".countdown-value")).toBe("٠١:٥٩:٥٩");
+    expect(highlight()).toBe(THEMES.maghrib.highlight);
+  });
+
+  it("runs the countdown past midnight to Fajr while the date lines turn over", () => {
+    showHome(riyadh("2025-02-28", "23:59:59"));
+    expect(text(".countdown-value")).toBe("٠٥:٢٥:٠١");
+    expect(text(".gregorian-line")).toBe("الجمعة ٢٨ فبراير ٢٠٢٥");
+    tick(1001);
+    expect(text(".next-name")).toBe("الفجر");
+    expect(text(".countdown-value")).toBe("٠٥:٢٤:٥٩");
+    expect(text(".gregorian-line")).toBe("السبت ١ مارس ٢٠٢٥");
+    expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
+    expect(activeRow()).toBeNull();
+  });
+
+  it("follows the settings: digits, clock and calculation", () => {
+    showHome(riyadh("2025-03-01", "19:00:00"));
+    expect(text(".next-time")).toBe("٨:٢٥ م");
+    act(() =>
+      updateSettings((s) => ({
+        numerals: "latn",
+        clock: "24h",
+        calc: { ...s.calc, ramadanIshaExtension: false },
+      })),
+    );
+    expect(text(".next-time")).toBe("19:55");
+  });
+});
+
+describe("HomeScreen without a city", () => {
+  it("shows the banner with Makkah's dates and colours", () => {
+    updateSettings({ location: null });
+    const { go } = showHome(riyadh("2025-03-01", "21:00:00"));
+    expect(text(".first-run")).toContain("اختر مدينتك أولاً");
+    expect(text(".first-run")).toContain(
+      "المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.",
+    );
+    expect(document.querySelector(".times-card")).toBeNull();
+    expect(text(".city-button")).toBe("اختر مدينتك");
+    expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
+    expect(highlight()).toBe(THEMES.isha.highlight);
+    expect(text(".dedication")).toBe("(صدقة جارية عن المرحوم عبد الله)");
+    fireEvent.click(screen.getByRole("button", { name: "اختيار المدينة" }));
+    fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
+    expect(go.mock.calls).toEqual([["city"], ["settings"]]);
+  });
+});
+
+describe("redrawing", () => {
+  const setVisibility = (value: DocumentVisibilityState) =>
+    act(() => {
+      Object.defineProperty(document, "visibilityState", { value, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+
+  it("counts down each second as the countdown changes, and sleeps while hidden", () => {
+    showHome(riyadh("2025-03-01", "14:55:00"));
+    expect(text(".countdown-value")).toBe("٠١:٠٠:٠٠");
+    tick(1);
+    expect(text(".countdown-value")).toBe("٠٠:٥٩:٥٩");
+    setVisibility("hidden");
+    const clockReads = vi.spyOn(Date, "now");
+    tick(120_000);
+    expect(clockReads).not.toHaveBeenCalled();
+    setVisibility("visible");
+    expect(text(".countdown-value")).toBe("٠٠:٥٧:٥٩");
+    clockReads.mockRestore();
+  });
+
+  it("redraws at once when it comes back on top", () => {
+    const { view, go } = showHome(riyadh("2025-03-01", "14:55:00"));
+    view.rerender(<HomeScreen go={go} shown={false} />);
+    tick(30_000);
+    expect(text(".countdown-value")).toBe("٠١:٠٠:٠٠");
+    view.rerender(<HomeScreen go={go} shown />);
+    expect(text(".countdown-value")).toBe("٠٠:٥٩:٣٠");
+  });
+});
+
+describe("background photograph", () => {
+  it("lays the overlay over the photograph, darkens the card and credits it", () => {
+    const photoFor = vi.fn(() => ({
+      asset: "/photos/own-04.jpg",
+      caption: "ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة",
+    }));
+    const { go } = showHome(riyadh("2025-03-01", "09:00:00"), { photoFor });
+    expect(photoFor).toHaveBeenCalledWith("dhuhr", { year: 2025, month: 3, day: 1 });
+    expect(document.querySelector(".home")?.classList.contains("on-photo")).toBe(true);
+    const layer = document.querySelector(".home-background > div") as HTMLElement;
+    expect(layer.style.backgroundImage).toContain("own-04.jpg");
+    fireEvent.click(screen.getByRole("button", { name: /ساعة مكة/ }));
+    expect(go).toHaveBeenCalledWith("credits");
+  });
+
+  it("draws the sky when the photographs are off", () => {
+    updateSettings({ showPhotos: false });
+    const photoFor = vi.fn(() => ({ asset: "/x.jpg", caption: "x" }));
+    showHome(riyadh("2025-03-01", "09:00:00"), { photoFor });
+    expect(photoFor).not.toHaveBeenCalled();
+    const layer = document.querySelector(".home-background > div") as HTMLElement;
+    expect(layer.style.backgroundImage).not.toContain("url");
+  });
+});

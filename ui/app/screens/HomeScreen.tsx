@@ -1,0 +1,199 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import { PRAYER_EVENTS, type PrayerName } from "../../prayer/day_times";
+import {
+  formatClockTime,
+  formatCountdown,
+  formatGregorianDate,
+  formatHijriDate,
+  prayerLabel,
+} from "../../prayer/format";
+import type { CivilDate } from "../../prayer/time";
+import type { PrayerPage } from "./prayer_pages";
+import {
+  activeEvent,
+  backgroundImage,
+  createHomeClock,
+  delayPastNext,
+  entryWeekday,
+  nextEventLabel,
+  THEMES,
+} from "../models/home_model";
+import { GearIcon, PinIcon } from "./icons";
+import { useSettings } from "../services/app_services";
+
+const TICK_MS = 1000;
+const FADE_MS = 600;
+
+/** A background photograph with its caption, as the photograph catalogue supplies it. */
+export interface HomePhoto {
+  asset: string;
+  caption: string;
+}
+
+export type PhotoPicker = (theme: PrayerName, today: CivilDate) => HomePhoto | null;
+
+// Set at build time (VITE_DEDICATION_NAME); without a name there is no line to show.
+const dedicationName = (): string => String(import.meta.env.VITE_DEDICATION_NAME ?? "").trim();
+
+export interface HomeScreenProps {
+  go: (page: PrayerPage) => void;
+  /** False while another page of the prayer tab lies on top of this one. */
+  shown?: boolean;
+  /** False while another tab is in front. */
+  tabVisible?: boolean;
+  photoFor?: PhotoPicker;
+}
+
+export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: HomeScreenProps) {
+  const settings = useSettings();
+  const dedication = dedicationName();
+  const clock = useRef(createHomeClock()).current;
+  const [now, setNow] = useState(Date.now);
+  const drawn = useRef(false);
+  drawn.current = shown && tabVisible;
+
+  // Redrawn each second, as the countdown changes, while someone can see the page. Hidden, nothing is
+  // drawn and no timer runs; showing the window again redraws at once. (The tray tooltip
+  // follows the clock on its own, tray_tooltip.ts.)
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const tick = () => {
+      clearTimeout(timer);
+      if (document.visibilityState === "hidden") return;
+      if (drawn.current) setNow(Date.now());
+      timer = setTimeout(tick, delayPastNext(Date.now(), TICK_MS));
+    };
+    tick();
+    document.addEventListener("visibilitychange", tick);
+    return () => {
+      clearTimeout(timer);
+      document.removeEventListener("visibilitychange", tick);
+    };
+  }, []);
+
+  useEffect(() => {
+    // back on top or in front again: no stale second
+    if (shown && tabVisible) setNow(Date.now());
+  }, [shown, tabVisible]);
+
+  const { day, status } = clock(now, settings);
+  const { location, numerals, clock: clockStyle } = settings;
+  const colours = THEMES[status.theme];
+  const photo = settings.showPhotos && photoFor ? photoFor(status.theme, day.today) : null;
+  const active = activeEvent(status, day);
+  const zone = day.place.timeZone;
+  const timeText = (instant: number) =>
+    formatClockTime(instant, { timeZone: zone, numerals, clock: clockStyle });
+
+  return (
+    <div class={photo ? "home on-photo" : "home"} style={{ "--highlight": colours.highlight }}>
+      <FadingBackground image={backgroundImage(colours, photo?.asset)} />
+      <header class="home-top">
+        <button type="button" class="city-button" onClick={() => go("city")}>
+          <PinIcon size={18} />
+          <span>{location ? location.name : "اختر مدينتك"}</span>
+        </button>
+        <button
+          type="button"
+          class="round-button"
+          aria-label="الإعدادات"
+          onClick={() => go("settings")}
+        >
+          <GearIcon size={20} />
+        </button>
+      </header>
+
+      <div class="home-dates">
+        {day.hijri && <div class="hijri-line">{formatHijriDate(day.hijri, numerals)}</div>}
+        <div class="gregorian-line">{formatGregorianDate(day.today, day.weekday, numerals)}</div>
+      </div>
+
+      {location ? (
+        <>
+          <section class="next-block" aria-live="off">
+            <div class="next-label">{nextEventLabel(status.next.event)}</div>
+            <div class="next-name">
+              {prayerLabel(status.next.event, entryWeekday(status.next, day))}
+            </div>
+            <div class="next-time">{timeText(status.next.time)}</div>
+            <div class="countdown">
+              <span class="countdown-word">بعد</span>
+              <span class="countdown-value">
+                {formatCountdown(status.next.time - now, numerals)}
+              </span>
+            </div>
+          </section>
+          <ul class="times-card">
+            {PRAYER_EVENTS.map((event) => {
+              const classes = [
+                event === "sunrise" ? "dimmed" : "",
+                event === active ? "active" : "",
+              ];
+              return (
+                <li
+                  key={event}
+                  class={classes.join(" ").trim()}
+                  aria-current={event === active ? "true" : undefined}
+                >
+                  <span class="dot" />
+                  <span class="row-name">{prayerLabel(event, day.weekday)}</span>
+                  <span class="row-time">{timeText(day.times[event]) || "—"}</span>
+                </li>
+              );
+            })}
+          </ul>
+          <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
+        </>
+      ) : (
+        <section class="first-run">
+          <strong>اختر مدينتك أولاً</strong>
+          <p>المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.</p>
+          <button type="button" class="primary-button" onClick={() => go("city")}>
+            اختيار المدينة
+          </button>
+        </section>
+      )}
+
+      {photo && (
+        <button type="button" class="photo-caption" onClick={() => go("credits")}>
+          {photo.caption}
+        </button>
+      )}
+      {dedication && <div class="dedication">{`(صدقة جارية عن المرحوم ${dedication})`}</div>}
+    </div>
+  );
+}
+
+interface Layer {
+  id: number;
+  image: string;
+}
+
+/** Cross-fades from the previous background to a new one. */
+function FadingBackground({ image }: { image: string }) {
+  const [layers, setLayers] = useState<Layer[]>(() => [{ id: 0, image }]);
+  const top = layers[layers.length - 1];
+
+  useEffect(() => {
+    if (top.image === image) return;
+    const id = top.id + 1;
+    setLayers((current) => [...current, { id, image }]);
+    const timer = setTimeout(
+      () => setLayers((current) => current.filter((layer) => layer.id >= id)),
+      FADE_MS,
+    );
+    return () => clearTimeout(timer);
+  }, [image]);
+
+  return (
+    <div class="home-background" aria-hidden="true">
+      {layers.map((layer) => (
+        <div
+          key={layer.id}
+          class={layer.id === 0 ? "" : "entering"}
+          style={{ backgroundImage: layer.image }}
+        />
+      ))}
+    </div>
+  );
+}

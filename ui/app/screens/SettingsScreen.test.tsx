@@ -1,0 +1,213 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { DEFAULT_SETTINGS } from "../models/settings";
+import { SettingsScreen } from "./SettingsScreen";
+import { createTestServices, renderWithServices } from "../testing/test_services";
+
+const services = createTestServices();
+const { host } = services;
+const { get: getSettings, set: updateSettings } = services.settings;
+
+const CAIRO = {
+  cityId: "cairo",
+  name: "القاهرة",
+  latitude: 30.0444,
+  longitude: 31.2357,
+  country: "EG",
+  timeZone: "Africa/Cairo",
+};
+const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
+function open() {
+  const back = vi.fn();
+  const go = vi.fn();
+  renderWithServices(<SettingsScreen back={back} go={go} />, services);
+  return { back, go };
+}
+
+const select = (name: string) => screen.getByRole("combobox", { name }) as HTMLSelectElement;
+const optionLabels = (el: HTMLSelectElement) => [...el.options].map((o) => o.textContent);
+
+beforeEach(() => {
+  host.calls.length = 0;
+  host.answers.is_adhan_playing = false;
+  updateSettings(structuredClone(DEFAULT_SETTINGS));
+});
+afterEach(cleanup);
+
+describe("SettingsScreen lists", () => {
+  it.each([
+    { location: null, auto: "تلقائي حسب الدولة (أم القرى (مكة المكرمة))" },
+    { location: CAIRO, auto: "تلقائي حسب الدولة (الهيئة المصرية العامة للمساحة)" },
+  ])("names the country's method in the auto entry ($auto)", ({ location, auto }) => {
+    updateSettings({ location });
+    open();
+    const methods = optionLabels(select("طريقة الحساب"));
+    expect(methods[0]).toBe(auto);
+    expect(methods).toHaveLength(16);
+    expect(methods[1]).toBe("أم القرى (مكة المكرمة)");
+  });
+
+  it.each([
+    { numerals: "arab", five: "قبلها ٥ د", sixty: "قبلها ٦٠ د" },
+    { numerals: "latn", five: "قبلها 5 د", sixty: "قبلها 60 د" },
+  ] as const)("writes reminder minutes with $numerals digits", ({ numerals, five, sixty }) => {
+    updateSettings({ numerals });
+    open();
+    const labels = optionLabels(select("العصر: تنبيه قبل الصلاة"));
+    expect(labels).toEqual([
+      "بدون تنبيه قبلها",
+      five,
+      expect.any(String),
+      expect.any(String),
+      expect.any(String),
+      expect.any(String),
+      expect.any(String),
+      sixty,
+    ]);
+    expect(optionLabels(select("العصر: نوع التنبيه"))).toEqual([
+      "أذان كامل",
+      "أذان مختصر (التكبيرات)",
+      "إشعار فقط",
+      "بدون",
+    ]);
+  });
+});
+
+describe("SettingsScreen writes", () => {
+  it("replaces one field of a sub-record and keeps the rest, unknown fields included", () => {
+    updateSettings((s) => ({
+      alerts: {
+        ...s.alerts,
+        prayers: { ...s.alerts.prayers, maghrib: { mode: "adhan", reminderMinutes: 10 } },
+        extra: 1,
+      } as typeof s.alerts,
+      calc: { ...s.calc, method: "egyptian" },
+    }));
+    open();
+    const before = getSettings();
+    fireEvent.change(select("المغرب: نوع التنبيه"), { target: { value: "short" } });
+    fireEvent.click(
+      within(screen.getByRole("group", { name: "تعديل العصر" })).getByRole("button", {
+        name: "زيادة",
+      }),
+    );
+    fireEvent.click(screen.getByRole("checkbox", { name: "إشعار عند الشروق" }));
+
+    const after = getSettings();
+    expect(after.alerts.prayers.maghrib).toEqual({ mode: "short", reminderMinutes: 10 });
+    expect(after.alerts.prayers.isha).toEqual(before.alerts.prayers.isha);
+    expect(after.alerts).toMatchObject({
+      sunrise: true,
+      extra: 1,
+      adhanSound: before.alerts.adhanSound,
+    });
+    expect(after.calc).toEqual({
+      ...before.calc,
+      adjustments: { ...before.calc.adjustments, asr: 1 },
+    });
+    expect(
+      JSON.parse(localStorage.getItem("noorvia-desktop-settings")!).alerts.prayers.maghrib.mode,
+    ).toBe("short");
+  });
+
+  it("writes the top-level fields and the Hijri adjustment within its bounds", () => {
+    updateSettings({ hijriAdjustment: 2 });
+    open();
+    const hijri = screen.getByRole("group", { name: "تعديل التاريخ الهجري" });
+    expect(within(hijri).getByRole("status").textContent).toBe("+٢ يوم");
+    expect(
+      (within(hijri).getByRole("button", { name: "زيادة" }) as HTMLButtonElement).disabled,
+    ).toBe(true);
+    fireEvent.click(within(hijri).getByRole("button", { name: "إنقاص" }));
+    fireEvent.change(select("الأرقام"), { target: { value: "latn" } });
+    fireEvent.change(select("نظام الساعة"), { target: { value: "24h" } });
+    fireEvent.click(screen.getByRole("checkbox", { name: /إظهار النافذة عند الأذان/ }));
+    expect(getSettings()).toMatchObject({
+      hijriAdjustment: 1,
+      numerals: "latn",
+      clock: "24h",
+      showWindowOnAdhan: false,
+    });
+  });
+
+  it("opens the city and credits pages and goes back", () => {
+    const { back, go } = open();
+    fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
+    fireEvent.click(screen.getByRole("button", { name: "الحقوق والمصادر" }));
+    fireEvent.click(screen.getByRole("button", { name: "رجوع" }));
+    expect(go.mock.calls).toEqual([["city"], ["credits"]]);
+    expect(back).toHaveBeenCalledOnce();
+  });
+});
+
+describe("SettingsScreen previews", () => {
+  it("follows the playback state: preview buttons, or one stop button", async () => {
+    host.answers.is_adhan_playing = true;
+    open();
+    await flush();
+    expect(host.commands()).toContain("is_adhan_playing");
+    fireEvent.click(screen.getByRole("button", { name: "إيقاف" }));
+    act(() => host.emit("adhan-state", false));
+    expect(screen.queryByRole("button", { name: "إيقاف" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "تجربة الأذان" }));
+    act(() => host.emit("adhan-state", true));
+    expect(screen.queryByRole("button", { name: "تجربة الأذان" })).toBeNull();
+    const sent = host.calls.filter((c) => c.cmd !== "is_adhan_playing");
+    expect(sent).toEqual([
+      { cmd: "stop_adhan", args: {} },
+      { cmd: "play_adhan", args: { sound: "bundled:nabawi" } },
+    ]);
+  });
+
+  it("plays the default sound's short version when the adhan sound is a file", async () => {
+    updateSettings((s) => ({
+      alerts: { ...s.alerts, adhanSound: { kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" } },
+    }));
+    open();
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: "تجربة المختصر" }));
+    fireEvent.click(screen.getByRole("button", { name: "تجربة الأذان" }));
+    expect(host.calls.filter((c) => c.cmd === "play_adhan").map((c) => c.args.sound)).toEqual([
+      "bundled:nabawi-short",
+      "/home/me/a.mp3",
+    ]);
+  });
+});
+
+describe("SettingsScreen platform wording", () => {
+  afterEach(() => {
+    Object.defineProperty(navigator, "userAgent", {
+      value: "Mozilla/5.0 (X11; Linux x86_64)",
+      configurable: true,
+    });
+  });
+
+  it.each([
+    {
+      agent: "Mozilla/5.0 (X11; Linux x86_64)",
+      row: "التشغيل تلقائياً مع النظام",
+      second: "يبدأ مخفياً بجانب الساعة",
+      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: كليك يمين على الأيقونة ← خروج.",
+    },
+    {
+      agent: "Mozilla/5.0 (Windows NT 10.0; Win64; x64)",
+      row: "التشغيل تلقائياً مع ويندوز",
+      second: "يبدأ مخفياً بجانب الساعة",
+      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: كليك يمين على الأيقونة ← خروج.",
+    },
+    {
+      agent: "Mozilla/5.0 (Macintosh; Intel MAC OS X 14_0)",
+      row: "التشغيل تلقائياً مع الماك",
+      second: "يبدأ مخفياً في شريط القوائم",
+      hint: "زر الإغلاق يخفي النافذة فقط؛ البرنامج يبقى يعمل في شريط القوائم أعلى الشاشة. للخروج: اضغط على الأيقونة هناك بالزر الأيمن ← خروج.",
+    },
+  ])("speaks of $row", ({ agent, row, second, hint }) => {
+    Object.defineProperty(navigator, "userAgent", { value: agent, configurable: true });
+    open();
+    const checkbox = screen.getByRole("checkbox", { name: new RegExp(row) });
+    expect(checkbox.closest("label")?.textContent).toBe(row + second);
+    expect(screen.getByText(hint)).toBeTruthy();
+  });
+});

@@ -1,0 +1,105 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { SoundChoice } from "../models/settings";
+import { catalogueChoice } from "../models/sound_catalogue";
+import { SoundPicker } from "./SoundPicker";
+import { createTestServices, renderWithServices } from "../testing/test_services";
+
+const services = createTestServices();
+const { host } = services;
+
+afterEach(() => {
+  cleanup();
+  host.calls.length = 0;
+});
+
+const MARK = " (فيه الصلاة خير من النوم)";
+
+function renderPicker(value: SoundChoice | null, allowSame = false) {
+  const onChange = vi.fn();
+  renderWithServices(
+    <SoundPicker value={value} onChange={onChange} allowSame={allowSame} />,
+    services,
+  );
+  const select = screen.getByRole("combobox") as HTMLSelectElement;
+  const labels = () => [...select.options].map((o) => o.textContent);
+  return { onChange, select, labels };
+}
+
+const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+
+describe("SoundPicker entries", () => {
+  it("lists the catalogue and the file choice; only the Fajr list offers 'same' and marks the Fajr phrase", () => {
+    const adhan = renderPicker(catalogueChoice("nabawi"));
+    expect(adhan.labels()).toEqual([
+      "أذان - Andrewler",
+      "أذان جميل - Adam-synagda",
+      "اختيار ملف من الجهاز…",
+    ]);
+    expect(adhan.select.value).toBe("bundled:nabawi");
+    cleanup();
+
+    const fajr = renderPicker(null, true);
+    const labels = fajr.labels();
+    expect(labels[0]).toBe("نفس صوت الأذان");
+    // no shipped recording is known to hold the Fajr phrase
+    expect(labels.filter((l) => l?.endsWith(MARK))).toEqual([]);
+    expect(fajr.select.value).toBe("same");
+  });
+
+  it("shows a stored recording that does not ship as the default that plays instead", () => {
+    const stored: SoundChoice = {
+      kind: "bundled",
+      id: "malmo-fajr-2012",
+      name: "أذان الفجر - مسجد مالمو",
+    };
+    const { labels, select } = renderPicker(stored, true);
+    expect(labels()).not.toContain(stored.name);
+    expect(select.value).toBe("bundled:nabawi");
+  });
+
+  it("shows a stored file as its own selected entry before the pick entry", () => {
+    const { labels, select } = renderPicker(
+      { kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" },
+      true,
+    );
+    expect(labels().slice(-2)).toEqual(["a.mp3", "اختيار ملف من الجهاز…"]);
+    expect(select.value).toBe("file");
+  });
+});
+
+describe("SoundPicker choices", () => {
+  it("gives null for 'same' and the catalogue choice for a sound", () => {
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi"), true);
+    fireEvent.change(select, { target: { value: "same" } });
+    fireEvent.change(select, { target: { value: "bundled:velmora" } });
+    expect(onChange.mock.calls).toEqual([[null], [catalogueChoice("velmora")]]);
+  });
+
+  it("stores a picked file with its path and the name after the last separator", async () => {
+    host.answers["plugin:dialog|open"] = "C:\\Users\\me\\Music\\my adhan.mp3";
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi"));
+    fireEvent.change(select, { target: { value: "pick" } });
+    await flush();
+    expect(host.calls[0].args).toMatchObject({
+      multiple: false,
+      directory: false,
+      filters: [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }],
+    });
+    expect(onChange).toHaveBeenCalledWith({
+      kind: "file",
+      uri: "C:\\Users\\me\\Music\\my adhan.mp3",
+      name: "my adhan.mp3",
+    });
+  });
+
+  it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {
+    host.answers["plugin:dialog|open"] = null;
+    const { onChange, select } = renderPicker(catalogueChoice("velmora"));
+    fireEvent.change(select, { target: { value: "pick" } });
+    await flush();
+    expect(onChange).not.toHaveBeenCalled();
+    expect(select.value).toBe("bundled:velmora");
+  });
+});

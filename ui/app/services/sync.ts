@@ -1,0 +1,70 @@
+// Keeps the native core in step with the settings: playback preferences, the seven-day alarm
+// list and the start-with-system registration. Runs on timers; failures only reach the console.
+import { zonedCivilDate } from "../../prayer/time";
+import type { AppServices } from "./app_services";
+import { buildAlarms, type ScheduleContext } from "../models/schedule";
+import type { SavedLocation, Settings } from "../models/settings";
+import { resolveSoundRef } from "../models/sound_catalogue";
+import { startTrayTooltip } from "./tray_tooltip";
+
+const SYNC_DEBOUNCE_MS = 500;
+const SYNC_PERIOD_MS = 1_800_000;
+const SCHEDULE_DAYS = 7;
+
+/** What the alarm builder needs from the settings of a chosen city. */
+export function scheduleContext(s: Settings, location: SavedLocation): ScheduleContext {
+  return {
+    coordinates: location,
+    settings: s.calc,
+    countryCode: location.country,
+    hijriAdjustment: s.hijriAdjustment,
+    alerts: s.alerts,
+    placeName: location.name,
+    timeZone: location.timeZone,
+    numerals: s.numerals,
+    clock: s.clock,
+    days: SCHEDULE_DAYS,
+    resolveSound: resolveSoundRef,
+  };
+}
+
+/** Pushes preferences, then the whole schedule; the core replaces what it had. */
+export async function syncSchedule({ bridge, settings }: AppServices): Promise<void> {
+  const s = settings.get();
+  await bridge.setPreferences(s.volume, s.showWindowOnAdhan);
+  if (!s.location) {
+    await bridge.setSchedule([]);
+    return;
+  }
+  const now = Date.now();
+  const today = zonedCivilDate(now, s.location.timeZone);
+  await bridge.setSchedule(buildAlarms(now, today, scheduleContext(s, s.location)));
+}
+
+/** The settings watcher and the tray tooltip's clock; started once by the page's entry point. */
+export function startBackgroundSync(services: AppServices): void {
+  const { bridge, settings } = services;
+  const runSync = () =>
+    syncSchedule(services).catch((error: unknown) => console.error("sync failed", error));
+  const followAutostart = (enabled: boolean) =>
+    bridge.applyAutostart(enabled).catch(() => {
+      // the registration is retried at the next change or start
+    });
+
+  runSync();
+  let autostart = settings.get().autostart;
+  followAutostart(autostart);
+
+  let pending: ReturnType<typeof setTimeout> | undefined;
+  settings.subscribe((s) => {
+    if (s.autostart !== autostart) {
+      autostart = s.autostart;
+      followAutostart(autostart);
+    }
+    // one sync for a burst of changes, half a second after the last
+    clearTimeout(pending);
+    pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
+  });
+  setInterval(runSync, SYNC_PERIOD_MS);
+  startTrayTooltip(services);
+}

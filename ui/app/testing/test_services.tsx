@@ -1,0 +1,24 @@
+// Test helper: the services a page gets from its entry point, over a recording fake host and
+// the settings stored in the test's local storage at the moment of the call.
+import { render, type RenderResult } from "@testing-library/preact";
+import type { ComponentChildren, VNode } from "preact";
+import { ServicesProvider, type AppServices } from "../services/app_services";
+import { createBridge } from "../services/bridge";
+import { createFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
+import { createSettingsStore } from "../models/settings";
+
+export interface TestServices extends AppServices {
+  host: FakeNativeHost;
+}
+
+export function createTestServices(answers: Record<string, unknown> = {}): TestServices {
+  const host = createFakeNativeHost(answers);
+  return { host, bridge: createBridge(host), settings: createSettingsStore() };
+}
+
+export function renderWithServices(ui: VNode, services: AppServices): RenderResult {
+  const wrapper = ({ children }: { children?: ComponentChildren }) => (
+    <ServicesProvider value={services}>{children}</ServicesProvider>
+  );
+  return render(ui, { wrapper });
+}
