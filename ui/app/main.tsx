@@ -2,6 +2,7 @@ import { render } from "preact";
 import "../assets/style.css";
 import { ServicesProvider, type AppServices } from "./services/app_services";
 import { AppFrame } from "./screens/AppFrame";
+import { appTabs } from "./screens/tabs";
 import { createBridge } from "./services/bridge";
 import { createSettingsStore } from "./models/settings";
 import { startInterface } from "./services/startup";
@@ -18,7 +19,7 @@ const services: AppServices = {
 void startInterface(services, () => {
   render(
     <ServicesProvider value={services}>
-      <AppFrame />
+      <AppFrame tabs={appTabs()} />
     </ServicesProvider>,
     document.getElementById("root")!,
   );

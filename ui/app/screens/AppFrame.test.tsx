@@ -2,6 +2,8 @@
 import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
+import { frameTab } from "./frame_tab";
+import { appTabs } from "./tabs";
 import { DEFAULT_SETTINGS } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
@@ -32,7 +34,7 @@ const visiblePage = () => document.querySelector("#panel-times > .stack-page:not
 describe("AppFrame", () => {
   it("draws the three tabs, icon over label, and only hides the others when switching", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
-    renderWithServices(<AppFrame />, services);
+    renderWithServices(<AppFrame tabs={appTabs()} />, services);
     const tabs = screen.getAllByRole("tab");
     expect(tabs.map((t) => t.textContent)).toEqual(["المواقيت", "المصحف", "الأذكار"]);
     expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
@@ -48,7 +50,7 @@ describe("AppFrame", () => {
   });
 
   it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
-    renderWithServices(<AppFrame />, services);
+    renderWithServices(<AppFrame tabs={appTabs()} />, services);
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
@@ -63,7 +65,7 @@ describe("AppFrame", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     failing.home = true;
-    renderWithServices(<AppFrame />, services);
+    renderWithServices(<AppFrame tabs={appTabs()} />, services);
     expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
     expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
 
@@ -79,5 +81,44 @@ describe("AppFrame", () => {
     fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
     expect(visiblePage()?.querySelector(".home")).not.toBeNull();
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("AppFrame with any tabs", () => {
+  const Plain = () => <svg />;
+  const tab = (id: string) =>
+    frameTab<"first" | "second" | "broken">({
+      id,
+      label: id,
+      icon: Plain,
+      firstPage: "first",
+      renderPage(page, { go, back, onTop }) {
+        if (page === "broken") throw new Error("broken page");
+        return (
+          <div class="page">
+            <h1>{`${id}:${page}:${onTop}`}</h1>
+            <button onClick={() => go(page === "first" ? "second" : "broken")}>on</button>
+            <button onClick={back}>back</button>
+          </div>
+        );
+      },
+    });
+  const heading = (id: string) =>
+    document.querySelector(`#panel-${id} > .stack-page:not([hidden]) h1`)?.textContent;
+
+  it("keeps one page stack per tab, and a failed page without its own notice leads back", () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    renderWithServices(<AppFrame tabs={[tab("a"), tab("b")]} />, services);
+    expect(screen.getAllByRole("tab").map((t) => t.textContent)).toEqual(["a", "b"]);
+    fireEvent.click(screen.getAllByRole("button", { name: "on" })[0]);
+    expect([heading("a"), heading("b")]).toEqual(["a:second:true", "b:first:true"]);
+
+    fireEvent.click(screen.getByRole("button", { name: "on" }));
+    expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
+    fireEvent.click(document.querySelector('#panel-a [aria-label="رجوع"]')!);
+    expect(heading("a")).toBe("a:second:true");
+    expect(document.querySelectorAll("#panel-a > .stack-page")).toHaveLength(2);
+    fireEvent.click(screen.getAllByRole("tab")[1]);
+    expect(heading("b")).toBe("b:first:true");
   });
 });
