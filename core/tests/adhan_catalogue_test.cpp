@@ -25,12 +25,16 @@ TEST(AdhanCatalogue, EveryShippedRecordingResolvesInTheBuiltResources) {
   ASSERT_TRUE(fallback.has_value()) << "no " << FALLBACK_SOUND_ID << ".mp3 beside the program";
   EXPECT_EQ(resolveSoundPath(resources, std::nullopt), fallback);
 
-  for (const auto& item : readCatalogue().at("items")) {
+  // The catalogue is kept in a local: a range-for over a member of a temporary would read freed
+  // memory once the temporary is gone.
+  const auto catalogue = readCatalogue();
+  for (const auto& item : catalogue.at("items")) {
     const auto id = item.at("id").get<std::string>();
     EXPECT_EQ(resolveSoundPath(resources, "bundled:" + id), resources / "adhan" / (id + ".mp3"));
-    if (item.contains("short"))
+    if (item.contains("short")) {
       EXPECT_EQ(resolveSoundPath(resources, "bundled:" + id + "-short"),
                 resources / "adhan" / (id + "-short.mp3"));
+    }
   }
 }
 
