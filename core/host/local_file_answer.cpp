@@ -83,6 +83,9 @@ SchemeAnswer answerLocalFile(const std::filesystem::path& root, std::string_view
   answer.contentType = audioOrGuessedType(*file);
   answer.headers["Content-Type"] = answer.contentType;
   answer.headers["Accept-Ranges"] = "bytes";
+  // The page reads stored recordings with fetch() from its own origin (the media element
+  // refuses this scheme), which is a cross-origin read.
+  answer.headers["Access-Control-Allow-Origin"] = "app://main";
   if (const auto* span = std::get_if<ByteRange>(&range)) {
     const std::uint64_t count = span->last - span->first + 1;
     if (span->last + 1 == size) {

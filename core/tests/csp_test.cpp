@@ -9,7 +9,8 @@ TEST(ContentSecurityPolicy, AllowsLocalFilesAndOnlyTheRecitationServerForMedia) 
   EXPECT_EQ(config::contentSecurityPolicy("https://recitations.example"),
             "default-src 'self'; "
             "img-src 'self' data: appfile: appfile://localhost; "
-            "media-src 'self' appfile: appfile://localhost https://recitations.example; "
+            "media-src 'self' appfile: appfile://localhost blob: https://recitations.example; "
+            "connect-src 'self' appfile: appfile://localhost; "
             "style-src 'self' 'unsafe-inline'; "
             "font-src 'self' data:");
 }
@@ -19,9 +20,8 @@ TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage)
       config::appConfig("/data/com.zarqelvo.noorvia", "/cache/com.zarqelvo.noorvia");
   EXPECT_EQ(packaged.contentSecurityPolicy,
             config::contentSecurityPolicy(config::recitationServerBase()));
-  // No directive for scripts or connections: both fall back to 'self'.
+  // No directive for scripts: they fall back to 'self'.
   EXPECT_EQ(packaged.contentSecurityPolicy.find("script-src"), std::string::npos);
-  EXPECT_EQ(packaged.contentSecurityPolicy.find("connect-src"), std::string::npos);
   EXPECT_EQ(packaged.localFileRoot, "/data/com.zarqelvo.noorvia/recitations");
 }
 

@@ -6,7 +6,9 @@ import { useStore } from "../app/services/use_store";
 import { formatDigits } from "../prayer/format";
 import { copyVerse } from "./copy";
 import { juzOf } from "./positions";
+import { PlayerBar } from "./PlayerBar";
 import { LOADING_TEXT } from "./QuranLibrary";
+import { recitationDownloads, recitationPlayer } from "./recitation";
 import {
   FONT_SIZE_STEP,
   isBookmarked,
@@ -32,7 +34,8 @@ interface QuranReaderProps {
 
 export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
   const { numerals } = useSettings();
-  const { fontSize, bookmarks } = useStore(readingStore);
+  const { fontSize, bookmarks, followPlayback } = useStore(readingStore);
+  const recited = useStore(recitationPlayer.state);
   const data = useQuranData();
   const surah = surahInfo(target.surah);
   const verses = useMemo(() => data?.text.surahVerses(surah.number), [data, surah.number]);
@@ -93,6 +96,13 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     const timer = setTimeout(() => saveLastRead(surah.number, current), LAST_READ_DELAY_MS);
     return () => clearTimeout(timer);
   }, [surah.number, current]);
+
+  // The verse being recited stays in sight while the reader follows playback.
+  const recitedAyah = recited.surah === surah.number ? recited.ayah : null;
+  useEffect(() => {
+    const block = recitedAyah ? blocks.current[recitedAyah - 1] : null;
+    if (followPlayback && block && body.current) body.current.scrollTop = block.offsetTop;
+  }, [recitedAyah, followPlayback]);
 
   const toggleMenu = (ayah: number) => {
     // finishing a text selection is not a choice of the verse
@@ -213,6 +223,13 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
       <footer class="reader-foot">
         الآية {formatDigits(current, numerals)} من {formatDigits(surah.ayahs, numerals)}
       </footer>
+      <PlayerBar
+        surah={surah.number}
+        currentAyah={current}
+        player={recitationPlayer}
+        downloads={recitationDownloads}
+        open={open}
+      />
     </div>
   );
 }

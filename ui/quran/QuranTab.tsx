@@ -1,6 +1,7 @@
 import { useState } from "preact/hooks";
 import { QuranLibrary } from "./QuranLibrary";
 import { QuranReader } from "./QuranReader";
+import { recitationPlayer } from "./recitation";
 import type { VerseRef } from "./surahs";
 import "./quran.css";
 
@@ -16,7 +17,12 @@ export function QuranTab({ active }: { active: boolean }) {
   // a fresh record each time, so opening the same verse again scrolls and highlights again
   const open = (ref: VerseRef) => setTarget({ surah: ref.surah, ayah: ref.ayah });
   return target ? (
-    <QuranReader target={target} open={open} back={() => setTarget(null)} />
+    <QuranReader
+      target={target}
+      open={open}
+      back={() => setTarget(null)}
+      onPlay={(ref) => void recitationPlayer.start(ref.surah, ref.ayah)}
+    />
   ) : (
     <QuranLibrary open={open} />
   );

@@ -1,0 +1,139 @@
+import { useState } from "preact/hooks";
+import { askConfirm, insideNativeHost } from "../app/bridge";
+import {
+  BackIcon,
+  ChevronIcon,
+  DownloadedIcon,
+  DownloadIcon,
+  HeadphonesIcon,
+  PauseIcon,
+  PlayIcon,
+  StopIcon,
+} from "../app/icons";
+import { useSettings } from "../app/use_settings";
+import { useStore } from "../app/use_store";
+import { formatDigits } from "../prayer/format";
+import type { Downloads } from "./downloads";
+import type { RecitationPlayer } from "./player";
+import { downloadPercent, playbackScope, statusLine } from "./player_status";
+import { readingStore } from "./reading_state";
+import { reciterById } from "./reciters";
+import { ReciterSheet } from "./ReciterSheet";
+import { surahInfo, type VerseRef } from "./surahs";
+import { downloadKey } from "./verse_files";
+
+interface PlayerBarProps {
+  surah: number;
+  currentAyah: number;
+  player: RecitationPlayer;
+  downloads: Downloads;
+  open: (ref: VerseRef) => void;
+}
+
+export function PlayerBar({ surah, currentAyah, player, downloads, open }: PlayerBarProps) {
+  const { numerals } = useSettings();
+  const playing = useStore(player.state);
+  const { active } = useStore(downloads.state);
+  const { reciterId, downloaded } = useStore(readingStore);
+  const [chooser, setChooser] = useState(false);
+  const reciter = reciterById(reciterId);
+  const key = downloadKey(reciterId, surah);
+  const entry = active[key];
+  const isDownloaded = downloaded.includes(key);
+  const scope = playbackScope(playing, surah);
+  const status = statusLine(playing, surah, entry, isDownloaded, numerals);
+
+  const onInfo = () => {
+    if (scope === "another" && playing.surah !== null)
+      open({ surah: playing.surah, ayah: Math.max(1, playing.ayah ?? 1) });
+    else setChooser(true);
+  };
+
+  const onDownload = async () => {
+    if (entry && !entry.error) {
+      if (await askConfirm("إيقاف التحميل؟")) await downloads.cancel(reciterId, surah);
+    } else if (isDownloaded) {
+      const question = `حذف تحميل سورة ${surahInfo(surah).name} بصوت ${reciter.name}؟ يمكنك الاستماع لها عبر الإنترنت بعد الحذف.`;
+      if (await askConfirm(question)) await downloads.remove(reciterId, surah);
+    } else void downloads.start(reciterId, surah);
+  };
+
+  return (
+    <div class="player-bar">
+      <button type="button" class="player-info" onClick={onInfo}>
+        <HeadphonesIcon size={18} />
+        <span class="player-text">
+          <strong>
+            {reciter.name} <ChevronIcon size={12} />
+          </strong>
+          <small class={status.isError ? "player-status error" : "player-status"}>
+            {status.text}
+          </small>
+        </span>
+      </button>
+      {scope === "this" && (
+        <button
+          type="button"
+          class="round-button"
+          aria-label="الآية السابقة"
+          onClick={() => player.step(-1)}
+        >
+          <ChevronIcon size={18} />
+        </button>
+      )}
+      <button
+        type="button"
+        class="play-button"
+        aria-label="تشغيل"
+        onClick={() =>
+          scope === "this" ? player.togglePause() : void player.start(surah, currentAyah)
+        }
+      >
+        {scope === "this" && playing.status === "loading" ? (
+          <span class="spinner" />
+        ) : scope === "this" && playing.status === "playing" ? (
+          <PauseIcon size={22} />
+        ) : (
+          <PlayIcon size={22} />
+        )}
+      </button>
+      {scope === "this" && (
+        <button
+          type="button"
+          class="round-button"
+          aria-label="الآية التالية"
+          onClick={() => player.step(1)}
+        >
+          <BackIcon size={18} />
+        </button>
+      )}
+      {scope !== "none" && (
+        <button type="button" class="round-button" aria-label="إيقاف" onClick={player.stop}>
+          <StopIcon size={18} />
+        </button>
+      )}
+      {insideNativeHost && scope === "none" && (
+        <button
+          type="button"
+          class="round-button download-button"
+          aria-label="تحميل السورة"
+          title="تحميل السورة للاستماع بدون إنترنت"
+          onClick={() => void onDownload()}
+        >
+          {entry && !entry.error ? (
+            <small class="download-percent">
+              {formatDigits(downloadPercent(entry), numerals)}٪
+            </small>
+          ) : isDownloaded ? (
+            <span class="accent">
+              <DownloadedIcon size={18} />
+            </span>
+          ) : (
+            <DownloadIcon size={18} />
+          )}
+        </button>
+      )}
+      {chooser && <ReciterSheet close={() => setChooser(false)} player={player} />}
+    </div>
+  );
+}

@@ -1,0 +1,56 @@
+import { CheckIcon } from "../app/icons";
+import { useStore } from "../app/use_store";
+import type { RecitationPlayer } from "./player";
+import { readingStore } from "./reading_state";
+import { RECITATION_SERVER_NAME, reciterById, RECITERS } from "./reciters";
+
+interface ReciterSheetProps {
+  close: () => void;
+  player: RecitationPlayer;
+}
+
+export function ReciterSheet({ close, player }: ReciterSheetProps) {
+  const { reciterId, followPlayback } = useStore(readingStore);
+  const chosen = reciterById(reciterId).id;
+  const choose = (id: string) => {
+    readingStore.set({ reciterId: id });
+    close();
+    // playback under way goes on from the same verse in the new voice
+    player.restart();
+  };
+  return (
+    <div class="sheet-backdrop" onClick={close}>
+      <div class="sheet" role="dialog" onClick={(event) => event.stopPropagation()}>
+        <strong class="sheet-title">اختر القارئ</strong>
+        {RECITERS.map((reciter) => (
+          <button
+            key={reciter.id}
+            type="button"
+            class="reciter-row"
+            aria-pressed={reciter.id === chosen}
+            onClick={() => choose(reciter.id)}
+          >
+            <span>
+              {reciter.id === chosen ? <strong>{reciter.name}</strong> : reciter.name}
+              {reciter.style && <small>{reciter.style}</small>}
+            </span>
+            {reciter.id === chosen && <CheckIcon size={18} />}
+          </button>
+        ))}
+        <label class="follow-row">
+          <input
+            type="checkbox"
+            checked={followPlayback}
+            onChange={(event) =>
+              readingStore.set({ followPlayback: (event.target as HTMLInputElement).checked })
+            }
+          />
+          <span>تمرير الصفحة مع الآية التي تُتلى</span>
+        </label>
+        <p class="sheet-note">
+          التلاوات من {RECITATION_SERVER_NAME}، تُشغَّل عبر الإنترنت أو بعد تحميل السورة.
+        </p>
+      </div>
+    </div>
+  );
+}

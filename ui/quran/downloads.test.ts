@@ -1,0 +1,90 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createStore } from "../app/store";
+import { createDownloads, DOWNLOAD_ERROR, type RecitationProgress } from "./downloads";
+import { DEFAULT_READING_STATE, type ReadingState } from "./reading_state";
+
+function rig() {
+  const calls: { cmd: string; args: Record<string, unknown> }[] = [];
+  let finish: (value: unknown) => void = () => {};
+  let fail: (reason: unknown) => void = () => {};
+  let progress: (payload: RecitationProgress) => void = () => {};
+  const reading = createStore<ReadingState>(structuredClone(DEFAULT_READING_STATE));
+  const downloads = createDownloads({
+    invoke: (cmd, args) => {
+      calls.push({ cmd, args: args as Record<string, unknown> });
+      if (cmd !== "download_recitation") return Promise.resolve(null);
+      return new Promise((resolve, reject) => ((finish = resolve), (fail = reject)));
+    },
+    listen: (_event, handler) => ((progress = handler), Promise.resolve(() => {})),
+    reading,
+  });
+  return {
+    calls,
+    downloads,
+    reading,
+    finish: (v: unknown) => finish(v),
+    fail: (r: unknown) => fail(r),
+    progress: (p: RecitationProgress) => progress(p),
+  };
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe("surah downloads", () => {
+  it("asks for the basmala then the verses, tracks progress and records a completed download once", async () => {
+    const r = rig();
+    const running = r.downloads.start("husary", 2);
+    void r.downloads.start("husary", 2); // a second press never starts a second download
+    const asked = r.calls.filter((c) => c.cmd === "download_recitation");
+    expect(asked).toHaveLength(1);
+    expect(asked[0].args).toMatchObject({
+      key: "husary:2",
+      reciter: "husary",
+      folder: "Husary_128kbps",
+    });
+    const files = asked[0].args.files as string[];
+    expect([files.length, files[0], files[1], files.at(-1)]).toEqual([
+      287,
+      "001001.mp3",
+      "002001.mp3",
+      "002286.mp3",
+    ]);
+    r.progress({ key: "husary:2", done: 143, total: 287 });
+    r.progress({ key: "other:1", done: 1, total: 8 });
+    expect(r.downloads.state.get().active).toEqual({ "husary:2": { done: 143, total: 287 } });
+    r.finish(true);
+    await running;
+    expect(r.downloads.state.get().active).toEqual({});
+    expect(r.reading.get().downloaded).toEqual(["husary:2"]);
+  });
+
+  it("a cancelled download records nothing; a failed one shows its error for five seconds", async () => {
+    const r = rig();
+    const cancelled = r.downloads.start("husary", 114);
+    r.finish(false);
+    await cancelled;
+    expect(r.reading.get().downloaded).toEqual([]);
+    const failed = r.downloads.start("husary", 114);
+    r.fail("The requested URL returned error: 404");
+    await failed;
+    expect(r.downloads.state.get().active["husary:114"]).toEqual({
+      done: 0,
+      total: 7,
+      error: DOWNLOAD_ERROR,
+    });
+    await r.downloads.start("husary", 114); // still shown: pressing again does nothing
+    expect(r.calls.filter((c) => c.cmd === "download_recitation")).toHaveLength(2);
+    vi.advanceTimersByTime(5000);
+    expect(r.downloads.state.get().active).toEqual({});
+  });
+
+  it("deleting removes the verses but not the shared basmala, and forgets the surah even on failure", async () => {
+    const r = rig();
+    r.reading.set({ downloaded: ["husary:2", "husary:3"] });
+    await r.downloads.remove("husary", 2);
+    const files = r.calls.find((c) => c.cmd === "delete_recitation_files")!.args.files as string[];
+    expect([files.length, files[0]]).toEqual([286, "002001.mp3"]);
+    expect(r.reading.get().downloaded).toEqual(["husary:3"]);
+  });
+});

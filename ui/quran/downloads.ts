@@ -1,0 +1,102 @@
+// The interface's half of downloading a surah for offline listening: which downloads run, how
+// far each got, and what is recorded as stored once one completes.
+import { createStore, type Store } from "../app/store";
+import type { ReadingState } from "./reading_state";
+import { reciterById } from "./reciters";
+import { downloadKey, surahFileList, surahVerseFiles } from "./verse_files";
+
+export interface DownloadEntry {
+  done: number;
+  total: number;
+  error?: string;
+}
+
+export interface DownloadState {
+  active: Record<string, DownloadEntry>;
+}
+
+export const DOWNLOAD_ERROR = "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+export const DOWNLOAD_ERROR_MS = 5000;
+
+export interface RecitationProgress {
+  key: string;
+  done: number;
+  total: number;
+}
+
+export interface DownloadHost {
+  invoke(cmd: string, args: object): Promise<unknown>;
+  listen(event: string, handler: (payload: RecitationProgress) => void): Promise<unknown>;
+  reading: Store<ReadingState>;
+}
+
+export interface Downloads {
+  state: Store<DownloadState>;
+  start(reciterId: string, surah: number): Promise<void>;
+  cancel(reciterId: string, surah: number): Promise<void>;
+  remove(reciterId: string, surah: number): Promise<void>;
+}
+
+export function createDownloads(host: DownloadHost): Downloads {
+  const state = createStore<DownloadState>({ active: {} });
+  let subscribed = false;
+
+  const put = (key: string, entry: DownloadEntry | undefined) =>
+    state.set(({ active }) => {
+      const next = { ...active };
+      if (entry) next[key] = entry;
+      else delete next[key];
+      return { active: next };
+    });
+
+  async function start(reciterId: string, surah: number) {
+    const key = downloadKey(reciterId, surah);
+    if (state.get().active[key]) return;
+    if (!subscribed) {
+      subscribed = true;
+      void host.listen("recitation-progress", ({ key, done, total }) => {
+        if (state.get().active[key]) put(key, { done, total });
+      });
+    }
+    const files = surahFileList(surah);
+    put(key, { done: 0, total: files.length });
+    try {
+      const complete = await host.invoke("download_recitation", {
+        key,
+        reciter: reciterId,
+        folder: reciterById(reciterId).folder,
+        files,
+      });
+      if (complete === true)
+        host.reading.set(({ downloaded }) =>
+          downloaded.includes(key) ? {} : { downloaded: [...downloaded, key] },
+        );
+      put(key, undefined);
+    } catch {
+      put(key, { done: 0, total: files.length, error: DOWNLOAD_ERROR });
+      setTimeout(() => {
+        if (state.get().active[key]?.error) put(key, undefined);
+      }, DOWNLOAD_ERROR_MS);
+    }
+  }
+
+  async function cancel(reciterId: string, surah: number) {
+    await host.invoke("cancel_recitation_download", { key: downloadKey(reciterId, surah) });
+  }
+
+  async function remove(reciterId: string, surah: number) {
+    // the basmala file stays: every other surah's download shares it
+    try {
+      await host.invoke("delete_recitation_files", {
+        reciter: reciterId,
+        files: surahVerseFiles(surah),
+      });
+    } catch {
+      // files left behind are still found and played
+    }
+    const key = downloadKey(reciterId, surah);
+    host.reading.set(({ downloaded }) => ({ downloaded: downloaded.filter((k) => k !== key) }));
+  }
+
+  return { state, start, cancel, remove };
+}
