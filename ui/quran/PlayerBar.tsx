@@ -1,5 +1,4 @@
 import { useState } from "preact/hooks";
-import { askConfirm, insideNativeHost } from "../app/bridge";
 import {
   BackIcon,
   ChevronIcon,
@@ -9,9 +8,9 @@ import {
   PauseIcon,
   PlayIcon,
   StopIcon,
-} from "../app/icons";
-import { useSettings } from "../app/use_settings";
-import { useStore } from "../app/use_store";
+} from "../app/screens/icons";
+import { useBridge, useSettings } from "../app/services/app_services";
+import { useStore } from "../app/services/use_store";
 import { formatDigits } from "../prayer/format";
 import type { Downloads } from "./downloads";
 import type { RecitationPlayer } from "./player";
@@ -32,6 +31,7 @@ interface PlayerBarProps {
 
 export function PlayerBar({ surah, currentAyah, player, downloads, open }: PlayerBarProps) {
   const { numerals } = useSettings();
+  const { native, askConfirm } = useBridge();
   const playing = useStore(player.state);
   const { active } = useStore(downloads.state);
   const { reciterId, downloaded } = useStore(readingStore);
@@ -112,7 +112,7 @@ export function PlayerBar({ surah, currentAyah, player, downloads, open }: Playe
           <StopIcon size={18} />
         </button>
       )}
-      {insideNativeHost && scope === "none" && (
+      {native && scope === "none" && (
         <button
           type="button"
           class="round-button download-button"

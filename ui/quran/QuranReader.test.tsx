@@ -38,7 +38,10 @@ const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
 
 function reader(target: VerseRef) {
   const open = vi.fn();
-  const view = renderWithServices(<QuranReader target={target} open={open} back={() => {}} />, services);
+  const view = renderWithServices(
+    <QuranReader target={target} open={open} back={() => {}} />,
+    services,
+  );
   return {
     open,
     retarget: (next: VerseRef) =>

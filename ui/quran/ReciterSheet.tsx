@@ -1,5 +1,5 @@
-import { CheckIcon } from "../app/icons";
-import { useStore } from "../app/use_store";
+import { CheckIcon } from "../app/screens/icons";
+import { useStore } from "../app/services/use_store";
 import type { RecitationPlayer } from "./player";
 import { readingStore } from "./reading_state";
 import { RECITATION_SERVER_NAME, reciterById, RECITERS } from "./reciters";

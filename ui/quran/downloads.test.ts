@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { createStore } from "../app/store";
+import { createStore } from "../app/models/store";
 import { createDownloads, DOWNLOAD_ERROR, type RecitationProgress } from "./downloads";
 import { DEFAULT_READING_STATE, type ReadingState } from "./reading_state";
 

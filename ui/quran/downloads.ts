@@ -1,6 +1,6 @@
 // The interface's half of downloading a surah for offline listening: which downloads run, how
 // far each got, and what is recorded as stored once one completes.
-import { createStore, type Store } from "../app/store";
+import { createStore, type Store } from "../app/models/store";
 import type { ReadingState } from "./reading_state";
 import { reciterById } from "./reciters";
 import { downloadKey, surahFileList, surahVerseFiles } from "./verse_files";

@@ -2,7 +2,7 @@
 // element while a second one fetches the next recording ahead, so the pause between verses is
 // the reciter's. A generation counter lets a newer start or a stop win over a start still
 // waiting for the core's answer about local files.
-import { createStore, type Store } from "../app/store";
+import { createStore, type Store } from "../app/models/store";
 import { formatDigits } from "../prayer/format";
 import { reciterById } from "./reciters";
 import { surahInfo } from "./surahs";

@@ -1,11 +1,17 @@
 // The one recitation player and download tracker of the interface, bound to the page's audio
 // elements, the system media controls and the native core.
-import { insideNativeHost, invokeCommand, listenEvent, localFileUrl } from "../app/bridge";
+import { localFileUrl, type NativeHost } from "../app/services/bridge";
 import { createDownloads, type RecitationProgress } from "./downloads";
 import { createRecitationPlayer, type AudioElement, type MediaControls } from "./player";
 import { readingStore } from "./reading_state";
 
 const LOCAL_PREFIX = "appfile:";
+
+// The player's own door to the core; absent in an ordinary browser, where every verse streams.
+const nativeHost: NativeHost | undefined =
+  typeof window !== "undefined" ? window.__noorviaHost : undefined;
+const invokeCommand = (cmd: string, args: object): Promise<unknown> =>
+  nativeHost ? nativeHost.invoke(cmd, args) : Promise.resolve(null);
 
 /** Per name, the local-file address of the stored recording, or null (also when the core fails). */
 export async function resolveLocalFiles(
@@ -13,7 +19,7 @@ export async function resolveLocalFiles(
   names: string[],
 ): Promise<(string | null)[]> {
   const none = names.map(() => null);
-  if (!insideNativeHost) return none;
+  if (!nativeHost) return none;
   try {
     const paths = await invokeCommand("recitation_paths", { reciter: reciterId, files: names });
     if (!Array.isArray(paths)) return none;
@@ -52,6 +58,9 @@ export const recitationPlayer = createRecitationPlayer({
 
 export const recitationDownloads = createDownloads({
   invoke: invokeCommand,
-  listen: (event, handler) => listenEvent<RecitationProgress>(event, handler),
+  listen: (event, handler) =>
+    nativeHost
+      ? nativeHost.listen(event, (payload) => handler(payload as RecitationProgress))
+      : Promise.resolve(() => {}),
   reading: readingStore,
 });
