@@ -41,17 +41,13 @@ public:
     ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     ::chmod(runtime_.path().c_str(), 0700);
     ::unsetenv("PULSE_SERVER");
-    const int status = std::system("pulseaudio -n --daemonize=yes --exit-idle-time=-1 "
-                                   "--load=module-native-protocol-unix "
-                                   "--load='module-null-sink sink_name=test_null' >/dev/null 2>&1");
-    running =
-        status == 0 && commandOutput("pactl get-default-sink 2>/dev/null").starts_with("test_null");
+    running = std::system((std::string(NOORVIA_TEST_AUDIO) + " sink test_null").c_str()) == 0;
     if (!running)
       std::fprintf(stderr, "PulseAudio could not start here: the playback tests are skipped\n");
   }
   void TearDown() override {
     if (running)
-      std::system("pulseaudio --kill >/dev/null 2>&1");
+      std::system((std::string(NOORVIA_TEST_AUDIO) + " stop").c_str());
   }
 
 private:
@@ -67,12 +63,11 @@ public:
   std::string make(const std::string& name, const std::string& codec, int seconds) {
     const auto path = dir_.path() / name;
     if (!std::filesystem::exists(path)) {
-      const std::string command =
-          "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
-          std::to_string(seconds) + " -ac 2 -ar 44100 -c:a " + codec + " -f " + formatOf(codec) +
-          " '" + path.string() + "'";
+      const std::string command = std::string(NOORVIA_TEST_AUDIO) + " tone '" + path.string() +
+                                  "' " + std::to_string(seconds) + " 440 -ac 2 -ar 44100 -c:a " +
+                                  codec + " -f " + formatOf(codec);
       if (std::system(command.c_str()) != 0)
-        throw std::runtime_error("ffmpeg failed: " + command);
+        throw std::runtime_error("the tone was not written: " + command);
     }
     return path.string();
   }

@@ -30,6 +30,7 @@ export const env = {
 };
 
 const SNI = fileURLToPath(new URL("./sni.py", import.meta.url));
+const TEST_AUDIO = fileURLToPath(new URL("../../tools/test-audio", import.meta.url));
 export const APP_TITLE = "نورفيا";
 
 // ---------------------------------------------------------------- waiting and commands
@@ -110,24 +111,12 @@ export async function generateTone(
 ): Promise<string> {
   const path = `${env.work}/${fileName}`;
   const made = await run(
-    "ffmpeg",
-    [
-      "-loglevel",
-      "error",
-      "-y",
-      "-f",
-      "lavfi",
-      "-i",
-      `sine=frequency=${frequencyHz}:duration=30`,
-      ...extraArgs,
-      "-c:a",
-      "libmp3lame",
-      path,
-    ],
+    TEST_AUDIO,
+    ["tone", path, "30", String(frequencyHz), ...extraArgs, "-c:a", "libmp3lame"],
     60_000,
   );
   if (made.code !== 0 || made.stderr !== "")
-    throw new Error(`ffmpeg could not write ${path}: ${made.stderr.trim()}`);
+    throw new Error(`the tone ${path} was not written: ${made.stderr.trim()}`);
   return path;
 }
 
