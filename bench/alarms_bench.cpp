@@ -4,63 +4,25 @@
 // Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as the default output).
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "alarms/alarm_context.h"
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
 #include "alarms/threads.h"
-#include "app_state.h"
+#include "recording_app_handle.h"
 
 namespace {
 
 using namespace noorvia;
 using Clock = std::chrono::steady_clock;
 
-// Records when each call arrived.
-class TimingHandle : public host::AppHandle {
-public:
-  void emit(std::string_view event, std::string payload) override {
-    record(std::string(event) + " " + payload);
-  }
-  void notify(std::string, std::string) override { record("notify"); }
-  void showMainWindow() override {}
-  void setAlwaysOnTop(bool) override {}
-
-  // Waits for the next call named `what`, returning its arrival time.
-  std::optional<Clock::time_point> waitFor(const std::string& what, std::chrono::seconds timeout) {
-    std::unique_lock lock(mutex_);
-    std::optional<Clock::time_point> found;
-    changed_.wait_for(lock, timeout, [&] {
-      for (auto it = calls_.begin(); it != calls_.end(); ++it)
-        if (it->first == what) {
-          found = it->second;
-          calls_.erase(calls_.begin(), it + 1);
-          return true;
-        }
-      return false;
-    });
-    return found;
-  }
-
-private:
-  void record(std::string call) {
-    {
-      std::lock_guard lock(mutex_);
-      calls_.emplace_back(std::move(call), Clock::now());
-    }
-    changed_.notify_all();
-  }
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::pair<std::string, Clock::time_point>> calls_;
-};
+using TimingHandle = noorvia::testing::RecordingAppHandle;
 
 double ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
@@ -74,18 +36,16 @@ void printStats(const char* what, std::vector<double> values, const char* unit,
 }
 
 void tone(const std::filesystem::path& path, int seconds) {
-  const std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
-                              std::to_string(seconds) + " -ac 2 -ar 44100 -c:a libmp3lame '" +
-                              path.string() + "'";
+  const std::string command = std::string(NOORVIA_TEST_AUDIO) + " tone '" + path.string() + "' " +
+                              std::to_string(seconds) + " 440 -ac 2 -ar 44100 -c:a libmp3lame";
   if (std::system(command.c_str()) != 0)
     std::exit(1);
 }
 
 void benchStop(const std::filesystem::path& longFile) {
   auto handle = std::make_shared<TimingHandle>();
-  auto playing = std::make_shared<std::atomic<bool>>(false);
   auto [sender, receiver] = makeAudioQueue();
-  if (!startAudioThread(std::move(receiver), handle, playing, std::nullopt))
+  if (!startAudioThread(std::move(receiver), handle, std::make_shared<AlarmContext>()))
     std::exit(1);
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
@@ -93,13 +53,13 @@ void benchStop(const std::filesystem::path& longFile) {
     play.sound = longFile.string();
     play.volume = 0.5f;
     sender.send(std::move(play));
-    if (!handle->waitFor("adhan-state true", std::chrono::seconds(10)))
+    if (!handle->waitForNext("emit adhan-state true", std::chrono::seconds(10)))
       std::exit(2);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(100 + 37 * i % 200)); // land anywhere in the poll
     const auto stopAt = Clock::now();
     sender.send(StopCommand{});
-    auto ended = handle->waitFor("adhan-state false", std::chrono::seconds(10));
+    auto ended = handle->waitForNext("emit adhan-state false", std::chrono::seconds(10));
     if (!ended)
       std::exit(3);
     latencies.push_back(ms(*ended - stopAt));
@@ -109,13 +69,13 @@ void benchStop(const std::filesystem::path& longFile) {
 
 void benchFiring(const std::filesystem::path& resources) {
   auto handle = std::make_shared<TimingHandle>();
-  auto state = std::make_shared<AppState>();
+  auto state = std::make_shared<AlarmContext>();
   auto [sender, receiver] = makeAudioQueue();
   state->audioCommands = sender;
-  state->adhanPlaying = std::make_shared<std::atomic<bool>>(false);
-  if (!startAudioThread(std::move(receiver), handle, state->adhanPlaying, resources))
+  state->resourceDir = resources;
+  if (!startAudioThread(std::move(receiver), handle, state))
     std::exit(1);
-  if (!startSchedulerThread(handle, state->schedule, state))
+  if (!startSchedulerThread(handle, state))
     std::exit(1);
 
   // Alarms at uneven offsets, so that they would fall at different points of a polling period.
@@ -131,8 +91,8 @@ void benchFiring(const std::filesystem::path& resources) {
   std::vector<double> toNotification, toSound;
   for (const auto& alarm : alarms) {
     const auto due = wallToSteady + std::chrono::milliseconds(alarm.triggerAt - now);
-    auto notified = handle->waitFor("notify", std::chrono::seconds(40));
-    auto sounding = handle->waitFor("adhan-state true", std::chrono::seconds(10));
+    auto notified = handle->waitForNext("notify t | b", std::chrono::seconds(40));
+    auto sounding = handle->waitForNext("emit adhan-state true", std::chrono::seconds(10));
     if (!notified || !sounding)
       std::exit(4);
     toNotification.push_back(ms(*notified - due));

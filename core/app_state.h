@@ -1,41 +1,14 @@
 #pragma once
-// The one shared application record, reachable from every command.
-#include <atomic>
+// The contexts of the core's subsystems, built once at start-up and handed to the command
+// tables and the tray when they are built.
 #include <memory>
-#include <mutex>
 
-#include "alarms/audio_queue.h"
-#include "alarms/schedule_state.h"
+#include "alarms/alarm_context.h"
 
 namespace noorvia {
 
-struct Preferences {
-  float volume = 0.9f; // stored as received; clamped when a playback starts
-  bool showWindowOnAdhan = true;
-};
-
-// Preferences under a mutex of their own, held only for a copy or a replacement.
-class SharedPreferences {
-public:
-  Preferences get() const {
-    std::lock_guard lock(mutex_);
-    return value_;
-  }
-  void set(Preferences value) {
-    std::lock_guard lock(mutex_);
-    value_ = value;
-  }
-
-private:
-  mutable std::mutex mutex_;
-  Preferences value_;
-};
-
 struct AppState {
-  AudioSender audioCommands;
-  std::shared_ptr<std::atomic<bool>> adhanPlaying = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<ScheduleState> schedule = std::make_shared<ScheduleState>();
-  SharedPreferences preferences;
+  std::shared_ptr<AlarmContext> alarms = std::make_shared<AlarmContext>();
 };
 
 } // namespace noorvia

@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-#include "alarm_commands.h"
-#include "app_state.h"
+#include "alarms/alarm_commands.h"
 
 namespace noorvia {
 
@@ -11,9 +10,8 @@ using host::Args;
 using host::CommandContext;
 using host::CommandEntry;
 using host::CommandResult;
-using host::Json;
 
-std::vector<CommandEntry> shellCommands() {
+std::vector<CommandEntry> shellCommands(std::shared_ptr<const AlarmContext> alarms) {
   return {
       {"set_tray_tooltip",
        {host::stringArg("text")},
@@ -23,25 +21,24 @@ std::vector<CommandEntry> shellCommands() {
        })},
       {"release_always_on_top",
        {},
-       host::SyncRun([](const Args&, CommandContext& context) -> CommandResult {
+       host::SyncRun([alarms](const Args&, CommandContext& context) -> CommandResult {
          // The page sends this when a playback ends; if another one has started meanwhile
          // (an alarm right after a preview), its raised window must stay raised. The audio
          // thread releases the window itself at the end of every playback.
-         auto state = context.state.get<AppState>();
-         if (!state || !state->adhanPlaying->load())
+         if (!alarms->adhanPlaying->load())
            context.app.setAlwaysOnTop(false);
          return Json();
        })},
   };
 }
 
-std::vector<CommandEntry> commandTable() {
-  std::vector<CommandEntry> table = shellCommands();
+std::vector<CommandEntry> commandTable(const AppState& state) {
+  std::vector<CommandEntry> table = shellCommands(state.alarms);
   auto append = [&table](std::vector<CommandEntry> more) {
     table.insert(table.end(), std::make_move_iterator(more.begin()),
                  std::make_move_iterator(more.end()));
   };
-  append(alarmCommands());
+  append(alarmCommands(state.alarms));
   return table;
 }
 

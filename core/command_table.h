@@ -1,22 +1,22 @@
 #pragma once
 // The command surface of the core: one table, name → declared arguments → run function.
 //
-// Adding commands from another file is one line: write a function returning your entries,
-//   std::vector<host::CommandEntry> alarmCommands();   // e.g. core/alarm_commands.h/.cpp
-// and append it in commandTable() (core/command_table.cpp). Entries are host::CommandEntry
+// A subsystem adds its commands with a function returning its entries, built from the
+// context they need (e.g. alarmCommands(alarms) in core/alarms/alarm_commands.h), appended in
+// commandTable() (core/command_table.cpp). Entries are host::CommandEntry
 // (core/host/commands.h); arguments are declared with the helpers of core/host/command_args.h,
-// records with host::customArg. Commands reach AppState through
-// `context.state.get<AppState>()` and the window/tray through `context.app`.
+// records with host::customArg. The window and tray are reached through `context.app`.
 #include <vector>
 
+#include "app_state.h"
 #include "host/commands.h"
 
 namespace noorvia {
 
 // The commands that belong to the window and the tray.
-std::vector<host::CommandEntry> shellCommands();
+std::vector<host::CommandEntry> shellCommands(std::shared_ptr<const AlarmContext> alarms);
 
 // Every command of the core.
-std::vector<host::CommandEntry> commandTable();
+std::vector<host::CommandEntry> commandTable(const AppState& state);
 
 } // namespace noorvia

@@ -18,12 +18,11 @@ void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown)
     app.minimiseMainWindow();
 }
 
-void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state) {
+void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AlarmContext& alarms) {
   if (entryId == "show") {
     app.showMainWindow();
   } else if (entryId == "stop") {
-    if (state)
-      state->audioCommands.send(StopCommand{});
+    alarms.audioCommands.send(StopCommand{});
   } else if (entryId == "quit") {
     app.exit(0);
   }

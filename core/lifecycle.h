@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app_state.h"
+#include "alarms/alarm_context.h"
 #include "host/app_handle.h"
 #include "host/application.h"
 
@@ -21,6 +21,6 @@ bool startsHidden(const std::vector<std::string>& arguments);
 void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown);
 
 // The tray menu's entries: "show", "stop", "quit"; any other id does nothing.
-void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AppState* state);
+void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AlarmContext& alarms);
 
 } // namespace noorvia

@@ -6,7 +6,6 @@ namespace {
 using host::Args;
 using host::CommandContext;
 using host::CommandResult;
-using host::Json;
 
 using Files = std::vector<std::string>;
 

@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include <atomic>
 #include <memory>
 
 #include "alarms/threads.h"
@@ -20,27 +19,14 @@
 namespace noorvia {
 namespace {
 
-std::expected<void, std::string> startupHook(host::Application& app) {
+// Starts the worker threads and the tray; runs in the first instance only.
+std::expected<void, std::string> startupHook(host::Application& app, const AppState& state,
+                                             AudioReceiver audioReceiver) {
   std::shared_ptr<host::AppHandle> handle = app.handle();
-
-  auto [audioSender, audioReceiver] = makeAudioQueue();
-  auto adhanPlaying = std::make_shared<std::atomic<bool>>(false);
-  std::optional<std::filesystem::path> resources;
-  if (auto found = host::resourceDir())
-    resources = *found;
-  if (auto started = startAudioThread(std::move(audioReceiver), handle, adhanPlaying, resources);
-      !started)
+  std::shared_ptr<AlarmContext> alarms = state.alarms;
+  if (auto started = startAudioThread(std::move(audioReceiver), handle, alarms); !started)
     host::fatal("spawn audio thread: " + started.error());
-
-  auto schedule = std::make_shared<ScheduleState>();
-
-  auto state = std::make_shared<AppState>();
-  state->audioCommands = audioSender;
-  state->adhanPlaying = adhanPlaying;
-  state->schedule = schedule;
-  app.state().manage(state);
-
-  if (auto started = startSchedulerThread(handle, schedule, state); !started)
+  if (auto started = startSchedulerThread(handle, alarms); !started)
     host::fatal("spawn scheduler thread: " + started.error());
 
   if (!host::installDefaultWindowIcon())
@@ -51,8 +37,9 @@ std::expected<void, std::string> startupHook(host::Application& app) {
       .title = std::string(config::PRODUCT_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", "إظهار نورفيا"}, {"stop", "إيقاف الأذان"}, {"", ""}, {"quit", "خروج"}},
-      .onMenuEntry = [handle,
-                      state](const std::string& id) { trayMenuHandler(id, *handle, state.get()); },
+      .onMenuEntry = [handle, alarms](const std::string& id) {
+        trayMenuHandler(id, *handle, *alarms);
+      },
       .onLeftClick = [handle] { handle->toggleMainWindow(); },
   });
   if (!tray)
@@ -79,6 +66,14 @@ int runNoorvia(int argc, char** argv) {
   auto recitations = std::make_shared<RecitationService>(
       *dataDir, RecitationServer{.base = std::string(config::recitationServerBase()),
                                  .caFile = std::string(config::recitationServerCa())});
+  AppState state;
+  auto [audioSender, audioReceiver] = makeAudioQueue();
+  state.alarms->audioCommands = std::move(audioSender);
+  if (auto found = host::resourceDir())
+    state.alarms->resourceDir = *found;
+  // The setup hook is copyable; the receiver is not.
+  auto receiver = std::make_shared<AudioReceiver>(std::move(audioReceiver));
+
   host::Application app(config::appConfig(*dataDir, *cacheDir));
   std::shared_ptr<host::AppHandle> handle = app.handle();
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
@@ -89,11 +84,13 @@ int runNoorvia(int argc, char** argv) {
                                     std::string(config::PRODUCT_NAME), {std::string(HIDDEN_FLAG)}))
       .plugin(host::dialogsPlugin())
       .plugin(host::relaunchPlugin())
-      .setup(startupHook)
+      .setup([&state, receiver](host::Application& started) {
+        return startupHook(started, state, std::move(*receiver));
+      })
       .onWindowEvent([handle, &app](host::WindowEvent& event) {
         hideOnClose(event, *handle, app.trayShown());
       })
-      .commands(commandTable())
+      .commands(commandTable(state))
       .commands(recitationCommands(recitations));
   const int status = app.run(argc, argv);
   recitations->stop();

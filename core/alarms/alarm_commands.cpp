@@ -1,11 +1,10 @@
-#include "alarm_commands.h"
+#include "alarms/alarm_commands.h"
 
 #include <memory>
 
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
 #include "alarms/timing.h"
-#include "app_state.h"
 
 namespace noorvia {
 namespace {
@@ -13,7 +12,6 @@ namespace {
 using host::Args;
 using host::CommandContext;
 using host::CommandResult;
-using host::Json;
 
 // The alarm list is checked as a whole by the strict reader when the command runs,
 // so that a rejection carries the reader's own message.
@@ -62,62 +60,49 @@ private:
   host::Responder respond_;
 };
 
-// Wraps a command body that needs AppState.
-host::SyncRun withState(std::function<CommandResult(const Args&, AppState&)> body) {
-  return [body = std::move(body)](const Args& args, CommandContext& context) -> CommandResult {
-    auto state = context.state.get<AppState>();
-    if (!state)
-      return std::unexpected(std::string("application state is not registered"));
-    return body(args, *state);
-  };
-}
-
 } // namespace
 
-std::vector<host::CommandEntry> alarmCommands() {
+std::vector<host::CommandEntry> alarmCommands(std::shared_ptr<AlarmContext> alarms) {
   return {
       {"set_schedule",
        {alarmListArg()},
-       withState([](const Args& args, AppState& state) -> CommandResult {
-         auto alarms = readAlarms(args.get<Json>("alarms"));
-         if (!alarms)
-           return std::unexpected(alarms.error());
-         return Json(setSchedule(*state.schedule, std::move(*alarms), systemNowMillis()));
+       host::SyncRun([alarms](const Args& args, CommandContext&) -> CommandResult {
+         auto list = readAlarms(args.get<Json>("alarms"));
+         if (!list)
+           return std::unexpected(list.error());
+         return Json(setSchedule(*alarms->schedule, std::move(*list), systemNowMillis()));
        })},
-      {"next_alarm", {}, withState([](const Args&, AppState& state) -> CommandResult {
-         auto next = nextAlarm(*state.schedule, systemNowMillis());
+      {"next_alarm", {}, host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
+         auto next = nextAlarm(*alarms->schedule, systemNowMillis());
          return next ? alarmToJson(*next) : Json();
        })},
       {"set_preferences",
        {preferencesArg()},
-       withState([](const Args& args, AppState& state) -> CommandResult {
-         state.preferences.set(args.get<Preferences>("prefs"));
+       host::SyncRun([alarms](const Args& args, CommandContext&) -> CommandResult {
+         alarms->preferences.set(args.get<Preferences>("prefs"));
          return Json();
        })},
       {"play_adhan",
        {host::optionalStringArg("sound")},
-       host::AsyncRun([](const Args& args, CommandContext& context, host::Responder respond) {
-         auto state = context.state.get<AppState>();
-         if (!state) {
-           respond(std::unexpected(std::string("application state is not registered")));
-           return;
-         }
+       host::AsyncRun([alarms](const Args& args, CommandContext&, host::Responder respond) {
          // The audio thread resolves the reference: a user's path may sit on a mount that
          // hangs, and the event loop must not wait on it.
          auto answer = std::make_shared<PreviewAnswer>(std::move(respond));
-         state->audioCommands.send(
+         alarms->audioCommands.send(
              PlayCommand{.sound = args.get<std::optional<std::string>>("sound"),
-                         .volume = state->preferences.get().volume,
+                         .volume = alarms->preferences.get().volume,
                          .alarm = std::nullopt,
                          .raiseWindow = false,
                          .onResolved = [answer](bool found) { answer->resolved(found); }});
        })},
-      {"stop_adhan", {}, withState([](const Args&, AppState& state) -> CommandResult {
-         state.audioCommands.send(StopCommand{});
+      {"stop_adhan", {}, host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
+         alarms->audioCommands.send(StopCommand{});
          return Json();
        })},
-      {"is_adhan_playing", {}, withState([](const Args&, AppState& state) -> CommandResult {
-         return Json(state.adhanPlaying->load());
+      {"is_adhan_playing",
+       {},
+       host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
+         return Json(alarms->adhanPlaying->load());
        })},
   };
 }

@@ -5,7 +5,7 @@
 namespace noorvia {
 namespace {
 
-using json = host::Json;
+using json = Json;
 
 std::expected<std::int64_t, std::string> readInteger(const json& object, const char* key) {
   const auto it = object.find(key);
@@ -89,7 +89,7 @@ std::expected<std::vector<Alarm>, std::string> readAlarms(const json& value) {
 }
 
 std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text) {
-  auto parsed = host::parseJsonRejectingDuplicateKeys(text);
+  auto parsed = parseJsonRejectingDuplicateKeys(text);
   if (!parsed)
     return std::unexpected(parsed.error());
   return readAlarms(*parsed);
@@ -109,7 +109,7 @@ json alarmToJson(const Alarm& alarm) {
 }
 
 std::string writeAlarm(const Alarm& alarm) {
-  return host::dumpJson(alarmToJson(alarm));
+  return dumpJson(alarmToJson(alarm));
 }
 
 } // namespace noorvia

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "alarms/schedule_state.h"
-#include "host/json_text.h"
+#include "common/json_text.h"
 
 namespace noorvia {
 
 // `id` and `triggerAt` must be JSON integers within int64; `kind`, `title`, `body` strings;
 // `event`, `sound`, `url` string, null or absent. Other keys are ignored.
-std::expected<Alarm, std::string> readAlarm(const host::Json& value);
+std::expected<Alarm, std::string> readAlarm(const Json& value);
 // A JSON array of alarms; the first bad element rejects the whole list.
-std::expected<std::vector<Alarm>, std::string> readAlarms(const host::Json& value);
+std::expected<std::vector<Alarm>, std::string> readAlarms(const Json& value);
 std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text);
 
 // All eight keys in their fixed order; absent values as null.
-host::Json alarmToJson(const Alarm& alarm);
+Json alarmToJson(const Alarm& alarm);
 // alarmToJson as compact text.
 std::string writeAlarm(const Alarm& alarm);
 

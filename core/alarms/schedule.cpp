@@ -53,26 +53,26 @@ std::vector<DueAlarm> takeDueAlarms(ScheduleState& schedule, std::int64_t now) {
   return due;
 }
 
-void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AppState& state) {
+void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AlarmContext& alarms) {
   for (const auto& [alarm, action] : due) {
     if (action == AlarmAction::notify) {
       app.notify(alarm.title, alarm.body);
       continue;
     }
-    const Preferences prefs = state.preferences.get();
+    const Preferences prefs = alarms.preferences.get();
     // Queued first so that the sound starts while the notification travels.
-    state.audioCommands.send(PlayCommand{.sound = alarm.sound,
-                                         .volume = prefs.volume,
-                                         .alarm = alarm,
-                                         .raiseWindow = prefs.showWindowOnAdhan,
-                                         .onResolved = {}});
+    alarms.audioCommands.send(PlayCommand{.sound = alarm.sound,
+                                          .volume = prefs.volume,
+                                          .alarm = alarm,
+                                          .raiseWindow = prefs.showWindowOnAdhan,
+                                          .onResolved = {}});
     app.notify(alarm.title, alarm.body);
   }
 }
 
-void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       std::int64_t now) {
-  carryOutAlarms(takeDueAlarms(schedule, now), app, state);
+  carryOutAlarms(takeDueAlarms(schedule, now), app, alarms);
 }
 
 std::int64_t nextWakeMillis(ScheduleState& schedule, std::int64_t now,

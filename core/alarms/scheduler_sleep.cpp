@@ -86,10 +86,11 @@ private:
     g_free(address);
     if (!bus_)
       return; // no system bus: the timer and the period still bound every sleep
-    // Signals are delivered in the thread-default context of the subscribing call.
+    // Signals are delivered in the thread-default context of the subscribing call. Any client
+    // may send this signal on the system bus; only the one from logind's name counts.
     g_main_context_push_thread_default(context_);
     subscription_ = g_dbus_connection_signal_subscribe(
-        bus_, nullptr, "org.freedesktop.login1.Manager", "PrepareForSleep",
+        bus_, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
         "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
         +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
             GVariant* parameters, gpointer self) {

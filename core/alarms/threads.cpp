@@ -122,11 +122,11 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
   }
 }
 
-void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       const SchedulerClock& clock, SchedulerSleep& sleep) {
   do {
     const std::int64_t now = clock.nowMillis();
-    runSchedulerPass(schedule, app, state, now);
+    runSchedulerPass(schedule, app, alarms, now);
     if (!sleep.sleepUntil(nextWakeMillis(schedule, now, clock.period)))
       return;
   } while (true);
@@ -134,33 +134,28 @@ void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AppSt
 
 std::expected<void, std::string> startAudioThread(AudioReceiver commands,
                                                   std::shared_ptr<host::AppHandle> app,
-                                                  std::shared_ptr<std::atomic<bool>> adhanPlaying,
-                                                  std::optional<std::filesystem::path> resourceDir,
+                                                  std::shared_ptr<AlarmContext> alarms,
                                                   AudioClock clock) {
   return spawnNamed("adhan-audio", [commands = std::move(commands), app = std::move(app),
-                                    adhanPlaying = std::move(adhanPlaying),
-                                    resourceDir = std::move(resourceDir),
-                                    clock = std::move(clock)]() mutable {
-    runAudioLoop(commands, *app, *adhanPlaying, resourceDir, clock);
+                                    alarms = std::move(alarms), clock = std::move(clock)]() mutable {
+    runAudioLoop(commands, *app, *alarms->adhanPlaying, alarms->resourceDir, clock);
   });
 }
 
 std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppHandle> app,
-                                                      std::shared_ptr<ScheduleState> schedule,
-                                                      std::shared_ptr<const AppState> state,
+                                                      std::shared_ptr<const AlarmContext> alarms,
                                                       SchedulerClock clock,
                                                       std::shared_ptr<SchedulerSleep> sleep) {
   if (!sleep)
     sleep = makeWallClockSleep();
   {
-    std::lock_guard lock(schedule->mutex);
-    schedule->sleep = sleep;
+    std::lock_guard lock(alarms->schedule->mutex);
+    alarms->schedule->sleep = sleep;
   }
-  return spawnNamed("adhan-scheduler",
-                    [app = std::move(app), schedule = std::move(schedule), state = std::move(state),
-                     clock = std::move(clock), sleep = std::move(sleep)] {
-                      runSchedulerLoop(*schedule, *app, *state, clock, *sleep);
-                    });
+  return spawnNamed("adhan-scheduler", [app = std::move(app), alarms = std::move(alarms),
+                                        clock = std::move(clock), sleep = std::move(sleep)] {
+    runSchedulerLoop(*alarms->schedule, *app, *alarms, clock, *sleep);
+  });
 }
 
 } // namespace noorvia

@@ -12,25 +12,24 @@
 #include "alarms/schedule_state.h"
 #include "alarms/scheduler_sleep.h"
 #include "alarms/timing.h"
-#include "app_state.h"
+#include "alarms/alarm_context.h"
 #include "host/app_handle.h"
 
 namespace noorvia {
 
-// "adhan-audio": plays what arrives on the queue, resolving sound references against
-// `resourceDir`; ends when every sender is gone.
+// "adhan-audio": plays what arrives on the queue, resolving sound references against the
+// context's resource folder and keeping its `adhanPlaying`; ends when every sender is gone.
+// Any thread.
 std::expected<void, std::string> startAudioThread(AudioReceiver commands,
                                                   std::shared_ptr<host::AppHandle> app,
-                                                  std::shared_ptr<std::atomic<bool>> adhanPlaying,
-                                                  std::optional<std::filesystem::path> resourceDir,
+                                                  std::shared_ptr<AlarmContext> alarms,
                                                   AudioClock clock = {});
 
 // "adhan-scheduler": a pass over `schedule` at once, then one whenever an alarm falls due,
 // the period has passed, the wall clock was set, the machine resumed or the schedule changed.
-// Preferences and the audio queue are taken from `state`.
+// The schedule, preferences and audio queue are the context's. Any thread.
 std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppHandle> app,
-                                                      std::shared_ptr<ScheduleState> schedule,
-                                                      std::shared_ptr<const AppState> state,
+                                                      std::shared_ptr<const AlarmContext> alarms,
                                                       SchedulerClock clock = {},
                                                       std::shared_ptr<SchedulerSleep> sleep = {});
 
@@ -39,7 +38,7 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
                   const std::optional<std::filesystem::path>& resourceDir,
                   const AudioClock& clock);
 // Passes and sleeps until the sleep refuses.
-void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AppState& state,
+void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       const SchedulerClock& clock, SchedulerSleep& sleep);
 
 } // namespace noorvia

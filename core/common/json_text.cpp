@@ -1,10 +1,10 @@
-#include "host/json_text.h"
+#include "common/json_text.h"
 
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
-namespace noorvia::host {
+namespace noorvia {
 namespace {
 
 struct DuplicateKey : std::runtime_error {
@@ -45,4 +45,4 @@ std::string dumpJson(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-} // namespace noorvia::host
+} // namespace noorvia

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace noorvia::host {
+namespace noorvia {
 
 using Json = nlohmann::ordered_json;
 
@@ -18,4 +18,4 @@ std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_vie
 // Compact text. Strings built in code may hold invalid UTF-8; it is replaced rather than thrown.
 std::string dumpJson(const Json& value);
 
-} // namespace noorvia::host
+} // namespace noorvia

@@ -18,18 +18,15 @@ public:
   // Show, leave the minimised state and take the focus (each step best-effort).
   virtual void showMainWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
-
-  // Added for the tray and the shell; the defaults do nothing so that test doubles
-  // need not implement them.
-  virtual void hideMainWindow() {}
+  virtual void hideMainWindow() = 0;
   // Iconifies the window: the way out of sight when no tray could bring it back.
-  virtual void minimiseMainWindow() {}
+  virtual void minimiseMainWindow() = 0;
   // Hides a visible window (a minimised one counts as visible), otherwise shows it.
-  virtual void toggleMainWindow() {}
+  virtual void toggleMainWindow() = 0;
   // Replaces the tooltip of the tray icon `main`, if there is one.
-  virtual void setTrayTooltip(std::string /*text*/) {}
+  virtual void setTrayTooltip(std::string text) = 0;
   // Leaves the event loop; the process then ends with `status`.
-  virtual void exit(int /*status*/) {}
+  virtual void exit(int status) = 0;
 };
 
 } // namespace noorvia::host

@@ -60,7 +60,6 @@ struct Application::Impl final : HandleTarget {
   AssetSchemeSource assetSource;
   BridgeEndpoint bridge;
   CommandRegistry registry;
-  StateRegistry state;
   std::vector<Plugin> plugins;
   std::vector<CommandEntry> appCommands;
   SecondStartHandler onSecondStart;
@@ -183,7 +182,7 @@ Application::Application(AppConfig config) : impl_(std::make_unique<Impl>(std::m
   impl_->owner = this;
   impl_->handle = std::make_shared<MainThreadHandle>(*impl_);
   impl_->commandContext =
-      std::make_unique<CommandContext>(CommandContext{*impl_->handle, impl_->state});
+      std::make_unique<CommandContext>(CommandContext{*impl_->handle});
 }
 
 Application::~Application() {
@@ -211,9 +210,6 @@ Application& Application::commands(std::vector<CommandEntry> entries) {
   for (auto& entry : entries)
     impl_->appCommands.push_back(std::move(entry));
   return *this;
-}
-StateRegistry& Application::state() {
-  return impl_->state;
 }
 std::shared_ptr<AppHandle> Application::handle() {
   return impl_->handle;

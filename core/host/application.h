@@ -1,6 +1,6 @@
 #pragma once
 // The application builder over GTK + WebKitGTK: gathers the facilities (plugins), commands,
-// handlers and state, then builds the window, web view and schemes and runs the event loop.
+// and handlers, then builds the window, web view and schemes and runs the event loop.
 // No GTK type appears here. Built and run on the main thread; only the handle (app_handle.h)
 // crosses to other threads.
 #include <expected>
@@ -13,7 +13,6 @@
 #include "host/app_handle.h"
 #include "host/assets.h"
 #include "host/commands.h"
-#include "host/state_registry.h"
 
 namespace noorvia::host {
 
@@ -71,7 +70,6 @@ public:
   Application& onWindowEvent(WindowEventHandler handler);
   Application& commands(std::vector<CommandEntry> entries);
 
-  StateRegistry& state();
   // The handle may be kept and used from any thread for the life of the process.
   std::shared_ptr<AppHandle> handle();
   // The process's arguments, the program path included.

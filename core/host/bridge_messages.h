@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "host/commands.h"
-#include "host/json_text.h"
+#include "common/json_text.h"
 
 namespace noorvia::host {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/json_text.h"
+#include "common/json_text.h"
 
 namespace noorvia::host {
 

@@ -12,7 +12,6 @@
 
 #include "host/app_handle.h"
 #include "host/command_args.h"
-#include "host/state_registry.h"
 
 namespace noorvia::host {
 
@@ -21,10 +20,10 @@ using CommandResult = std::expected<Json, std::string>;
 // Completes one call. Call exactly once, from any thread.
 using Responder = std::function<void(CommandResult)>;
 
-// What a command may reach. Lives as long as the application.
+// What every command may reach; anything else a command needs is captured when its table is
+// built. Lives as long as the application.
 struct CommandContext {
   AppHandle& app;
-  StateRegistry& state;
 };
 
 using SyncRun = std::function<CommandResult(const Args&, CommandContext&)>;

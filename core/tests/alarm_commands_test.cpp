@@ -1,4 +1,4 @@
-#include "alarm_commands.h"
+#include "alarms/alarm_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,14 @@ namespace noorvia {
 namespace {
 
 using host::CommandResult;
-using host::Json;
 
 class AlarmCommands : public ::testing::Test {
 protected:
   AlarmCommands() {
-    EXPECT_TRUE(registry.add(commandTable()));
+    EXPECT_TRUE(registry.add(commandTable({.alarms = state})));
     auto [sender, receiver] = makeAudioQueue();
     state->audioCommands = std::move(sender);
     receiver_.emplace(std::move(receiver));
-    states.manage(state);
   }
 
   CommandResult call(const std::string& name, const Json& args = Json()) {
@@ -40,10 +38,9 @@ protected:
     return {{"id", id}, {"triggerAt", triggerAt}, {"kind", "adhan"}, {"title", "t"}, {"body", "b"}};
   }
 
-  std::shared_ptr<AppState> state = std::make_shared<AppState>();
-  host::StateRegistry states;
+  std::shared_ptr<AlarmContext> state = std::make_shared<AlarmContext>();
   testing::RecordingAppHandle app;
-  host::CommandContext context{app, states};
+  host::CommandContext context{app};
   host::CommandRegistry registry;
 
 private:

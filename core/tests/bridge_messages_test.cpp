@@ -12,14 +12,12 @@ namespace noorvia {
 namespace {
 
 using host::CommandResult;
-using host::Json;
 
 // Drives the real command table through the same text the page posts.
 class BridgeMessages : public ::testing::Test {
 protected:
   BridgeMessages() {
-    EXPECT_TRUE(registry.add(commandTable()));
-    states.manage(state);
+    EXPECT_TRUE(registry.add(commandTable(state)));
   }
 
   // The answer to `text`, or nullopt when the message was dropped unanswered.
@@ -31,10 +29,9 @@ protected:
     return answer;
   }
 
-  std::shared_ptr<AppState> state = std::make_shared<AppState>();
-  host::StateRegistry states;
+  AppState state;
   testing::RecordingAppHandle app;
-  host::CommandContext context{app, states};
+  host::CommandContext context{app};
   host::CommandRegistry registry;
 };
 
@@ -76,8 +73,8 @@ TEST_F(BridgeMessages, ARepeatedKeyAnywhereRejectsTheCallAndNothingRuns) {
               std::string("invalid bridge message: duplicate key \"") + c.key + "\"")
         << c.label;
   }
-  ASSERT_EQ(state->schedule->alarms.size(), 1u);
-  EXPECT_EQ(state->schedule->alarms[0].id, 10);
+  ASSERT_EQ(state.alarms->schedule->alarms.size(), 1u);
+  EXPECT_EQ(state.alarms->schedule->alarms[0].id, 10);
 }
 
 TEST_F(BridgeMessages, MessagesWithoutAnAnswerableIdAreDroppedAndACallNeedsACommand) {

@@ -6,7 +6,7 @@
 
 #include "command_table.h"
 #include "host/commands.h"
-#include "shell_app_handle.h"
+#include "recording_app_handle.h"
 
 namespace noorvia {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 using host::Args;
 using host::ArgSpec;
 using host::CommandResult;
-using host::Json;
 
 struct KindCase {
   const char* label;
@@ -86,9 +85,8 @@ protected:
     return out;
   }
 
-  testing::ShellAppHandle app;
-  host::StateRegistry state;
-  host::CommandContext context{app, state};
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app};
   host::CommandRegistry registry;
 };
 
@@ -133,18 +131,17 @@ TEST_F(Registry, DuplicatesAreRefusedAndThrowingCommandsRejectOnce) {
 }
 
 TEST_F(Registry, ShellCommandsReachTheTrayAndTheWindow) {
-  ASSERT_TRUE(registry.add(shellCommands()));
+  ASSERT_TRUE(registry.add(shellCommands(std::make_shared<AlarmContext>())));
   EXPECT_FALSE(call("set_tray_tooltip", {{"text", nullptr}}));
   EXPECT_EQ(call("set_tray_tooltip", {{"text", "الفجر بعد ١٠ دقائق"}, {"extra", 1}}).value(),
             Json());
   EXPECT_EQ(call("release_always_on_top", {{"ignored", "x"}}).value(), Json());
-  EXPECT_EQ(app.shell, (std::vector<std::string>{"tooltip الفجر بعد ١٠ دقائق"}));
-  EXPECT_EQ(app.calls(), (std::vector<std::string>{"top off"}));
+  EXPECT_EQ(app.calls(), (std::vector<std::string>{"tooltip الفجر بعد ١٠ دقائق", "top off"}));
 }
 
 TEST(CommandTable, NamesAreUniqueAndCoverTheShell) {
   host::CommandRegistry registry;
-  ASSERT_TRUE(registry.add(commandTable()));
+  ASSERT_TRUE(registry.add(commandTable(AppState{})));
   for (const char* name :
        {"set_tray_tooltip", "release_always_on_top", "set_schedule", "next_alarm",
         "set_preferences", "play_adhan", "stop_adhan", "is_adhan_playing"})

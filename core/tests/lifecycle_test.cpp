@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_app_handle.h"
+#include "recording_app_handle.h"
 
 namespace noorvia {
 namespace {
@@ -23,26 +23,24 @@ TEST(Lifecycle, OnlyTheExactHiddenFlagStartsHidden) {
 
 TEST(Lifecycle, ClosingHidesToTheTrayOrMinimisesWithoutOne) {
   for (const auto& [trayShown, action] : {std::pair{true, "hide"}, std::pair{false, "minimise"}}) {
-    testing::ShellAppHandle app;
+    testing::RecordingAppHandle app;
     host::WindowEvent close{"main", host::WindowEvent::Kind::CloseRequested};
     hideOnClose(close, app, trayShown);
     EXPECT_TRUE(close.preventDefault);
-    EXPECT_EQ(app.shell, std::vector<std::string>{action});
+    EXPECT_EQ(app.calls(), std::vector<std::string>{action});
   }
 }
 
 TEST(Lifecycle, TrayMenuEntriesShowStopAndQuit) {
-  testing::ShellAppHandle app;
-  AppState state;
+  testing::RecordingAppHandle app;
+  AlarmContext alarms;
   auto [sender, receiver] = makeAudioQueue();
-  state.audioCommands = sender;
+  alarms.audioCommands = sender;
 
   for (const char* id : {"show", "stop", "quit", "Show", "", "separator"})
-    trayMenuHandler(id, app, &state);
-  trayMenuHandler("stop", app, nullptr); // no state: nothing to stop, nothing breaks
+    trayMenuHandler(id, app, alarms);
 
-  EXPECT_EQ(app.calls(), std::vector<std::string>{"show"});
-  EXPECT_EQ(app.shell, std::vector<std::string>{"exit 0"});
+  EXPECT_EQ(app.calls(), (std::vector<std::string>{"show", "exit 0"}));
   auto queued = receiver.receiveUntil(std::chrono::steady_clock::now());
   ASSERT_TRUE(queued);
   EXPECT_TRUE(std::holds_alternative<StopCommand>(*queued));

@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::CommandResult;
-using host::Json;
 
 const std::string FOLDER = "Test_64kbps";
 
@@ -87,9 +86,8 @@ TEST_F(RecitationDownload, StoredFilesAreSkippedAndEveryFileReportsProgressInOrd
       scratch.path(), RecitationServer{.base = server->base(), .caFile = server->caFile()});
   host::CommandRegistry registry;
   ASSERT_TRUE(registry.add(recitationCommands(service)));
-  host::StateRegistry states;
   testing::RecordingAppHandle app;
-  host::CommandContext context{app, states};
+  host::CommandContext context{app};
   std::promise<CommandResult> answer;
   const auto before = server->requests().size();
   registry.dispatch("download_recitation",

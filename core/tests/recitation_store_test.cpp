@@ -11,7 +11,6 @@ namespace noorvia {
 namespace {
 
 using host::CommandResult;
-using host::Json;
 
 TEST(RecitationNames, SafeNamesAndVerseFileNames) {
   struct Case {
@@ -71,9 +70,8 @@ protected:
   testing::ScratchDir scratch;
   std::shared_ptr<RecitationService> service =
       std::make_shared<RecitationService>(scratch.path(), RecitationServer{});
-  host::StateRegistry states;
   testing::RecordingAppHandle app;
-  host::CommandContext context{app, states};
+  host::CommandContext context{app};
   host::CommandRegistry registry;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
-// An application handle that records every request, in order, for the alarm tests.
+// An application handle that records every request, in order and with its arrival time.
+// Shared by the C++ tests and the alarm benchmark; callable from any thread.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace noorvia::testing {
 
 class RecordingAppHandle : public host::AppHandle {
 public:
+  using Clock = std::chrono::steady_clock;
+
   void emit(std::string_view event, std::string payloadJson) override {
     record("emit " + std::string(event) + " " + payloadJson);
   }
@@ -21,35 +25,71 @@ public:
   }
   void showMainWindow() override { record("show"); }
   void setAlwaysOnTop(bool onTop) override { record(onTop ? "top on" : "top off"); }
+  void hideMainWindow() override { record("hide"); }
+  void minimiseMainWindow() override { record("minimise"); }
+  void toggleMainWindow() override { record("toggle"); }
+  void setTrayTooltip(std::string text) override { record("tooltip " + text); }
+  void exit(int status) override { record("exit " + std::to_string(status)); }
 
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    std::vector<std::string> texts;
+    for (const auto& call : calls_)
+      texts.push_back(call.text);
+    return texts;
   }
 
   // Waits until `done` holds for the recorded calls; false on timeout.
   bool waitFor(const std::function<bool(const std::vector<std::string>&)>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [&] { return done(calls_); });
+    return changed_.wait_for(lock, timeout, [&] {
+      std::vector<std::string> texts;
+      for (const auto& call : calls_)
+        texts.push_back(call.text);
+      return done(texts);
+    });
   }
   bool waitForCount(std::size_t count,
                     std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
     return waitFor([count](const auto& calls) { return calls.size() >= count; }, timeout);
   }
 
+  // Waits for the next call that reads exactly `text`, after the one this last found, and
+  // returns when it arrived.
+  std::optional<Clock::time_point> waitForNext(const std::string& text,
+                                               std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    std::optional<Clock::time_point> found;
+    changed_.wait_for(lock, timeout, [&] {
+      for (; cursor_ < calls_.size(); ++cursor_)
+        if (calls_[cursor_].text == text) {
+          found = calls_[cursor_++].at;
+          return true;
+        }
+      return false;
+    });
+    return found;
+  }
+
 private:
-  void record(std::string call) {
+  struct Call {
+    std::string text;
+    Clock::time_point at;
+  };
+
+  void record(std::string text) {
     {
       std::lock_guard lock(mutex_);
-      calls_.push_back(std::move(call));
+      calls_.push_back({std::move(text), Clock::now()});
     }
     changed_.notify_all();
   }
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
-  std::vector<std::string> calls_;
+  std::vector<Call> calls_;
+  std::size_t cursor_ = 0;
 };
 
 } // namespace noorvia::testing

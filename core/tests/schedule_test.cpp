@@ -135,7 +135,7 @@ TEST(Schedule, NextAlarmIsStrictlyLaterAndNotTakenUp) {
 
 struct SchedulePass : ::testing::Test {
   std::pair<AudioSender, AudioReceiver> queue = makeAudioQueue();
-  AppState app;
+  AlarmContext app;
   RecordingAppHandle handle;
 
   SchedulePass() { app.audioCommands = queue.first; }
@@ -296,11 +296,11 @@ TEST_F(SchedulerLoop, ResumeAfterANightFiresOnlyWhatTheLateRulesAllow) {
 
 TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndWakesWhenTheScheduleIsReplaced) {
   auto recorder = std::make_shared<RecordingAppHandle>();
-  auto state = std::make_shared<AppState>();
+  auto state = std::make_shared<AlarmContext>();
   const std::int64_t start = systemNowMillis();
   setSchedule(*state->schedule, {makeAlarm(1, start, "notification")}, start);
   // An hour's period and no alarm ahead: only the first pass and a wake-up can fire anything.
-  ASSERT_TRUE(startSchedulerThread(recorder, state->schedule, state,
+  ASSERT_TRUE(startSchedulerThread(recorder, state,
                                    {.period = std::chrono::hours(1)}));
   ASSERT_TRUE(recorder->waitForCount(1));
   EXPECT_EQ(recorder->calls()[0], "notify title 1 | body 1");
@@ -329,7 +329,7 @@ TEST(WallClockSleep, WakesAtTheDeadlineAndOnWake) {
   waker.join();
 }
 
-TEST(WallClockSleep, WakesWhenLogindReportsTheResume) {
+TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
   // A private bus stands in for the system bus, with a resume announced on it.
   ScratchDir dir;
   const std::string address = "unix:path=" + (dir.path() / "system_bus").string();
@@ -343,31 +343,43 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResume) {
 
   auto sleep = makeWallClockSleep();
   ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 10)); // connects to the bus
-  auto emit = [&](const char* goingToSleep) {
-    // Emitted from a registered connection: the bus routes no signal from an unregistered one.
+  // Emitted from a registered connection (the bus routes no signal from an unregistered one),
+  // by logind's name when `asLogind`, else by any other client.
+  auto emit = [&](bool asLogind) {
     const std::string command =
         "/usr/bin/python3 -c 'import sys; from gi.repository import Gio, GLib; "
         "c = Gio.DBusConnection.new_for_address_sync(sys.argv[1], "
         "Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | "
         "Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None); "
+        "sys.argv[2] == \"logind\" and c.call_sync(\"org.freedesktop.DBus\", "
+        "\"/org/freedesktop/DBus\", \"org.freedesktop.DBus\", \"RequestName\", "
+        "GLib.Variant(\"(su)\", (\"org.freedesktop.login1\", 4)), None, 0, -1, None); "
         "c.emit_signal(None, \"/org/freedesktop/login1\", \"org.freedesktop.login1.Manager\", "
-        "\"PrepareForSleep\", GLib.Variant(\"(b)\", (sys.argv[2] == \"true\",))); "
+        "\"PrepareForSleep\", GLib.Variant(\"(b)\", (False,))); "
         "c.flush_sync(None)' " +
-        address + " " + goingToSleep;
+        address + (asLogind ? " logind" : " other");
     return std::system(command.c_str());
   };
   // Announced until heard: the bus may take the subscription after the first announcement.
-  std::atomic<bool> woke = false;
-  std::thread resume([&] {
-    while (!woke.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      emit("false");
-    }
-  });
-  const bool slept = sleep->sleepUntil(systemNowMillis() + 3'600'000); // would hang for an hour
-  woke.store(true);
-  resume.join();
-  ASSERT_TRUE(slept);
+  auto sleepWhileAnnouncing = [&](bool asLogind, std::int64_t deadline) {
+    std::atomic<bool> woke = false;
+    std::thread resume([&] {
+      while (!woke.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        emit(asLogind);
+      }
+    });
+    const bool slept = sleep->sleepUntil(deadline);
+    woke.store(true);
+    resume.join();
+    return slept;
+  };
+
+  // Anyone may send a signal on the system bus; only logind's resume counts.
+  const std::int64_t deadline = systemNowMillis() + 1500;
+  ASSERT_TRUE(sleepWhileAnnouncing(false, deadline));
+  EXPECT_GE(systemNowMillis(), deadline);
+  ASSERT_TRUE(sleepWhileAnnouncing(true, systemNowMillis() + 3'600'000)); // would hang for an hour
   ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   ::kill(pid, SIGTERM);
 }
