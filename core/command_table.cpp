@@ -3,6 +3,12 @@
 #include <iterator>
 
 #include "alarms/alarm_commands.h"
+#include "host/autostart_plugin.h"
+#include "host/dialogs_plugin.h"
+#include "host/notifications_plugin.h"
+#include "host/relaunch_plugin.h"
+#include "lifecycle.h"
+#include "packaged_config.h"
 
 namespace noorvia {
 
@@ -40,6 +46,17 @@ std::vector<CommandEntry> commandTable(const AppState& state) {
   };
   append(alarmCommands(state.alarms));
   return table;
+}
+
+std::vector<host::Plugin> corePlugins() {
+  std::vector<host::Plugin> plugins;
+  plugins.push_back(host::notificationsPlugin(std::string(config::PRODUCT_NAME)));
+  plugins.push_back(host::autostartPlugin(std::string(config::BUNDLE_ID),
+                                          std::string(config::PRODUCT_NAME),
+                                          {std::string(HIDDEN_FLAG)}));
+  plugins.push_back(host::dialogsPlugin());
+  plugins.push_back(host::relaunchPlugin());
+  return plugins;
 }
 
 } // namespace noorvia

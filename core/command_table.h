@@ -19,4 +19,7 @@ std::vector<host::CommandEntry> shellCommands(std::shared_ptr<const AlarmContext
 // Every command of the core.
 std::vector<host::CommandEntry> commandTable(const AppState& state);
 
+// The framework facilities the program starts with.
+std::vector<host::Plugin> corePlugins();
+
 } // namespace noorvia

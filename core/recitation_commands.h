@@ -13,6 +13,9 @@
 
 namespace noorvia {
 
+// Emitted with {key, done, total} as a download advances.
+inline constexpr std::string_view RECITATION_PROGRESS_EVENT = "recitation-progress";
+
 class RecitationService {
 public:
   RecitationService(DataDir dataDir, RecitationServer server);

@@ -6,11 +6,7 @@
 #include "app_state.h"
 #include "command_table.h"
 #include "host/app_icon.h"
-#include "host/autostart_plugin.h"
-#include "host/dialogs_plugin.h"
-#include "host/notifications_plugin.h"
 #include "host/paths.h"
-#include "host/relaunch_plugin.h"
 #include "host/tray.h"
 #include "lifecycle.h"
 #include "packaged_config.h"
@@ -79,11 +75,6 @@ int runNoorvia(int argc, char** argv) {
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
        handle->showMainWindow(); // a second start only brings this instance forward
      })
-      .plugin(host::notificationsPlugin(std::string(config::PRODUCT_NAME)))
-      .plugin(host::autostartPlugin(std::string(config::BUNDLE_ID),
-                                    std::string(config::PRODUCT_NAME), {std::string(HIDDEN_FLAG)}))
-      .plugin(host::dialogsPlugin())
-      .plugin(host::relaunchPlugin())
       .setup([&state, receiver](host::Application& started) {
         return startupHook(started, state, std::move(*receiver));
       })
@@ -92,6 +83,8 @@ int runNoorvia(int argc, char** argv) {
       })
       .commands(commandTable(state))
       .commands(recitationCommands(recitations));
+  for (host::Plugin& plugin : corePlugins())
+    app.plugin(std::move(plugin));
   const int status = app.run(argc, argv);
   recitations->stop();
   return status;

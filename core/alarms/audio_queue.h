@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -25,6 +26,11 @@ struct PlayCommand {
 };
 struct StopCommand {};
 using AudioCommand = std::variant<PlayCommand, StopCommand>;
+
+// The events the audio thread emits: an alarm's record once its adhan sounds, and whether a
+// playback is under way.
+inline constexpr std::string_view ADHAN_EVENT = "adhan";
+inline constexpr std::string_view ADHAN_STATE_EVENT = "adhan-state";
 
 using AudioSender = Sender<AudioCommand>;
 using AudioReceiver = Receiver<AudioCommand>;

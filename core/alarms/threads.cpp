@@ -55,8 +55,8 @@ std::optional<AdhanPlayback> startPlay(PlayCommand& play, host::AppHandle& app,
   }
   adhanPlaying.store(true);
   if (play.alarm)
-    app.emit("adhan", writeAlarm(*play.alarm));
-  app.emit("adhan-state", "true");
+    app.emit(ADHAN_EVENT, writeAlarm(*play.alarm));
+  app.emit(ADHAN_STATE_EVENT, "true");
   if (play.raiseWindow) {
     app.showMainWindow();
     app.setAlwaysOnTop(true);
@@ -116,7 +116,7 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
 
     playback->stop();
     adhanPlaying.store(false);
-    app.emit("adhan-state", "false");
+    app.emit(ADHAN_STATE_EVENT, "false");
     app.setAlwaysOnTop(false);
     playback.reset(); // releases the pipeline and the device
   }

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "host/json_text.h"
+#include "common/json_text.h"
 #include "recitations/verse_names.h"
 
 namespace noorvia {
@@ -104,7 +104,7 @@ std::expected<void, std::string> storeFile(const fs::path& target, const std::st
 }
 
 std::string progressPayload(const std::string& key, std::size_t done, std::size_t total) {
-  return host::dumpJson(host::Json{{"key", key}, {"done", done}, {"total", total}});
+  return dumpJson(Json{{"key", key}, {"done", done}, {"total", total}});
 }
 
 } // namespace
