@@ -34,9 +34,11 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
                                  .reciter = args.get<std::string>("reciter"),
                                  .folder = args.get<std::string>("folder"),
                                  .files = args.get<Files>("files")};
-         // The application handle outlives the workers: stop() joins them before it goes.
+         // The application handle and the service outlive the workers: stop() joins them
+         // before either goes. A job must not own the service, or the last owner could be a
+         // worker that would then join itself.
          host::AppHandle* app = &context.app;
-         service->workers.post([service, app, request = std::move(request),
+         service->workers.post([service = service.get(), app, request = std::move(request),
                                 respond = std::move(respond)] {
            auto finished = downloadRecitation(
                request, service->dataDir, service->server, service->downloads,
