@@ -8,6 +8,7 @@
 #include "host/notifications_plugin.h"
 #include "host/relaunch_plugin.h"
 #include "lifecycle.h"
+#include "native_texts.h"
 #include "packaged_config.h"
 
 namespace noorvia {
@@ -54,7 +55,9 @@ std::vector<host::Plugin> corePlugins() {
   plugins.push_back(host::autostartPlugin(std::string(config::BUNDLE_ID),
                                           std::string(config::PRODUCT_NAME),
                                           {std::string(HIDDEN_FLAG)}));
-  plugins.push_back(host::dialogsPlugin());
+  plugins.push_back(host::dialogsPlugin({.cancel = std::string(texts::DIALOG_CANCEL),
+                                         .open = std::string(texts::DIALOG_OPEN),
+                                         .ok = std::string(texts::DIALOG_OK)}));
   plugins.push_back(host::relaunchPlugin());
   return plugins;
 }

@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "host/application.h"
+#include "version.h"
 
 namespace noorvia::config {
 
 inline constexpr std::string_view PRODUCT_NAME = "Noorvia";
-inline constexpr std::string_view VERSION = "0.9.0";
-inline constexpr int VERSION_MAJOR = 0, VERSION_MINOR = 9, VERSION_MICRO = 0;
 inline constexpr std::string_view BUNDLE_ID = "com.zarqelvo.noorvia";
-inline constexpr std::string_view DESCRIPTION = "نورفيا — مواقيت الصلاة والأذان لسطح المكتب";
 inline constexpr std::string_view EXECUTABLE_NAME = "noorvia-desktop";
 inline constexpr std::string_view WINDOW_TITLE = "نورفيا";
 inline constexpr std::string_view MAIN_WINDOW = "main";

@@ -9,6 +9,7 @@
 #include "host/paths.h"
 #include "host/tray.h"
 #include "lifecycle.h"
+#include "native_texts.h"
 #include "packaged_config.h"
 #include "recitation_commands.h"
 
@@ -32,7 +33,10 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
       .appId = std::string(config::BUNDLE_ID),
       .title = std::string(config::PRODUCT_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
-      .menu = {{"show", "إظهار نورفيا"}, {"stop", "إيقاف الأذان"}, {"", ""}, {"quit", "خروج"}},
+      .menu = {{"show", std::string(texts::TRAY_SHOW)},
+               {"stop", std::string(texts::TRAY_STOP_ADHAN)},
+               {"", ""},
+               {"quit", std::string(texts::TRAY_QUIT)}},
       .onMenuEntry = [handle, alarms](const std::string& id) {
         trayMenuHandler(id, *handle, *alarms);
       },

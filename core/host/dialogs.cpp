@@ -59,8 +59,9 @@ template <typename Done> void connectResponse(GtkWidget* dialog, Done done) {
 
 void openFileDialog(const OpenDialogOptions& options, std::function<void(std::vector<std::string>)> done) {
   GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(nullptr, parentWindow(), action, "إلغاء", GTK_RESPONSE_CANCEL,
-                                                  "فتح", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(nullptr, parentWindow(), action, options.cancelLabel.c_str(),
+                                                  GTK_RESPONSE_CANCEL, options.acceptLabel.c_str(),
+                                                  GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -92,8 +93,7 @@ void messageDialog(const MessageDialogOptions& options, std::function<void(bool)
   gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   if (!options.cancelLabel.empty())
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL);
-  GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.empty() ? "حسنًا" : options.okLabel.c_str(),
-                                        GTK_RESPONSE_OK);
+  GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_widget_grab_focus(ok); // Enter answers OK, Escape cancels
   connectResponse(dialog, [done = std::move(done)](GtkDialog*, gint response) { done(response == GTK_RESPONSE_OK); });

@@ -13,6 +13,8 @@ struct FileFilter {
 };
 
 struct OpenDialogOptions {
+  std::string cancelLabel;
+  std::string acceptLabel;
   bool multiple = false;
   bool directory = false;
   std::vector<FileFilter> filters;
@@ -25,7 +27,7 @@ struct MessageDialogOptions {
   std::string message;
   std::string title;
   std::string kind; // "info", "warning" or "error"
-  std::string okLabel;
+  std::string okLabel;     // required
   std::string cancelLabel; // empty: only the OK button
 };
 

@@ -42,14 +42,16 @@ ArgSpec optionalBoolArg(std::string name) {
 
 } // namespace
 
-Plugin dialogsPlugin() {
+Plugin dialogsPlugin(DialogLabels labels) {
   ArgSpec filters = optionalArg<std::vector<FileFilter>>("filters", decodeFilters);
   return Plugin{
       "dialog",
       {
           {"plugin:dialog|open", {optionalBoolArg("multiple"), optionalBoolArg("directory"), filters},
-           AsyncRun([](const Args& args, CommandContext&, Responder respond) {
+           AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
              OpenDialogOptions options;
+             options.cancelLabel = labels.cancel;
+             options.acceptLabel = labels.open;
              options.multiple = args.get<std::optional<bool>>("multiple").value_or(false);
              options.directory = args.get<std::optional<bool>>("directory").value_or(false);
              options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(std::vector<FileFilter>{});
@@ -61,11 +63,12 @@ Plugin dialogsPlugin() {
           {"plugin:dialog|message",
            {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"), optionalStringArg("okLabel"),
             optionalStringArg("cancelLabel")},
-           AsyncRun([](const Args& args, CommandContext&, Responder respond) {
+           AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
              auto text = [&](const char* name) {
                return args.get<std::optional<std::string>>(name).value_or("");
              };
-             messageDialog({args.get<std::string>("message"), text("title"), text("kind"), text("okLabel"),
+             messageDialog({args.get<std::string>("message"), text("title"), text("kind"),
+                            text("okLabel").empty() ? labels.ok : text("okLabel"),
                             text("cancelLabel")},
                            [respond](bool ok) { respond(Json(ok)); });
            })},

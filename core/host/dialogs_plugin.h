@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "host/commands.h"
 
 namespace noorvia::host {
@@ -6,6 +8,12 @@ namespace noorvia::host {
 // "plugin:dialog|open" {multiple, directory, filters:[{name, extensions}]} → the chosen path
 // (an array of paths when `multiple`), or null when cancelled;
 // "plugin:dialog|message" {message, title, kind, okLabel, cancelLabel} → true when OK was chosen.
-Plugin dialogsPlugin();
+// The labels the framework's own buttons carry; okLabel, when the page gives one, wins.
+struct DialogLabels {
+  std::string cancel;
+  std::string open;
+  std::string ok;
+};
+Plugin dialogsPlugin(DialogLabels labels);
 
 } // namespace noorvia::host

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "host/paths.h"
 
@@ -83,6 +85,18 @@ TEST(PackagedConfig, UserFoldersFollowXdgVariablesOrHome) {
   savedData ? setenv("XDG_DATA_HOME", data.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
   savedCache ? setenv("XDG_CACHE_HOME", cache.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+}
+
+TEST(PackagedConfig, TheInterfaceAndTheStoreMetadataCarryTheBuildVersion) {
+  std::ifstream package(NOORVIA_UI_PACKAGE);
+  EXPECT_EQ(Json::parse(package).at("version"), std::string(config::VERSION));
+  std::stringstream metainfo;
+  metainfo << std::ifstream(NOORVIA_METAINFO).rdbuf();
+  // The newest release comes first.
+  const std::string text = metainfo.str();
+  const auto release = text.find("<release version=\"");
+  ASSERT_NE(release, std::string::npos);
+  EXPECT_EQ(text.substr(release + 18, config::VERSION.size() + 1), std::string(config::VERSION) + "\"");
 }
 
 } // namespace
