@@ -1,7 +1,7 @@
 #pragma once
 // One playback of one file on the system's default audio output, on GStreamer.
 // A fresh pipeline per playback, so a changed default device is followed; the
-// device is held from start() until the object is destroyed.
+// device is held from start() until the object is destroyed. Audio thread only.
 #include <expected>
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The strict `Alarm` reader and the compact writer used for the "adhan" payload
-// and the next_alarm result.
+// and the next_alarm result. Pure functions: any thread.
 #include <expected>
 #include <string>
 #include <string_view>

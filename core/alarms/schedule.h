@@ -1,5 +1,7 @@
 #pragma once
-// The schedule operations: replacing it, looking ahead, and one scheduler pass.
+// The schedule operations: replacing it, looking ahead, and one scheduler pass. Each takes the
+// schedule's lock itself: any thread (the commands call them on the event loop, the
+// scheduler on its own thread).
 #include <chrono>
 #include <cstdint>
 #include <optional>

@@ -13,6 +13,7 @@ public:
   // Returns once the wall clock reaches `deadlineMillis` (ms since the Unix epoch), or sooner:
   // when the wall clock is set, on resume from suspend, or after wake(). Returning early is
   // harmless, since a pass that finds nothing due does nothing. False: never sleep again.
+  // The scheduler thread only.
   virtual bool sleepUntil(std::int64_t deadlineMillis) = 0;
   // From any thread. Ends the current sleep, or the next one if none is under way.
   virtual void wake() = 0;

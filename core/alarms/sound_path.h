@@ -1,5 +1,6 @@
 #pragma once
 // Turns a sound reference ("bundled:<id>", a user's file path, or null) into a file to play.
+// Touches the file system, so it runs on the audio thread, never on the event loop.
 #include <filesystem>
 #include <optional>
 #include <string>

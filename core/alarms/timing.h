@@ -1,6 +1,6 @@
 #pragma once
 // Clocks and periods of both threads. The program uses the defaults; tests inject
-// their own clocks and shorter periods so that nothing sleeps for real minutes.
+// their own clocks and shorter periods so that nothing sleeps for real minutes. Any thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>

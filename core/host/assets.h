@@ -1,6 +1,7 @@
 #pragma once
 // The interface build compiled into the executable: one Brotli-compressed entry per file,
-// keyed by its URL path, and the responses the asset protocol gives for a path.
+// keyed by its URL path, and the responses the asset protocol gives for a path. The table is
+// read-only once built: any thread.
 #include <cstddef>
 #include <cstdint>
 #include <expected>

@@ -1,6 +1,7 @@
 #pragma once
 // Start with the system through an XDG autostart entry
 // ($XDG_CONFIG_HOME/autostart/<app id>.desktop, ~/.config when the variable is unset).
+// Plain file work: any thread, one call at a time per entry.
 #include <expected>
 #include <filesystem>
 #include <span>

@@ -1,6 +1,7 @@
 #pragma once
 // The texts exchanged with the page side of the bridge (bridge_script.h): call messages
-// coming in, and the scripts that settle a call or deliver an event going out.
+// coming in, and the scripts that settle a call or deliver an event going out. The texts are
+// built on any thread; messages are run on the main thread.
 #include <cstdint>
 #include <functional>
 #include <optional>

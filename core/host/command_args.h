@@ -2,6 +2,7 @@
 // Generic decoding of a bridge call's argument object. Every command declares its
 // arguments; a missing or mistyped one rejects the call before the command runs,
 // with a message naming the argument and the command. Keys not declared are ignored.
+// Pure functions: any thread.
 #include <any>
 #include <cstdint>
 #include <expected>

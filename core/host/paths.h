@@ -1,5 +1,5 @@
 #pragma once
-// Where the program keeps per-user data and finds its installed resources.
+// Where the program keeps per-user data and finds its installed resources. Any thread.
 #include <expected>
 #include <filesystem>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // Starting the program anew: the same executable with the arguments this process got.
+// Any thread.
 #include <expected>
 #include <string>
 #include <vector>
