@@ -83,8 +83,14 @@ void benchFiring(const std::filesystem::path& resources) {
   const std::int64_t now = systemNowMillis();
   const int offsets[] = {1300, 7900, 13100, 19700, 24400, 31800};
   for (int i = 0; i < 6; ++i)
-    alarms.push_back(
-        Alarm{.id = i, .triggerAt = now + offsets[i], .kind = "adhan", .title = "t", .body = "b"});
+    alarms.push_back(Alarm{.id = i,
+                           .triggerAt = now + offsets[i],
+                           .kind = "adhan",
+                           .event = std::nullopt,
+                           .title = "t",
+                           .body = "b",
+                           .sound = std::nullopt,
+                           .url = std::nullopt});
   setSchedule(*state->schedule, alarms, now);
   const auto wallToSteady = Clock::now() - std::chrono::milliseconds(systemNowMillis() - now);
 
