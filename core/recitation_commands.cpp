@@ -42,7 +42,9 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
                                 respond = std::move(respond)] {
            auto finished = downloadRecitation(
                request, service->dataDir, service->server, service->downloads,
-               [app](std::string payload) { app->emit(RECITATION_PROGRESS_EVENT, std::move(payload)); },
+               [app](std::string payload) {
+                 app->emit(RECITATION_PROGRESS_EVENT, std::move(payload));
+               },
                service->quitting);
            respond(finished ? CommandResult(Json(*finished)) : std::unexpected(finished.error()));
          });

@@ -37,9 +37,8 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
                {"stop", std::string(texts::TRAY_STOP_ADHAN)},
                {"", ""},
                {"quit", std::string(texts::TRAY_QUIT)}},
-      .onMenuEntry = [handle, alarms](const std::string& id) {
-        trayMenuHandler(id, *handle, *alarms);
-      },
+      .onMenuEntry = [handle,
+                      alarms](const std::string& id) { trayMenuHandler(id, *handle, *alarms); },
       .onLeftClick = [handle] { handle->toggleMainWindow(); },
   });
   if (!tray)

@@ -19,8 +19,8 @@ Json contract() {
 
 TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   std::vector<host::CommandEntry> entries = commandTable(AppState{});
-  auto recitations = std::make_shared<RecitationService>(DataDir(std::unexpected("none")),
-                                                         RecitationServer{});
+  auto recitations =
+      std::make_shared<RecitationService>(DataDir(std::unexpected("none")), RecitationServer{});
   for (host::CommandEntry& entry : recitationCommands(recitations))
     entries.push_back(std::move(entry));
   recitations->stop();
