@@ -19,7 +19,9 @@ const timed = (page, act, ready) =>
         act();
         const painted = () =>
           requestAnimationFrame(() =>
-            requestAnimationFrame(() => (ready() ? done(performance.now() - start) : painted())),
+            requestAnimationFrame(() =>
+              ready() ? done(performance.now() - start) : painted(),
+            ),
           );
         painted();
       }),
@@ -62,7 +64,9 @@ try {
     await page.getByRole("button", { name: "البدء من جديد" }).click();
     await page.getByRole("button", { name: "رجوع" }).click();
   }
-  console.log(`morning collection (17 cards) to its first painted frame: ${summary(opens)}`);
+  console.log(
+    `morning collection (17 cards) to its first painted frame: ${summary(opens)}`,
+  );
   console.log(`one tap to the painted count: ${summary(taps)}`);
 } finally {
   await close();

@@ -53,7 +53,8 @@ std::vector<DueAlarm> takeDueAlarms(ScheduleState& schedule, std::int64_t now) {
   return due;
 }
 
-void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AlarmContext& alarms) {
+void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app,
+                    const AlarmContext& alarms) {
   for (const auto& [alarm, action] : due) {
     if (action == AlarmAction::notify) {
       app.notify(alarm.title, alarm.body);

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "alarms/schedule_state.h"
 #include "alarms/alarm_context.h"
+#include "alarms/schedule_state.h"
 #include "host/app_handle.h"
 
 namespace noorvia {
@@ -34,7 +34,8 @@ std::vector<DueAlarm> takeDueAlarms(ScheduleState& schedule, std::int64_t now);
 
 // Carries out the decided actions in order, with no lock held. An adhan's notification is
 // shown at once; its sound, "adhan" event and window are the audio thread's, once the sound plays.
-void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app, const AlarmContext& alarms);
+void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app,
+                    const AlarmContext& alarms);
 
 void runSchedulerPass(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       std::int64_t now);

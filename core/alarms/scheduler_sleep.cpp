@@ -59,15 +59,16 @@ public:
 private:
   void watch(int fd) {
     GSource* source = g_unix_fd_source_new(fd, G_IO_IN);
-    g_source_set_callback(
-        source, G_SOURCE_FUNC(+[](gint fd, GIOCondition, gpointer self) -> gboolean {
-          std::uint64_t count = 0;
-          // Drains the counter; ECANCELED from the timer is a wake-up like any other.
-          [[maybe_unused]] auto read = ::read(fd, &count, sizeof count);
-          static_cast<WallClockSleep*>(self)->woken_ = true;
-          return G_SOURCE_CONTINUE;
-        }),
-        this, nullptr);
+    g_source_set_callback(source,
+                          G_SOURCE_FUNC(+[](gint fd, GIOCondition, gpointer self) -> gboolean {
+                            std::uint64_t count = 0;
+                            // Drains the counter; ECANCELED from the timer is a wake-up like any
+                            // other.
+                            [[maybe_unused]] auto read = ::read(fd, &count, sizeof count);
+                            static_cast<WallClockSleep*>(self)->woken_ = true;
+                            return G_SOURCE_CONTINUE;
+                          }),
+                          this, nullptr);
     g_source_attach(source, context_);
     g_source_unref(source);
   }

@@ -137,7 +137,8 @@ std::expected<void, std::string> startAudioThread(AudioReceiver commands,
                                                   std::shared_ptr<AlarmContext> alarms,
                                                   AudioClock clock) {
   return spawnNamed("adhan-audio", [commands = std::move(commands), app = std::move(app),
-                                    alarms = std::move(alarms), clock = std::move(clock)]() mutable {
+                                    alarms = std::move(alarms),
+                                    clock = std::move(clock)]() mutable {
     runAudioLoop(commands, *app, *alarms->adhanPlaying, alarms->resourceDir, clock);
   });
 }

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "alarms/alarm_context.h"
 #include "alarms/audio_queue.h"
 #include "alarms/schedule_state.h"
 #include "alarms/scheduler_sleep.h"
 #include "alarms/timing.h"
-#include "alarms/alarm_context.h"
 #include "host/app_handle.h"
 
 namespace noorvia {
@@ -35,8 +35,7 @@ std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppH
 
 // The thread bodies, exposed so that tests can run them on a thread they join.
 void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
-                  const std::optional<std::filesystem::path>& resourceDir,
-                  const AudioClock& clock);
+                  const std::optional<std::filesystem::path>& resourceDir, const AudioClock& clock);
 // Passes and sleeps until the sleep refuses.
 void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       const SchedulerClock& clock, SchedulerSleep& sleep);

@@ -10,11 +10,13 @@ std::vector<PixbufPtr> appIconPixbufs() {
   std::vector<PixbufPtr> pixbufs;
   for (const AppIconImage& image : appIconImages()) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (!loader) continue;
+    if (!loader)
+      continue;
     bool ok = gdk_pixbuf_loader_write(loader, image.png.data(), image.png.size(), nullptr) &&
               gdk_pixbuf_loader_close(loader, nullptr);
     GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    if (pixbuf) pixbufs.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
+    if (pixbuf)
+      pixbufs.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
     g_object_unref(loader);
   }
   return pixbufs;
@@ -22,9 +24,11 @@ std::vector<PixbufPtr> appIconPixbufs() {
 
 bool installDefaultWindowIcon() {
   std::vector<PixbufPtr> pixbufs = appIconPixbufs();
-  if (pixbufs.empty()) return false;
+  if (pixbufs.empty())
+    return false;
   GList* list = nullptr;
-  for (const PixbufPtr& p : pixbufs) list = g_list_append(list, p.get());
+  for (const PixbufPtr& p : pixbufs)
+    list = g_list_append(list, p.get());
   gtk_window_set_default_icon_list(list); // takes its own references
   g_list_free(list);
   return true;

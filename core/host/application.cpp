@@ -53,8 +53,8 @@ void preferX11UnderWayland() {
 
 struct Application::Impl final : HandleTarget {
   explicit Impl(AppConfig c)
-      : config(std::move(c)),
-        assetSource{config.assets, pagePrefixOf(config.window.url), config.contentSecurityPolicy} {}
+      : config(std::move(c)), assetSource{config.assets, pagePrefixOf(config.window.url),
+                                          config.contentSecurityPolicy} {}
 
   AppConfig config;
   AssetSchemeSource assetSource;
@@ -181,8 +181,7 @@ void Application::Impl::runSetupHook() {
 Application::Application(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
   impl_->owner = this;
   impl_->handle = std::make_shared<MainThreadHandle>(*impl_);
-  impl_->commandContext =
-      std::make_unique<CommandContext>(CommandContext{*impl_->handle});
+  impl_->commandContext = std::make_unique<CommandContext>(CommandContext{*impl_->handle});
 }
 
 Application::~Application() {

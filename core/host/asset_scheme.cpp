@@ -13,10 +13,11 @@ void onAssetRequest(WebKitURISchemeRequest* request, gpointer data) {
   std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   // The table is static data; the worker gets copies of the rest, which the program owns.
   const AssetTable assets = uri.starts_with(source.pagePrefix) ? source.assets : AssetTable{};
-  answerFromWorker(request, [assets, path = std::string(webkit_uri_scheme_request_get_path(request)),
-                             policy = source.contentSecurityPolicy] {
-    return answerFromMemory(respondAsset(assets, path, policy));
-  });
+  answerFromWorker(request,
+                   [assets, path = std::string(webkit_uri_scheme_request_get_path(request)),
+                    policy = source.contentSecurityPolicy] {
+                     return answerFromMemory(respondAsset(assets, path, policy));
+                   });
 }
 
 } // namespace

@@ -24,8 +24,7 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, target.identity->automationName.c_str());
   webkit_application_info_set_version(info, target.identity->versionMajor,
-                                      target.identity->versionMinor,
-                                      target.identity->versionMicro);
+                                      target.identity->versionMinor, target.identity->versionMicro);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(onCreateWebView), data);
@@ -47,11 +46,10 @@ void allowAutomation(WebKitWebContext* context, const AppIdentity& identity,
 
 void onSessionClose(WebKitWebView* view, std::function<void()> onClose) {
   using Handler = std::function<void()>;
-  g_signal_connect_data(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-                          (*static_cast<Handler*>(data))();
-                        }),
-                        new Handler(std::move(onClose)), deleteClosureData<Handler>,
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      view, "close",
+      G_CALLBACK(+[](WebKitWebView*, gpointer data) { (*static_cast<Handler*>(data))(); }),
+      new Handler(std::move(onClose)), deleteClosureData<Handler>, GConnectFlags(0));
 }
 
 } // namespace noorvia::host

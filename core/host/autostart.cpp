@@ -15,7 +15,8 @@ constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
 bool hasControlCharacter(std::string_view s) {
   for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7f) return true;
+    if (c < 0x20 || c == 0x7f)
+      return true;
   return false;
 }
 
@@ -23,13 +24,17 @@ bool hasControlCharacter(std::string_view s) {
 std::string quoteExecArgument(std::string_view arg) {
   std::string out;
   bool quote = arg.empty() || arg.find_first_of(kReserved) != std::string_view::npos;
-  if (quote) out += '"';
+  if (quote)
+    out += '"';
   for (char c : arg) {
-    if (quote && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
-    if (c == '%') out += '%'; // field codes start with %
+    if (quote && (c == '"' || c == '`' || c == '$' || c == '\\'))
+      out += '\\';
+    if (c == '%')
+      out += '%'; // field codes start with %
     out += c;
   }
-  if (quote) out += '"';
+  if (quote)
+    out += '"';
   return out;
 }
 
@@ -37,7 +42,8 @@ std::string quoteExecArgument(std::string_view arg) {
 std::string escapeValue(std::string_view value) {
   std::string out;
   for (char c : value) {
-    if (c == '\\') out += '\\';
+    if (c == '\\')
+      out += '\\';
     out += c;
   }
   return out;
@@ -45,7 +51,8 @@ std::string escapeValue(std::string_view value) {
 
 fs::path configHome() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return xdg;
+  if (xdg && *xdg && fs::path(xdg).is_absolute())
+    return xdg;
   return fs::path(g_get_home_dir()) / ".config";
 }
 
@@ -60,11 +67,13 @@ std::expected<std::string, std::string> autostartEntryText(const AutostartEntry&
     return std::unexpected("autostart: the executable path is not absolute");
   std::string exec = quoteExecArgument(entry.executable.string());
   for (const std::string& arg : entry.args) {
-    if (hasControlCharacter(arg)) return std::unexpected("autostart: control character in an argument");
+    if (hasControlCharacter(arg))
+      return std::unexpected("autostart: control character in an argument");
     exec += ' ';
     exec += quoteExecArgument(arg);
   }
-  if (hasControlCharacter(exec) || hasControlCharacter(entry.name) || hasControlCharacter(entry.icon))
+  if (hasControlCharacter(exec) || hasControlCharacter(entry.name) ||
+      hasControlCharacter(entry.icon))
     return std::unexpected("autostart: control character in the entry");
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
@@ -78,7 +87,8 @@ std::expected<std::string, std::string> autostartEntryText(const AutostartEntry&
 
 bool isAutostartEnabled(std::string_view appId) {
   GKeyFile* file = g_key_file_new();
-  bool loaded = g_key_file_load_from_file(file, autostartEntryPath(appId).c_str(), G_KEY_FILE_NONE, nullptr);
+  bool loaded =
+      g_key_file_load_from_file(file, autostartEntryPath(appId).c_str(), G_KEY_FILE_NONE, nullptr);
   bool enabled = false;
   if (loaded) {
     auto flag = [&](const char* key, bool fallback) {
@@ -98,11 +108,13 @@ bool isAutostartEnabled(std::string_view appId) {
 
 std::expected<void, std::string> enableAutostart(const AutostartEntry& entry) {
   auto text = autostartEntryText(entry);
-  if (!text) return std::unexpected(text.error());
+  if (!text)
+    return std::unexpected(text.error());
   fs::path path = autostartEntryPath(entry.appId);
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  if (ec) return std::unexpected("autostart: " + path.parent_path().string() + ": " + ec.message());
+  if (ec)
+    return std::unexpected("autostart: " + path.parent_path().string() + ": " + ec.message());
   // Written beside the entry and renamed over it, so a failed write never leaves half a file.
   GError* error = nullptr;
   if (!g_file_set_contents(path.c_str(), text->data(), static_cast<gssize>(text->size()), &error)) {
@@ -117,7 +129,8 @@ std::expected<void, std::string> disableAutostart(std::string_view appId) {
   fs::path path = autostartEntryPath(appId);
   std::error_code ec;
   fs::remove(path, ec);
-  if (ec) return std::unexpected("autostart: " + path.string() + ": " + ec.message());
+  if (ec)
+    return std::unexpected("autostart: " + path.string() + ": " + ec.message());
   return {};
 }
 

@@ -11,9 +11,9 @@
 namespace noorvia::host {
 
 struct AutostartEntry {
-  std::string appId;               // file name without ".desktop"
-  std::string name;                // Name=
-  std::string icon;                // Icon=
+  std::string appId;                // file name without ".desktop"
+  std::string name;                 // Name=
+  std::string icon;                 // Icon=
   std::filesystem::path executable; // absolute
   std::span<const std::string> args;
 };

@@ -12,30 +12,36 @@ Plugin autostartPlugin(std::string appId, std::string name, std::vector<std::str
     std::string appId, name;
     std::vector<std::string> args;
   };
-  auto config = std::make_shared<const Config>(Config{std::move(appId), std::move(name), std::move(launchArgs)});
+  auto config = std::make_shared<const Config>(
+      Config{std::move(appId), std::move(name), std::move(launchArgs)});
   auto toResult = [](std::expected<void, std::string> done) -> CommandResult {
-    if (!done) return std::unexpected(done.error());
+    if (!done)
+      return std::unexpected(done.error());
     return Json(nullptr);
   };
-  return Plugin{
-      "autostart",
-      {
-          {"plugin:autostart|is_enabled", {},
-           SyncRun([config](const Args&, CommandContext&) -> CommandResult {
-             return Json(isAutostartEnabled(config->appId));
-           })},
-          {"plugin:autostart|enable", {},
-           SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
-             auto exe = currentExecutable();
-             if (!exe) return std::unexpected(exe.error());
-             return toResult(enableAutostart({config->appId, config->name, config->appId, *exe, config->args}));
-           })},
-          {"plugin:autostart|disable", {},
-           SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
-             return toResult(disableAutostart(config->appId));
-           })},
-      },
-      nullptr};
+  return Plugin{"autostart",
+                {
+                    {"plugin:autostart|is_enabled",
+                     {},
+                     SyncRun([config](const Args&, CommandContext&) -> CommandResult {
+                       return Json(isAutostartEnabled(config->appId));
+                     })},
+                    {"plugin:autostart|enable",
+                     {},
+                     SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
+                       auto exe = currentExecutable();
+                       if (!exe)
+                         return std::unexpected(exe.error());
+                       return toResult(enableAutostart(
+                           {config->appId, config->name, config->appId, *exe, config->args}));
+                     })},
+                    {"plugin:autostart|disable",
+                     {},
+                     SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
+                       return toResult(disableAutostart(config->appId));
+                     })},
+                },
+                nullptr};
 }
 
 } // namespace noorvia::host

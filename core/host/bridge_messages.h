@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/commands.h"
 #include "common/json_text.h"
+#include "host/commands.h"
 
 namespace noorvia::host {
 

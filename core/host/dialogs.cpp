@@ -14,12 +14,15 @@ GtkWindow* parentWindow() {
   GList* windows = gtk_window_list_toplevels();
   for (GList* l = windows; l; l = l->next) {
     GtkWindow* w = GTK_WINDOW(l->data);
-    if (gtk_window_get_window_type(w) != GTK_WINDOW_TOPLEVEL || !gtk_widget_get_visible(GTK_WIDGET(w))) continue;
+    if (gtk_window_get_window_type(w) != GTK_WINDOW_TOPLEVEL ||
+        !gtk_widget_get_visible(GTK_WIDGET(w)))
+      continue;
     if (gtk_window_is_active(w)) {
       fallback = w;
       break;
     }
-    if (!fallback) fallback = w;
+    if (!fallback)
+      fallback = w;
   }
   g_list_free(windows);
   return fallback;
@@ -57,25 +60,29 @@ template <typename Done> void connectResponse(GtkWidget* dialog, Done done) {
 
 } // namespace
 
-void openFileDialog(const OpenDialogOptions& options, std::function<void(std::vector<std::string>)> done) {
-  GtkFileChooserAction action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(nullptr, parentWindow(), action, options.cancelLabel.c_str(),
-                                                  GTK_RESPONSE_CANCEL, options.acceptLabel.c_str(),
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
+void openFileDialog(const OpenDialogOptions& options,
+                    std::function<void(std::vector<std::string>)> done) {
+  GtkFileChooserAction action =
+      options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      nullptr, parentWindow(), action, options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL,
+      options.acceptLabel.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   for (const FileFilter& f : options.filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, f.name.c_str());
-    for (const std::string& ext : f.extensions) gtk_file_filter_add_pattern(filter, caseInsensitivePattern(ext).c_str());
+    for (const std::string& ext : f.extensions)
+      gtk_file_filter_add_pattern(filter, caseInsensitivePattern(ext).c_str());
     gtk_file_chooser_add_filter(chooser, filter);
   }
   connectResponse(dialog, [done = std::move(done)](GtkDialog* d, gint response) {
     std::vector<std::string> paths;
     if (response == GTK_RESPONSE_ACCEPT) {
       GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(d));
-      for (GSList* l = files; l; l = l->next) paths.emplace_back(static_cast<char*>(l->data));
+      for (GSList* l = files; l; l = l->next)
+        paths.emplace_back(static_cast<char*>(l->data));
       g_slist_free_full(files, g_free);
     }
     done(std::move(paths));
@@ -88,15 +95,18 @@ void messageDialog(const MessageDialogOptions& options, std::function<void(bool)
   GtkMessageType type = options.kind == "warning" ? GTK_MESSAGE_WARNING
                         : options.kind == "error" ? GTK_MESSAGE_ERROR
                                                   : GTK_MESSAGE_INFO;
-  GtkWidget* dialog = gtk_message_dialog_new(parentWindow(), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
-                                             options.message.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(parentWindow(), GTK_DIALOG_MODAL, type,
+                                             GTK_BUTTONS_NONE, "%s", options.message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   if (!options.cancelLabel.empty())
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL);
-  GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.c_str(), GTK_RESPONSE_OK);
+  GtkWidget* ok =
+      gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.c_str(), GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_widget_grab_focus(ok); // Enter answers OK, Escape cancels
-  connectResponse(dialog, [done = std::move(done)](GtkDialog*, gint response) { done(response == GTK_RESPONSE_OK); });
+  connectResponse(dialog, [done = std::move(done)](GtkDialog*, gint response) {
+    done(response == GTK_RESPONSE_OK);
+  });
   gtk_widget_show(dialog);
 }
 

@@ -21,12 +21,13 @@ struct OpenDialogOptions {
 };
 
 // The chosen paths; empty when the dialog was cancelled.
-void openFileDialog(const OpenDialogOptions& options, std::function<void(std::vector<std::string>)> done);
+void openFileDialog(const OpenDialogOptions& options,
+                    std::function<void(std::vector<std::string>)> done);
 
 struct MessageDialogOptions {
   std::string message;
   std::string title;
-  std::string kind; // "info", "warning" or "error"
+  std::string kind;        // "info", "warning" or "error"
   std::string okLabel;     // required
   std::string cancelLabel; // empty: only the OK button
 };

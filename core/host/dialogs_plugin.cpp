@@ -6,15 +6,17 @@ namespace noorvia::host {
 namespace {
 
 std::expected<std::vector<FileFilter>, std::string> decodeFilters(const Json& value) {
-  if (!value.is_array()) return std::unexpected("an array of filters");
+  if (!value.is_array())
+    return std::unexpected("an array of filters");
   std::vector<FileFilter> filters;
   for (const Json& f : value) {
-    if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !f.contains("extensions") ||
-        !f["extensions"].is_array())
+    if (!f.is_object() || !f.contains("name") || !f["name"].is_string() ||
+        !f.contains("extensions") || !f["extensions"].is_array())
       return std::unexpected("filters of the form {name: string, extensions: string[]}");
     FileFilter filter{f["name"].get<std::string>(), {}};
     for (const Json& ext : f["extensions"]) {
-      if (!ext.is_string()) return std::unexpected("key `extensions`: an array of strings");
+      if (!ext.is_string())
+        return std::unexpected("key `extensions`: an array of strings");
       filter.extensions.push_back(ext.get<std::string>());
     }
     filters.push_back(std::move(filter));
@@ -24,18 +26,24 @@ std::expected<std::vector<FileFilter>, std::string> decodeFilters(const Json& va
 
 // Options the page may leave out or send as null; they decode to std::optional<T>.
 template <class T>
-ArgSpec optionalArg(std::string name, std::function<std::expected<T, std::string>(const Json&)> decode) {
-  return ArgSpec{std::move(name), true, [decode = std::move(decode)](const Json& value) -> std::expected<std::any, std::string> {
-                   if (value.is_null()) return std::any(std::optional<T>());
-                   auto decoded = decode(value);
-                   if (!decoded) return std::unexpected(decoded.error());
-                   return std::any(std::optional<T>(std::move(*decoded)));
-                 }};
+ArgSpec optionalArg(std::string name,
+                    std::function<std::expected<T, std::string>(const Json&)> decode) {
+  return ArgSpec{
+      std::move(name), true,
+      [decode = std::move(decode)](const Json& value) -> std::expected<std::any, std::string> {
+        if (value.is_null())
+          return std::any(std::optional<T>());
+        auto decoded = decode(value);
+        if (!decoded)
+          return std::unexpected(decoded.error());
+        return std::any(std::optional<T>(std::move(*decoded)));
+      }};
 }
 
 ArgSpec optionalBoolArg(std::string name) {
   return optionalArg<bool>(std::move(name), [](const Json& v) -> std::expected<bool, std::string> {
-    if (!v.is_boolean()) return std::unexpected("a boolean");
+    if (!v.is_boolean())
+      return std::unexpected("a boolean");
     return v.get<bool>();
   });
 }
@@ -47,22 +55,26 @@ Plugin dialogsPlugin(DialogLabels labels) {
   return Plugin{
       "dialog",
       {
-          {"plugin:dialog|open", {optionalBoolArg("multiple"), optionalBoolArg("directory"), filters},
+          {"plugin:dialog|open",
+           {optionalBoolArg("multiple"), optionalBoolArg("directory"), filters},
            AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
              OpenDialogOptions options;
              options.cancelLabel = labels.cancel;
              options.acceptLabel = labels.open;
              options.multiple = args.get<std::optional<bool>>("multiple").value_or(false);
              options.directory = args.get<std::optional<bool>>("directory").value_or(false);
-             options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(std::vector<FileFilter>{});
-             openFileDialog(options, [respond, multiple = options.multiple](std::vector<std::string> paths) {
-               if (paths.empty()) return respond(Json(nullptr));
-               respond(multiple ? Json(paths) : Json(paths.front()));
-             });
+             options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
+                 std::vector<FileFilter>{});
+             openFileDialog(options,
+                            [respond, multiple = options.multiple](std::vector<std::string> paths) {
+                              if (paths.empty())
+                                return respond(Json(nullptr));
+                              respond(multiple ? Json(paths) : Json(paths.front()));
+                            });
            })},
           {"plugin:dialog|message",
-           {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"), optionalStringArg("okLabel"),
-            optionalStringArg("cancelLabel")},
+           {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"),
+            optionalStringArg("okLabel"), optionalStringArg("cancelLabel")},
            AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
              auto text = [&](const char* name) {
                return args.get<std::optional<std::string>>(name).value_or("");

@@ -40,12 +40,13 @@ StreamPtr streamToEnd(Descriptor& file) {
 }
 
 // A range that stops before the end: read here, since a file stream would run on to the end.
-std::optional<StreamPtr> readSpan(const Descriptor& file, std::uint64_t first, std::uint64_t count) {
+std::optional<StreamPtr> readSpan(const Descriptor& file, std::uint64_t first,
+                                  std::uint64_t count) {
   std::vector<std::uint8_t> bytes(count);
   std::uint64_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(file.fd, bytes.data() + done, count - done,
-                              static_cast<off_t>(first + done));
+    const ssize_t got =
+        pread(file.fd, bytes.data() + done, count - done, static_cast<off_t>(first + done));
     if (got <= 0)
       return std::nullopt;
     done += static_cast<std::uint64_t>(got);

@@ -25,13 +25,14 @@ void onLocalFileRequest(WebKitURISchemeRequest* request, gpointer data) {
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request))
     if (const char* value = soup_message_headers_get_one(headers, "Range"))
       range = value;
-  answerFromWorker(request, [root, encodedPath = std::move(encodedPath),
-                             range = std::move(range)]() -> SchemeAnswer {
-    if (!encodedPath)
-      return answerFromMemory(textResponse(403, "forbidden"));
-    return answerLocalFile(root, *encodedPath,
-                           range ? std::optional<std::string_view>(*range) : std::nullopt);
-  });
+  answerFromWorker(
+      request,
+      [root, encodedPath = std::move(encodedPath), range = std::move(range)]() -> SchemeAnswer {
+        if (!encodedPath)
+          return answerFromMemory(textResponse(403, "forbidden"));
+        return answerLocalFile(root, *encodedPath,
+                               range ? std::optional<std::string_view>(*range) : std::nullopt);
+      });
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 

@@ -17,11 +17,9 @@ void paintBackground(GtkWidget* window, const std::string& color) {
 
 } // namespace
 
-MainWindow::MainWindow(GtkApplication* app, const WindowDefinition& definition,
-                       GtkWidget* content,
+MainWindow::MainWindow(GtkApplication* app, const WindowDefinition& definition, GtkWidget* content,
                        std::function<bool()> onCloseRequested)
-    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
-      onCloseRequested_(std::move(onCloseRequested)) {
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), onCloseRequested_(std::move(onCloseRequested)) {
   gtk_application_add_window(app, GTK_WINDOW(window_));
   gtk_window_set_title(GTK_WINDOW(window_), definition.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), definition.width, definition.height);

@@ -14,7 +14,7 @@ class MainWindow {
 public:
   // `onCloseRequested` answers whether the close is refused. The window starts hidden.
   MainWindow(GtkApplication* app, const WindowDefinition& definition, GtkWidget* content,
-              std::function<bool()> onCloseRequested);
+             std::function<bool()> onCloseRequested);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 

@@ -102,10 +102,9 @@ void showNotification(std::string title, std::string body, std::function<void(bo
       [title = std::move(title), body = std::move(body)] {
         // "<" or "&" in a title or body must reach the user as written, not as markup.
         const bool escape = serverReadsMarkup();
-        NotifyNotification* n =
-            notify_notification_new((escape ? escapeNotificationMarkup(title) : title).c_str(),
-                                    (escape ? escapeNotificationMarkup(body) : body).c_str(),
-                                    nullptr);
+        NotifyNotification* n = notify_notification_new(
+            (escape ? escapeNotificationMarkup(title) : title).c_str(),
+            (escape ? escapeNotificationMarkup(body) : body).c_str(), nullptr);
         // The mark travels with the notification: the program is not installed under an icon name.
         for (const PixbufPtr& p : appIconPixbufs())
           if (gdk_pixbuf_get_width(p.get()) == 64)

@@ -8,16 +8,19 @@ Plugin notificationsPlugin(std::string appName) {
   return Plugin{
       "notification",
       {
-          {"plugin:notification|is_permission_granted", {},
+          {"plugin:notification|is_permission_granted",
+           {},
            AsyncRun([](const Args&, CommandContext&, Responder respond) {
              queryNotificationPermission([respond](bool granted) { respond(Json(granted)); });
            })},
-          {"plugin:notification|request_permission", {},
+          {"plugin:notification|request_permission",
+           {},
            AsyncRun([](const Args&, CommandContext&, Responder respond) {
              queryNotificationPermission(
                  [respond](bool granted) { respond(Json(granted ? "granted" : "denied")); });
            })},
-          {"plugin:notification|notify", {stringArg("title"), optionalStringArg("body")},
+          {"plugin:notification|notify",
+           {stringArg("title"), optionalStringArg("body")},
            AsyncRun([](const Args& args, CommandContext&, Responder respond) {
              // Shown or not, the page has nothing to do about it.
              showNotification(args.get<std::string>("title"),

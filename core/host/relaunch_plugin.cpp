@@ -6,11 +6,14 @@ namespace noorvia::host {
 
 Plugin relaunchPlugin() {
   return Plugin{"process",
-                {{"plugin:process|relaunch", {},
+                {{"plugin:process|relaunch",
+                  {},
                   SyncRun([](const Args&, CommandContext& context) -> CommandResult {
                     auto command = currentLaunchCommand();
-                    if (!command) return std::unexpected(command.error());
-                    if (auto started = launchAfterExit(*command); !started) return std::unexpected(started.error());
+                    if (!command)
+                      return std::unexpected(command.error());
+                    if (auto started = launchAfterExit(*command); !started)
+                      return std::unexpected(started.error());
                     context.app.exit(0);
                     return Json(nullptr);
                   })}},

@@ -6,8 +6,8 @@ namespace noorvia::host {
 
 SchemeAnswer answerFromMemory(AssetResponse response) {
   auto body = std::make_unique<std::vector<std::uint8_t>>(std::move(response.body));
-  SchemeAnswer answer{response.status, std::move(response.contentType),
-                      std::move(response.headers), nullptr, static_cast<gint64>(body->size())};
+  SchemeAnswer answer{response.status, std::move(response.contentType), std::move(response.headers),
+                      nullptr, static_cast<gint64>(body->size())};
   GBytes* bytes = g_bytes_new_with_free_func(
       body->data(), body->size(),
       [](gpointer data) {

@@ -35,8 +35,9 @@ void answerFromWorker(WebKitURISchemeRequest* request, std::function<SchemeAnswe
       nullptr);
   auto job = std::make_unique<WorkerJob>();
   job->work = std::move(work);
-  g_task_set_task_data(task, job.release(),
-                       [](gpointer data) { std::unique_ptr<WorkerJob>(static_cast<WorkerJob*>(data)); });
+  g_task_set_task_data(task, job.release(), [](gpointer data) {
+    std::unique_ptr<WorkerJob>(static_cast<WorkerJob*>(data));
+  });
   g_task_run_in_thread(task, [](GTask* task, gpointer, gpointer data, GCancellable*) {
     auto* job = static_cast<WorkerJob*>(data);
     job->answer = job->work();

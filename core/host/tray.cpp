@@ -48,7 +48,8 @@ GVariant* pixmapVariant(const std::vector<PixbufPtr>& pixbufs) {
   g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
   for (const PixbufPtr& p : pixbufs) {
     const int w = gdk_pixbuf_get_width(p.get()), h = gdk_pixbuf_get_height(p.get());
-    const int channels = gdk_pixbuf_get_n_channels(p.get()), stride = gdk_pixbuf_get_rowstride(p.get());
+    const int channels = gdk_pixbuf_get_n_channels(p.get()),
+              stride = gdk_pixbuf_get_rowstride(p.get());
     const guchar* pixels = gdk_pixbuf_read_pixels(p.get());
     auto* argb = static_cast<guchar*>(g_malloc(static_cast<gsize>(w) * h * 4));
     for (int y = 0; y < h; ++y) {
@@ -61,8 +62,8 @@ GVariant* pixmapVariant(const std::vector<PixbufPtr>& pixbufs) {
         dst[3] = src[2];
       }
     }
-    GVariant* bytes = g_variant_new_from_data(G_VARIANT_TYPE("ay"), argb, static_cast<gsize>(w) * h * 4,
-                                              TRUE, g_free, argb);
+    GVariant* bytes = g_variant_new_from_data(G_VARIANT_TYPE("ay"), argb,
+                                              static_cast<gsize>(w) * h * 4, TRUE, g_free, argb);
     g_variant_builder_add(&list, "(ii@ay)", w, h, bytes);
   }
   return g_variant_builder_end(&list);
@@ -93,26 +94,34 @@ struct Tray::Impl {
 
   ~Impl() {
     g_cancellable_cancel(cancellable);
-    if (watchId) g_bus_unwatch_name(watchId);
-    if (ownerId) g_bus_unown_name(ownerId);
-    if (registrationId) g_dbus_connection_unregister_object(bus, registrationId);
-    if (menuServer) g_object_unref(menuServer);
+    if (watchId)
+      g_bus_unwatch_name(watchId);
+    if (ownerId)
+      g_bus_unown_name(ownerId);
+    if (registrationId)
+      g_dbus_connection_unregister_object(bus, registrationId);
+    if (menuServer)
+      g_object_unref(menuServer);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     if (statusIcon) {
       gtk_status_icon_set_visible(statusIcon, FALSE);
       g_object_unref(statusIcon);
     }
     G_GNUC_END_IGNORE_DEPRECATIONS
-    if (popupMenu) gtk_widget_destroy(popupMenu);
-    if (bus) g_object_unref(bus);
+    if (popupMenu)
+      gtk_widget_destroy(popupMenu);
+    if (bus)
+      g_object_unref(bus);
     g_object_unref(cancellable);
   }
 
   void chooseEntry(const std::string& id) {
-    if (options.onMenuEntry) options.onMenuEntry(id);
+    if (options.onMenuEntry)
+      options.onMenuEntry(id);
   }
   void leftClick() {
-    if (options.onLeftClick) options.onLeftClick();
+    if (options.onLeftClick)
+      options.onLeftClick();
   }
 
   // ---- menu, shared by the GTK popup (XEmbed route, ContextMenu calls) and D-Bus export ----
@@ -126,7 +135,8 @@ struct Tray::Impl {
       if (!entry.id.empty()) {
         g_object_set_data_full(G_OBJECT(item), "tray-entry-id", g_strdup(entry.id.c_str()), g_free);
         g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer self) {
-                           auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "tray-entry-id"));
+                           auto* id = static_cast<const char*>(
+                               g_object_get_data(G_OBJECT(item), "tray-entry-id"));
                            static_cast<Impl*>(self)->chooseEntry(id);
                          }),
                          this);
@@ -139,7 +149,8 @@ struct Tray::Impl {
   void popupAtPointer(guint button, guint32 time) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_menu_popup(GTK_MENU(popupMenu), nullptr, nullptr,
-                   statusIcon && route == TrayRoute::XEmbed ? gtk_status_icon_position_menu : nullptr,
+                   statusIcon && route == TrayRoute::XEmbed ? gtk_status_icon_position_menu
+                                                            : nullptr,
                    statusIcon, button, time);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
@@ -155,7 +166,8 @@ struct Tray::Impl {
         g_object_set_data_full(G_OBJECT(item), "tray-entry-id", g_strdup(entry.id.c_str()), g_free);
         g_signal_connect(item, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
                          G_CALLBACK(+[](DbusmenuMenuitem* item, guint, gpointer self) {
-                           auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "tray-entry-id"));
+                           auto* id = static_cast<const char*>(
+                               g_object_get_data(G_OBJECT(item), "tray-entry-id"));
                            static_cast<Impl*>(self)->chooseEntry(id);
                          }),
                          this);
@@ -173,8 +185,10 @@ struct Tray::Impl {
   void setRoute(TrayRoute next) {
     route = next;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    if (next == TrayRoute::XEmbed && !statusIcon) createStatusIcon();
-    if (statusIcon) gtk_status_icon_set_visible(statusIcon, next == TrayRoute::XEmbed);
+    if (next == TrayRoute::XEmbed && !statusIcon)
+      createStatusIcon();
+    if (statusIcon)
+      gtk_status_icon_set_visible(statusIcon, next == TrayRoute::XEmbed);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
 
@@ -184,7 +198,8 @@ struct Tray::Impl {
     gtk_status_icon_set_name(statusIcon, options.appId.c_str());
     gtk_status_icon_set_title(statusIcon, options.title.c_str());
     gtk_status_icon_set_tooltip_text(statusIcon, tooltip.c_str());
-    g_signal_connect(statusIcon, "size-changed", G_CALLBACK(+[](GtkStatusIcon* icon, gint size, gpointer self) -> gboolean {
+    g_signal_connect(statusIcon, "size-changed",
+                     G_CALLBACK(+[](GtkStatusIcon* icon, gint size, gpointer self) -> gboolean {
                        // The smallest image that still fills the slot keeps the mark sharp.
                        auto& images = static_cast<Impl*>(self)->pixbufs;
                        GdkPixbuf* chosen = images.back().get();
@@ -197,14 +212,17 @@ struct Tray::Impl {
                        return FALSE;
                      }),
                      this);
-    g_signal_connect(statusIcon, "button-release-event",
-                     G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
-                       if (event->type != GDK_BUTTON_RELEASE || event->button != GDK_BUTTON_PRIMARY) return FALSE;
-                       static_cast<Impl*>(self)->leftClick();
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(statusIcon, "popup-menu", G_CALLBACK(+[](GtkStatusIcon*, guint button, guint time, gpointer self) {
+    g_signal_connect(
+        statusIcon, "button-release-event",
+        G_CALLBACK(+[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
+          if (event->type != GDK_BUTTON_RELEASE || event->button != GDK_BUTTON_PRIMARY)
+            return FALSE;
+          static_cast<Impl*>(self)->leftClick();
+          return TRUE;
+        }),
+        this);
+    g_signal_connect(statusIcon, "popup-menu",
+                     G_CALLBACK(+[](GtkStatusIcon*, guint button, guint time, gpointer self) {
                        static_cast<Impl*>(self)->popupAtPointer(button, time);
                      }),
                      this);
@@ -214,22 +232,33 @@ struct Tray::Impl {
   // ---- StatusNotifierItem ----
 
   GVariant* tooltipVariant() const {
-    return g_variant_new("(s@a(iiay)ss)", "", g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0),
-                         tooltip.c_str(), "");
+    return g_variant_new("(s@a(iiay)ss)", "",
+                         g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0), tooltip.c_str(),
+                         "");
   }
 
   GVariant* property(const char* name) {
     std::string_view n = name;
-    if (n == "Category") return g_variant_new_string("ApplicationStatus");
-    if (n == "Id") return g_variant_new_string(options.appId.c_str());
-    if (n == "Title") return g_variant_new_string(options.title.c_str());
-    if (n == "Status") return g_variant_new_string("Active");
-    if (n == "WindowId") return g_variant_new_int32(0);
-    if (n == "IconName") return g_variant_new_string("");
-    if (n == "IconPixmap") return pixmapVariant(pixbufs);
-    if (n == "ItemIsMenu") return g_variant_new_boolean(FALSE);
-    if (n == "Menu") return g_variant_new_object_path(kMenuPath);
-    if (n == "ToolTip") return tooltipVariant();
+    if (n == "Category")
+      return g_variant_new_string("ApplicationStatus");
+    if (n == "Id")
+      return g_variant_new_string(options.appId.c_str());
+    if (n == "Title")
+      return g_variant_new_string(options.title.c_str());
+    if (n == "Status")
+      return g_variant_new_string("Active");
+    if (n == "WindowId")
+      return g_variant_new_int32(0);
+    if (n == "IconName")
+      return g_variant_new_string("");
+    if (n == "IconPixmap")
+      return pixmapVariant(pixbufs);
+    if (n == "ItemIsMenu")
+      return g_variant_new_boolean(FALSE);
+    if (n == "Menu")
+      return g_variant_new_object_path(kMenuPath);
+    if (n == "ToolTip")
+      return tooltipVariant();
     return nullptr;
   }
 
@@ -240,7 +269,8 @@ struct Tray::Impl {
     } else if (m == "ContextMenu") {
       popupAtPointer(0, GDK_CURRENT_TIME);
     } else if (m != "SecondaryActivate" && m != "Scroll") {
-      g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
+      g_dbus_method_invocation_return_dbus_error(
+          invocation, "org.freedesktop.DBus.Error.UnknownMethod", method);
       return;
     }
     (void)params;
@@ -250,47 +280,53 @@ struct Tray::Impl {
   bool exportItem() {
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
     static const GDBusInterfaceVTable vtable = {
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* params,
-           GDBusMethodInvocation* invocation, gpointer self) {
-          static_cast<Impl*>(self)->methodCall(method, params, invocation);
-        },
-        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError** error,
-           gpointer self) -> GVariant* {
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+           GVariant* params, GDBusMethodInvocation* invocation,
+           gpointer self) { static_cast<Impl*>(self)->methodCall(method, params, invocation); },
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name,
+           GError** error, gpointer self) -> GVariant* {
           GVariant* value = static_cast<Impl*>(self)->property(name);
-          if (!value) g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
+          if (!value)
+            g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", name);
           return value;
         },
         nullptr,
         {}};
-    registrationId = g_dbus_connection_register_object(bus, kItemPath, node->interfaces[0], &vtable, this,
-                                                       nullptr, nullptr);
+    registrationId = g_dbus_connection_register_object(bus, kItemPath, node->interfaces[0], &vtable,
+                                                       this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
     return registrationId != 0;
   }
 
   void registerWithWatcher() {
-    if (!nameOwned || !watcherPresent) return;
+    if (!nameOwned || !watcherPresent)
+      return;
     g_dbus_connection_call(
         bus, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
         g_variant_new("(s)", busName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, cancellable,
         [](GObject* source, GAsyncResult* result, gpointer self) {
           GError* error = nullptr;
-          GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+          GVariant* reply =
+              g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
           if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
             g_error_free(error);
             return;
           }
           auto* impl = static_cast<Impl*>(self);
-          if (reply) g_variant_unref(reply);
-          if (error) g_error_free(error);
+          if (reply)
+            g_variant_unref(reply);
+          if (error)
+            g_error_free(error);
           // A watcher that refuses the item leaves the icon to the XEmbed tray.
-          if (impl->watcherPresent) impl->setRoute(reply ? TrayRoute::StatusNotifier : TrayRoute::XEmbed);
+          if (impl->watcherPresent)
+            impl->setRoute(reply ? TrayRoute::StatusNotifier : TrayRoute::XEmbed);
         },
         this);
   }
 
   void startStatusNotifier() {
-    busName = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++itemCounter);
+    busName = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" +
+              std::to_string(++itemCounter);
     ownerId = g_bus_own_name_on_connection(
         bus, busName.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
         [](GDBusConnection*, const gchar*, gpointer self) {
@@ -322,10 +358,12 @@ struct Tray::Impl {
   void setTooltip(std::string_view text) {
     tooltip = text;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    if (statusIcon) gtk_status_icon_set_tooltip_text(statusIcon, tooltip.c_str());
+    if (statusIcon)
+      gtk_status_icon_set_tooltip_text(statusIcon, tooltip.c_str());
     G_GNUC_END_IGNORE_DEPRECATIONS
     if (registrationId)
-      g_dbus_connection_emit_signal(bus, nullptr, kItemPath, kItemInterface, "NewToolTip", nullptr, nullptr);
+      g_dbus_connection_emit_signal(bus, nullptr, kItemPath, kItemInterface, "NewToolTip", nullptr,
+                                    nullptr);
   }
 };
 
@@ -333,10 +371,12 @@ Tray::Tray(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Tray::~Tray() = default;
 
 std::expected<std::unique_ptr<Tray>, std::string> Tray::create(TrayOptions options) {
-  if (options.menu.empty()) return std::unexpected("tray: empty menu");
+  if (options.menu.empty())
+    return std::unexpected("tray: empty menu");
   auto impl = std::make_unique<Impl>();
   impl->pixbufs = appIconPixbufs();
-  if (impl->pixbufs.empty()) return std::unexpected("tray: the application icon cannot be decoded");
+  if (impl->pixbufs.empty())
+    return std::unexpected("tray: the application icon cannot be decoded");
   impl->tooltip = options.tooltip;
   impl->options = std::move(options);
   impl->buildPopupMenu();
@@ -352,8 +392,12 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(TrayOptions optio
   return std::unique_ptr<Tray>(new Tray(std::move(impl)));
 }
 
-const std::string& Tray::id() const { return impl_->options.id; }
-void Tray::setTooltip(std::string_view text) { impl_->setTooltip(text); }
+const std::string& Tray::id() const {
+  return impl_->options.id;
+}
+void Tray::setTooltip(std::string_view text) {
+  impl_->setTooltip(text);
+}
 bool Tray::shown() const {
   if (impl_->route == TrayRoute::StatusNotifier)
     return true;

@@ -109,9 +109,8 @@ WebKitSettings* viewSettings() {
 
 WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
                                    const std::filesystem::path& cacheDir) {
-  WebKitWebsiteDataManager* dataManager =
-      webkit_website_data_manager_new("base-data-directory", dataDir.c_str(),
-                                      "base-cache-directory", cacheDir.c_str(), nullptr);
+  WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
+      "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -125,8 +124,7 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect_data(
       content, "script-message-received::noorvia", G_CALLBACK(onScriptMessage), target,
-      [](gpointer data, GClosure*) { delete static_cast<BridgeTarget*>(data); },
-      GConnectFlags(0));
+      [](gpointer data, GClosure*) { delete static_cast<BridgeTarget*>(data); }, GConnectFlags(0));
   webkit_user_content_manager_register_script_message_handler(content, BRIDGE_MESSAGE_HANDLER);
   WebKitUserScript* script =
       webkit_user_script_new(BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -43,7 +43,8 @@ protected:
     EXPECT_TRUE(g_shell_parse_argv(exec, nullptr, &parsed, nullptr)) << exec;
     for (gchar** p = parsed; p && *p; ++p) {
       std::string arg = *p;
-      for (size_t at = 0; (at = arg.find("%%", at)) != std::string::npos; ++at) arg.erase(at, 1);
+      for (size_t at = 0; (at = arg.find("%%", at)) != std::string::npos; ++at)
+        arg.erase(at, 1);
       argv.push_back(arg);
     }
     g_strfreev(parsed);
@@ -77,13 +78,15 @@ TEST_F(AutostartTest, EntryRoundTripKeepsTheExactCommand) {
   ASSERT_TRUE(noorvia::host::disableAutostart(kAppId).has_value());
   EXPECT_FALSE(fs::exists(noorvia::host::autostartEntryPath(kAppId)));
   EXPECT_FALSE(noorvia::host::isAutostartEnabled(kAppId));
-  EXPECT_TRUE(noorvia::host::disableAutostart(kAppId).has_value()) << "removing twice is not an error";
+  EXPECT_TRUE(noorvia::host::disableAutostart(kAppId).has_value())
+      << "removing twice is not an error";
 }
 
 TEST_F(AutostartTest, EntriesSwitchedOffOrUnreadableCountAsDisabled) {
   const std::vector<std::string> texts{
       "[Desktop Entry]\nType=Application\nName=N\nExec=/x --hidden\nHidden=true\n",
-      "[Desktop Entry]\nType=Application\nName=N\nExec=/x --hidden\nX-GNOME-Autostart-enabled=false\n",
+      "[Desktop Entry]\nType=Application\nName=N\nExec=/x "
+      "--hidden\nX-GNOME-Autostart-enabled=false\n",
       "not a key file at all\n",
   };
   fs::path file = noorvia::host::autostartEntryPath(kAppId);

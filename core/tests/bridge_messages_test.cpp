@@ -16,9 +16,7 @@ using host::CommandResult;
 // Drives the real command table through the same text the page posts.
 class BridgeMessages : public ::testing::Test {
 protected:
-  BridgeMessages() {
-    EXPECT_TRUE(registry.add(commandTable(state)));
-  }
+  BridgeMessages() { EXPECT_TRUE(registry.add(commandTable(state))); }
 
   // The answer to `text`, or nullopt when the message was dropped unanswered.
   std::optional<std::pair<std::int64_t, CommandResult>> send(const std::string& text) {

@@ -106,7 +106,8 @@ TEST(ByteRanges, TheRangeHeaderIsReadAgainstTheFileSize) {
 std::string readAll(GInputStream* stream) {
   std::string out;
   char buffer[4096];
-  for (gssize got; (got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0;)
+  for (gssize got;
+       (got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0;)
     out.append(buffer, static_cast<std::size_t>(got));
   return out;
 }

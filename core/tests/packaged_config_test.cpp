@@ -96,7 +96,8 @@ TEST(PackagedConfig, TheInterfaceAndTheStoreMetadataCarryTheBuildVersion) {
   const std::string text = metainfo.str();
   const auto release = text.find("<release version=\"");
   ASSERT_NE(release, std::string::npos);
-  EXPECT_EQ(text.substr(release + 18, config::VERSION.size() + 1), std::string(config::VERSION) + "\"");
+  EXPECT_EQ(text.substr(release + 18, config::VERSION.size() + 1),
+            std::string(config::VERSION) + "\"");
 }
 
 } // namespace

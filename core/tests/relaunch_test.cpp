@@ -22,7 +22,8 @@ std::string readFile(const fs::path& p) {
 bool waitFor(const fs::path& p, std::chrono::milliseconds limit) {
   auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
-    if (fs::exists(p) && !readFile(p).empty()) return true;
+    if (fs::exists(p) && !readFile(p).empty())
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
@@ -43,8 +44,9 @@ TEST(Relaunch, StartsAfterTheProcessExitsWithTheSameArguments) {
   if (child == 0) {
     close(toChild[1]);
     close(fromChild[0]);
-    noorvia::host::LaunchCommand command{
-        "/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", out.string(), "two words", "it's \"q\" $HOME", "--hidden"}};
+    noorvia::host::LaunchCommand command{"/bin/sh",
+                                         {"-c", "printf '%s|' \"$@\" > \"$0\"", out.string(),
+                                          "two words", "it's \"q\" $HOME", "--hidden"}};
     char ok = noorvia::host::launchAfterExit(command).has_value() ? 'y' : 'n';
     (void)!write(fromChild[1], &ok, 1);
     char go;
@@ -57,7 +59,8 @@ TEST(Relaunch, StartsAfterTheProcessExitsWithTheSameArguments) {
   ASSERT_EQ(read(fromChild[0], &ok, 1), 1);
   ASSERT_EQ(ok, 'y');
 
-  EXPECT_FALSE(waitFor(out, std::chrono::milliseconds(400))) << "started while the old process still ran";
+  EXPECT_FALSE(waitFor(out, std::chrono::milliseconds(400)))
+      << "started while the old process still ran";
 
   close(toChild[1]);
   int status = 0;

@@ -163,8 +163,8 @@ TEST_F(SchedulePass, AdhanIsHandedToTheAudioThreadWithItsAlarmAndNotifiedAtOnce)
     runSchedulerPass(schedule, recorder, app, NOW);
 
     // The event and the window wait for the sound to start: the audio thread's part.
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string>{"notify title 1 | body 1",
-                                                          "notify title 2 | body 2"}));
+    EXPECT_EQ(recorder.calls(),
+              (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2"}));
     const auto plays = queuedPlays();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].sound, adhan.sound);
@@ -198,7 +198,8 @@ struct SchedulerLoop : SchedulePass {
   // What each pass did, keyed by the clock reading it ran at.
   std::vector<std::pair<std::int64_t, std::vector<std::string>>> passes;
 
-  void run(std::vector<Alarm> alarms, std::function<std::optional<std::int64_t>(std::int64_t)> next) {
+  void run(std::vector<Alarm> alarms,
+           std::function<std::optional<std::int64_t>(std::int64_t)> next) {
     setSchedule(*app.schedule, std::move(alarms), sleep.clock);
     std::size_t seen = 0;
     std::int64_t passAt = sleep.clock;
@@ -278,18 +279,19 @@ TEST_F(SchedulerLoop, ClockSetBackFiresNothingTwice) {
 TEST_F(SchedulerLoop, ResumeAfterANightFiresOnlyWhatTheLateRulesAllow) {
   constexpr std::int64_t HOUR = 60 * MINUTE;
   int sleeps = 0;
-  run({makeAlarm(1, NOW + HOUR, "adhan"),                // isha, 8 hours late: dropped
+  run({makeAlarm(1, NOW + HOUR, "adhan"),                      // isha, 8 hours late: dropped
        makeAlarm(2, NOW + 8 * HOUR + 40 * MINUTE, "reminder"), // 22 minutes late: notified
-       makeAlarm(3, NOW + 9 * HOUR, "adhan"),            // fajr, 2 minutes late: plays
-       makeAlarm(4, NOW + 10 * HOUR, "adhan")},          // still to come
+       makeAlarm(3, NOW + 9 * HOUR, "adhan"),                  // fajr, 2 minutes late: plays
+       makeAlarm(4, NOW + 10 * HOUR, "adhan")},                // still to come
       [&](std::int64_t) -> std::optional<std::int64_t> {
         if (++sleeps == 1)
           return NOW + 9 * HOUR + 2 * MINUTE;
         return std::nullopt;
       });
   ASSERT_EQ(passes.size(), 1u);
-  EXPECT_EQ(passes[0].second, (std::vector<std::string>{"notify title 2 | body 2",
-                                                        "notify title 3 | body 3", "play title 3"}));
+  EXPECT_EQ(passes[0].second,
+            (std::vector<std::string>{"notify title 2 | body 2", "notify title 3 | body 3",
+                                      "play title 3"}));
   EXPECT_TRUE(app.schedule->firedIds.contains(1));
   EXPECT_FALSE(app.schedule->firedIds.contains(4));
 }
@@ -300,8 +302,7 @@ TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndWakesWhenTheScheduleIsReplac
   const std::int64_t start = systemNowMillis();
   setSchedule(*state->schedule, {makeAlarm(1, start, "notification")}, start);
   // An hour's period and no alarm ahead: only the first pass and a wake-up can fire anything.
-  ASSERT_TRUE(startSchedulerThread(recorder, state,
-                                   {.period = std::chrono::hours(1)}));
+  ASSERT_TRUE(startSchedulerThread(recorder, state, {.period = std::chrono::hours(1)}));
   ASSERT_TRUE(recorder->waitForCount(1));
   EXPECT_EQ(recorder->calls()[0], "notify title 1 | body 1");
 

@@ -29,9 +29,14 @@ try {
   // the Naskh face is fetched once a card needs it
   await page.waitForFunction(() => document.fonts.check("26px Naskh", "ب"));
   // ... and the Quran face for the pause marks Naskh lacks, or they show as empty boxes
-  await page.waitForFunction(() => document.fonts.check("26px KFGQPCHafs", "\u06DA"));
+  await page.waitForFunction(() =>
+    document.fonts.check("26px KFGQPCHafs", "\u06DA"),
+  );
   assert.equal(
-    await cards.first().locator(".zikr-text").evaluate((el) => getComputedStyle(el).fontSize),
+    await cards
+      .first()
+      .locator(".zikr-text")
+      .evaluate((el) => getComputedStyle(el).fontSize),
     "26px",
   );
   await page.screenshot({ path: join(out, "adhkar-sleep.png") });
@@ -41,7 +46,11 @@ try {
       assert.equal(await page.locator(".adhkar-closing").count(), 0);
       await cards.nth(index).click();
     }
-    assert.equal(await counter(index).locator("svg").count(), 1, `card ${index} shows its check`);
+    assert.equal(
+      await counter(index).locator("svg").count(),
+      1,
+      `card ${index} shows its check`,
+    );
     // a finished card takes no more choices (forced: it is marked unavailable)
     await cards.nth(index).click({ force: true });
     assert.equal(await counter(index).locator("svg").count(), 1);
@@ -49,17 +58,25 @@ try {
       // another tab and back: the same collection, the same counts
       await page.getByRole("tab", { name: "المواقيت" }).click();
       await page.getByRole("tab", { name: "الأذكار" }).click();
-      assert.equal(await page.locator(".adhkar-category h1").innerText(), "أذكار النوم");
+      assert.equal(
+        await page.locator(".adhkar-category h1").innerText(),
+        "أذكار النوم",
+      );
       assert.equal(await page.locator(".adhkar-progress").innerText(), "٥ / ٨");
     }
   }
 
   await page.locator(".adhkar-closing").waitFor();
-  assert.equal(await page.locator(".adhkar-closing").innerText(), "تقبّل الله منك ✓");
+  assert.equal(
+    await page.locator(".adhkar-closing").innerText(),
+    "تقبّل الله منك ✓",
+  );
   assert.equal(await page.locator(".adhkar-progress").innerText(), "٨ / ٨");
   // the bar is animated: wait for its fill to reach the whole track
   await page.waitForFunction(() => {
-    const track = document.querySelector(".adhkar-track").getBoundingClientRect();
+    const track = document
+      .querySelector(".adhkar-track")
+      .getBoundingClientRect();
     const bar = document.querySelector(".adhkar-fill").getBoundingClientRect();
     return Math.abs(bar.width - track.width) < 0.5;
   });
@@ -82,7 +99,10 @@ try {
   await page.getByRole("button", { name: /^أذكار النوم/ }).click();
   assert.equal(await page.locator(".adhkar-progress").innerText(), "٠ / ٨");
   assert.equal(
-    await cards.first().locator(".zikr-text").evaluate((el) => getComputedStyle(el).fontSize),
+    await cards
+      .first()
+      .locator(".zikr-text")
+      .evaluate((el) => getComputedStyle(el).fontSize),
     "26px",
   );
   await page.getByRole("button", { name: "رجوع" }).click();

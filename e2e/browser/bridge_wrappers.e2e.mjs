@@ -113,8 +113,13 @@ try {
       Object.entries(record)
         .filter(([, v]) => typeof v === "function")
         .map(([k]) => k);
-    const moduleFunctions = functions(module).filter((k) => k !== "createBridge");
-    return [...moduleFunctions, ...functions(module.createBridge(undefined))].sort();
+    const moduleFunctions = functions(module).filter(
+      (k) => k !== "createBridge",
+    );
+    return [
+      ...moduleFunctions,
+      ...functions(module.createBridge(undefined)),
+    ].sort();
   });
   const covered = [
     ...new Set([...expected.map(([name]) => name), "askConfirm"]),

@@ -8,7 +8,9 @@ import { openBuiltUi } from "../screenshots/built_ui.mjs";
 const { base, browser, close } = await openBuiltUi();
 const errors = [];
 try {
-  const context = await browser.newContext({ viewport: { width: 460, height: 780 } });
+  const context = await browser.newContext({
+    viewport: { width: 460, height: 780 },
+  });
   const page = await context.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
   // Cairo, Saturday 1 March 2025, 10:00 local: Dhuhr is next
@@ -19,9 +21,14 @@ try {
   assert.equal(await page.locator(".times-card").count(), 0);
   await page.getByRole("button", { name: "اختيار المدينة" }).click();
 
-  const search = page.getByPlaceholder("ابحث عن مدينة أو دولة (عربي أو English)");
+  const search = page.getByPlaceholder(
+    "ابحث عن مدينة أو دولة (عربي أو English)",
+  );
   await search.waitFor();
-  assert.ok(await search.evaluate((el) => el === document.activeElement), "the search field has the focus");
+  assert.ok(
+    await search.evaluate((el) => el === document.activeElement),
+    "the search field has the focus",
+  );
   await search.pressSequentially("cairo");
   await page.locator(".city-row", { hasText: "القاهرة" }).first().click();
 
@@ -29,25 +36,47 @@ try {
   await card.first().waitFor();
   assert.equal(await page.locator(".city-button").innerText(), "القاهرة");
   assert.equal(await card.count(), 6);
-  assert.deepEqual(await page.locator(".times-card .row-name").allInnerTexts(), [
-    "الفجر", "الشروق", "الظهر", "العصر", "المغرب", "العشاء",
-  ]);
-  assert.match(await page.locator(".times-card .row-time").first().innerText(), /^[٠-٩]{1,2}:[٠-٩]{2} ص$/);
+  assert.deepEqual(
+    await page.locator(".times-card .row-name").allInnerTexts(),
+    ["الفجر", "الشروق", "الظهر", "العصر", "المغرب", "العشاء"],
+  );
+  assert.match(
+    await page.locator(".times-card .row-time").first().innerText(),
+    /^[٠-٩]{1,2}:[٠-٩]{2} ص$/,
+  );
   assert.equal(await page.locator(".next-name").innerText(), "الظهر");
-  assert.equal(await page.locator(".method-line").innerText(), "طريقة الحساب: الهيئة المصرية العامة للمساحة");
+  assert.equal(
+    await page.locator(".method-line").innerText(),
+    "طريقة الحساب: الهيئة المصرية العامة للمساحة",
+  );
 
   await page.getByRole("button", { name: "الإعدادات" }).click();
   await page.getByRole("combobox", { name: "الأرقام" }).selectOption("latn");
-  await page.getByRole("combobox", { name: "المغرب: نوع التنبيه" }).selectOption("off");
+  await page
+    .getByRole("combobox", { name: "المغرب: نوع التنبيه" })
+    .selectOption("off");
   await page.getByRole("button", { name: "رجوع" }).click();
 
   await page.reload();
   await page.locator(".times-card li").first().waitFor();
   assert.equal(await page.locator(".city-button").innerText(), "القاهرة");
-  assert.match(await page.locator(".times-card .row-time").first().innerText(), /^\d{1,2}:\d{2} ص$/);
+  assert.match(
+    await page.locator(".times-card .row-time").first().innerText(),
+    /^\d{1,2}:\d{2} ص$/,
+  );
   await page.getByRole("button", { name: "الإعدادات" }).click();
-  assert.equal(await page.getByRole("combobox", { name: "المغرب: نوع التنبيه" }).inputValue(), "off");
-  assert.equal(await page.getByRole("combobox", { name: "العشاء: نوع التنبيه" }).inputValue(), "adhan");
+  assert.equal(
+    await page
+      .getByRole("combobox", { name: "المغرب: نوع التنبيه" })
+      .inputValue(),
+    "off",
+  );
+  assert.equal(
+    await page
+      .getByRole("combobox", { name: "العشاء: نوع التنبيه" })
+      .inputValue(),
+    "adhan",
+  );
   assert.deepEqual(errors, [], "no page errors");
   console.log("first run in the browser: ok");
 } finally {

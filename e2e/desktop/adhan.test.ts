@@ -82,7 +82,8 @@ async function fireAdhan(
   };
   const fired =
     options.fired ??
-    (async () => (await pageEvents(session)).some(([name]) => name === "adhan"));
+    (async () =>
+      (await pageEvents(session)).some(([name]) => name === "adhan"));
   await waitFor(
     "the alarm to fire",
     async () => {
@@ -104,8 +105,11 @@ async function fireAdhan(
 
 /** The ids of the managed windows, bottom to top, as the window manager stacks them. */
 async function stackingOrder(): Promise<number[]> {
-  const out = (await run("xprop", ["-root", "_NET_CLIENT_LIST_STACKING"])).stdout;
-  return [...out.matchAll(/0x[0-9a-f]+/gi)].map((m) => Number.parseInt(m[0], 16));
+  const out = (await run("xprop", ["-root", "_NET_CLIENT_LIST_STACKING"]))
+    .stdout;
+  return [...out.matchAll(/0x[0-9a-f]+/gi)].map((m) =>
+    Number.parseInt(m[0], 16),
+  );
 }
 
 describe.skipIf(!env.pulse)("adhan alarm", () => {
@@ -173,23 +177,37 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     // Xt programs set no _NET_WM_PID: it is found by its title.
     const cover = spawn(
       "xmessage",
-      ["-title", "noorvia-cover", "-geometry", "1200x780+0+0", "covering window"],
+      [
+        "-title",
+        "noorvia-cover",
+        "-geometry",
+        "1200x780+0+0",
+        "covering window",
+      ],
       { stdio: "ignore" },
     );
     try {
       const coverId = await waitFor("the covering window", async () => {
-        const id = (await run("xdotool", ["search", "--name", "^noorvia-cover$"])).stdout
+        const id = (
+          await run("xdotool", ["search", "--name", "^noorvia-cover$"])
+        ).stdout
           .split("\n")
           .find(Boolean);
         if (!id) return undefined;
         await run("xdotool", ["windowactivate", "--sync", id]);
         const order = await stackingOrder();
-        return order.indexOf(Number(id)) > order.indexOf(Number(ours.id)) ? Number(id) : undefined;
+        return order.indexOf(Number(id)) > order.indexOf(Number(ours.id))
+          ? Number(id)
+          : undefined;
       });
 
       await fireAdhan(session, true, 990_003);
 
-      await waitForWindow(session.pid, "above the others", (w) => w.mapped && w.above);
+      await waitForWindow(
+        session.pid,
+        "above the others",
+        (w) => w.mapped && w.above,
+      );
       await waitFor("our window stacked over the covering one", async () => {
         const order = await stackingOrder();
         return order.indexOf(Number(ours.id)) > order.indexOf(coverId);
@@ -212,23 +230,34 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
 
     await fireAdhan(session, true, 990_004, {
       sound: notAudio,
-      fired: async () => notifications.notifications().some((n) => n.summary === TITLE),
+      fired: async () =>
+        notifications.notifications().some((n) => n.summary === TITLE),
     });
 
     // Give the audio thread ample time to have failed, then look for any trace of the alarm.
     await new Promise((ok) => setTimeout(ok, 1500));
     expect(await pageEvents(session)).toEqual([]);
     expect(
-      await session.execute<boolean>(`return document.querySelector('[role="alertdialog"]') !== null`),
+      await session.execute<boolean>(
+        `return document.querySelector('[role="alertdialog"]') !== null`,
+      ),
     ).toBe(false);
     expect((await mainWindow(session.pid))?.above).toBe(false);
-    expect(await session.invoke("is_adhan_playing")).toEqual({ ok: true, value: false });
+    expect(await session.invoke("is_adhan_playing")).toEqual({
+      ok: true,
+      value: false,
+    });
 
     // A preview afterwards plays without the failed alarm's overlay.
-    expect(await session.invoke("play_adhan", { sound: tone })).toEqual({ ok: true, value: null });
+    expect(await session.invoke("play_adhan", { sound: tone })).toEqual({
+      ok: true,
+      value: null,
+    });
     await waitForAdhanState(session, true);
     expect(
-      await session.execute<boolean>(`return document.querySelector('[role="alertdialog"]') !== null`),
+      await session.execute<boolean>(
+        `return document.querySelector('[role="alertdialog"]') !== null`,
+      ),
     ).toBe(false);
     await session.invoke("stop_adhan");
     await session.end();
@@ -270,19 +299,27 @@ describe("alarm notifications", () => {
       sound: null,
       url: null,
     });
-    const alarms = [alarm(990_010, "الفجر & <b>الشروق</b>", "a < b"), alarm(990_011, "تذكير", "ثانٍ")];
+    const alarms = [
+      alarm(990_010, "الفجر & <b>الشروق</b>", "a < b"),
+      alarm(990_011, "تذكير", "ثانٍ"),
+    ];
     // Pushed until fired: the page's own sync may replace the schedule meanwhile.
     await waitFor(
       "both notifications",
       async () => {
-        expect(await session.invoke("set_schedule", { alarms })).toEqual({ ok: true, value: 2 });
+        expect(await session.invoke("set_schedule", { alarms })).toEqual({
+          ok: true,
+          value: 2,
+        });
         return notifications.notifications().length >= 2;
       },
       10_000,
       250,
     );
     // dunst reads markup, so the program must have escaped it.
-    expect(notifications.notifications().map((n) => [n.summary, n.body])).toEqual([
+    expect(
+      notifications.notifications().map((n) => [n.summary, n.body]),
+    ).toEqual([
       ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"],
       ["تذكير", "ثانٍ"],
     ]);

@@ -83,38 +83,68 @@ async function chooseCairo(session: Session): Promise<void> {
 }
 
 describe("first run and the adhan overlay", () => {
-  test.skipIf(!env.pulse)("a city chosen by search shows the times; an alarm's adhan shows the overlay until Escape", async () => {
-    const session = await Session.start();
-    await chooseCairo(session);
-    expect(await text(session, ".city-button")).toBe("القاهرة");
-    expect(await text(session, ".method-line")).toBe("طريقة الحساب: الهيئة المصرية العامة للمساحة");
-    const times = await session.execute<string[]>(
-      "return [...document.querySelectorAll('.times-card .row-time')].map((t) => t.textContent)",
-    );
-    for (const time of times) expect(time).toMatch(/^[٠-٩]{1,2}:[٠-٩]{2} [صم]$/);
+  test.skipIf(!env.pulse)(
+    "a city chosen by search shows the times; an alarm's adhan shows the overlay until Escape",
+    async () => {
+      const session = await Session.start();
+      await chooseCairo(session);
+      expect(await text(session, ".city-button")).toBe("القاهرة");
+      expect(await text(session, ".method-line")).toBe(
+        "طريقة الحساب: الهيئة المصرية العامة للمساحة",
+      );
+      const times = await session.execute<string[]>(
+        "return [...document.querySelectorAll('.times-card .row-time')].map((t) => t.textContent)",
+      );
+      for (const time of times)
+        expect(time).toMatch(/^[٠-٩]{1,2}:[٠-٩]{2} [صم]$/);
 
-    const alarm = { id: 990_101, triggerAt: Date.now() + 3000, kind: "adhan", event: "isha", title: TITLE, body: BODY, sound: tone, url: null };
-    // the page's own sync, 500 ms after the city was chosen, replaces the schedule: push until fired
-    await waitFor(
-      "the overlay",
-      async () => {
-        await session.invoke("set_preferences", { prefs: { volume: 0.5, showWindowOnAdhan: true } });
-        await session.invoke("set_schedule", { alarms: [alarm] });
-        return (await text(session, '[role="alertdialog"] h2')) === TITLE;
-      },
-      12_000,
-      500,
-    );
-    expect(await text(session, '[role="alertdialog"] p')).toBe(BODY);
-    expect(await session.execute("return document.activeElement?.textContent")).toBe("إيقاف الأذان");
-    const window = await waitForWindow(session.pid, "above the others", (w) => w.mapped && w.above);
+      const alarm = {
+        id: 990_101,
+        triggerAt: Date.now() + 3000,
+        kind: "adhan",
+        event: "isha",
+        title: TITLE,
+        body: BODY,
+        sound: tone,
+        url: null,
+      };
+      // the page's own sync, 500 ms after the city was chosen, replaces the schedule: push until fired
+      await waitFor(
+        "the overlay",
+        async () => {
+          await session.invoke("set_preferences", {
+            prefs: { volume: 0.5, showWindowOnAdhan: true },
+          });
+          await session.invoke("set_schedule", { alarms: [alarm] });
+          return (await text(session, '[role="alertdialog"] h2')) === TITLE;
+        },
+        12_000,
+        500,
+      );
+      expect(await text(session, '[role="alertdialog"] p')).toBe(BODY);
+      expect(
+        await session.execute("return document.activeElement?.textContent"),
+      ).toBe("إيقاف الأذان");
+      const window = await waitForWindow(
+        session.pid,
+        "above the others",
+        (w) => w.mapped && w.above,
+      );
 
-    await run("xdotool", ["windowactivate", "--sync", window.id]);
-    await run("xdotool", ["key", "--clearmodifiers", "Escape"]);
-    await waitFor("the overlay to close", async () => (await text(session, '[role="alertdialog"]')) === null, 3000);
-    expect(await session.invoke("is_adhan_playing")).toEqual({ ok: true, value: false });
-    await waitForWindow(session.pid, "no longer above", (w) => !w.above);
-    expect((await mainWindow(session.pid))?.mapped).toBe(true);
-    await session.end();
-  });
+      await run("xdotool", ["windowactivate", "--sync", window.id]);
+      await run("xdotool", ["key", "--clearmodifiers", "Escape"]);
+      await waitFor(
+        "the overlay to close",
+        async () => (await text(session, '[role="alertdialog"]')) === null,
+        3000,
+      );
+      expect(await session.invoke("is_adhan_playing")).toEqual({
+        ok: true,
+        value: false,
+      });
+      await waitForWindow(session.pid, "no longer above", (w) => !w.above);
+      expect((await mainWindow(session.pid))?.mapped).toBe(true);
+      await session.end();
+    },
+  );
 });

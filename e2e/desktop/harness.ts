@@ -30,7 +30,9 @@ export const env = {
 };
 
 const SNI = fileURLToPath(new URL("./sni.py", import.meta.url));
-const TEST_AUDIO = fileURLToPath(new URL("../../tools/test-audio", import.meta.url));
+const TEST_AUDIO = fileURLToPath(
+  new URL("../../tools/test-audio", import.meta.url),
+);
 export const APP_TITLE = "نورفيا";
 
 // ---------------------------------------------------------------- waiting and commands
@@ -112,7 +114,15 @@ export async function generateTone(
   const path = `${env.work}/${fileName}`;
   const made = await run(
     TEST_AUDIO,
-    ["tone", path, "30", String(frequencyHz), ...extraArgs, "-c:a", "libmp3lame"],
+    [
+      "tone",
+      path,
+      "30",
+      String(frequencyHz),
+      ...extraArgs,
+      "-c:a",
+      "libmp3lame",
+    ],
     60_000,
   );
   if (made.code !== 0 || made.stderr !== "")
@@ -205,15 +215,16 @@ export function programPids(): number[] {
  * A wrapper that runs the program and writes its exit status (128 + signal for a signal) to
  * a file, for programs the driver starts: their exit is not ours to see. `status()` waits for it.
  */
-export function exitRecordingBinary(): { binary: string; status(): Promise<string> } {
+export function exitRecordingBinary(): {
+  binary: string;
+  status(): Promise<string>;
+} {
   const binary = `${env.work}/exit-recording-wrapper`;
   const file = `${env.work}/exit-status`;
   rmSync(file, { force: true });
-  writeFileSync(
-    binary,
-    `#!/bin/sh\n"${env.bin}" "$@"\necho $? > "${file}"\n`,
-    { mode: 0o755 },
-  );
+  writeFileSync(binary, `#!/bin/sh\n"${env.bin}" "$@"\necho $? > "${file}"\n`, {
+    mode: 0o755,
+  });
   return {
     binary,
     status: () =>
@@ -598,10 +609,7 @@ export class Session {
   ) {}
 
   /** `binary` may be a wrapper that runs the program (see `exitRecordingBinary`). */
-  static async start(
-    args: string[] = [],
-    binary = env.bin,
-  ): Promise<Session> {
+  static async start(args: string[] = [], binary = env.bin): Promise<Session> {
     const before = new Set(programPids());
     const value = (await webdriver("POST", "/session", {
       capabilities: {

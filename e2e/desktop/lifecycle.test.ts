@@ -185,7 +185,11 @@ describe("closing without a tray", () => {
     const app = startApp([]);
     const shown = await waitForWindow(app.pid, "shown", (w) => w.mapped);
     await closeWindow(shown.id);
-    await waitForWindow(app.pid, "minimised by the close request", (w) => w.minimised);
+    await waitForWindow(
+      app.pid,
+      "minimised by the close request",
+      (w) => w.minimised,
+    );
 
     const watcher = await TrayWatcher.start();
     await watcher.waitForItem(app.pid);
@@ -197,7 +201,11 @@ describe("closing without a tray", () => {
       (w) => w.mapped && !w.minimised,
     );
     await closeWindow(back.id);
-    await waitForWindow(app.pid, "hidden to the tray", (w) => !w.mapped && !w.minimised);
+    await waitForWindow(
+      app.pid,
+      "hidden to the tray",
+      (w) => !w.mapped && !w.minimised,
+    );
   });
 });
 
@@ -226,12 +234,15 @@ describe.skipIf(!env.pulse)("quitting while the alarms work", () => {
     const now = Date.now();
     // one that plays, then a burst falling due around the moment of quitting
     const alarms = [alarm(1, now + 500)];
-    for (let i = 0; i < 40; i++) alarms.push(alarm(100 + i, now + 500 + i * 150));
+    for (let i = 0; i < 40; i++)
+      alarms.push(alarm(100 + i, now + 500 + i * 150));
     expect((await session.invoke("set_schedule", { alarms })).ok).toBe(true);
     await waitFor(
       "the adhan to play",
-      async () => (await session.invoke("is_adhan_playing")).ok &&
-        (await session.invoke("is_adhan_playing") as { value: unknown }).value === true,
+      async () =>
+        (await session.invoke("is_adhan_playing")).ok &&
+        ((await session.invoke("is_adhan_playing")) as { value: unknown })
+          .value === true,
       10_000,
       200,
     );

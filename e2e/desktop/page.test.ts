@@ -98,7 +98,9 @@ describe("navigation", () => {
   function installBrowser(): string {
     const opened = join(env.work, "opened-links");
     const script = join(env.work, "e2e-browser");
-    writeFileSync(script, `#!/bin/sh\necho "$1" >> "${opened}"\n`, { mode: 0o755 });
+    writeFileSync(script, `#!/bin/sh\necho "$1" >> "${opened}"\n`, {
+      mode: 0o755,
+    });
     const applications = join(env.work, "data", "applications");
     mkdirSync(applications, { recursive: true });
     writeFileSync(
@@ -126,9 +128,12 @@ describe("navigation", () => {
       document.body.append(a);`);
     await session.click("#e2e-new-window");
     await session.execute(`location.href = "file:///etc/passwd"`);
-    await waitFor("both links in the browser", () =>
-      existsSync(opened) &&
-      readFileSync(opened, "utf8") === "https://example.org/away\nhttp://example.org/new\n",
+    await waitFor(
+      "both links in the browser",
+      () =>
+        existsSync(opened) &&
+        readFileSync(opened, "utf8") ===
+          "https://example.org/away\nhttp://example.org/new\n",
     );
     expect(await session.execute<string>("return location.href")).toBe(page);
     expect(await session.execute("return !!window.__noorviaHost")).toBe(true);
@@ -139,7 +144,9 @@ describe("navigation", () => {
     session = await Session.start(["--hidden"]);
     await session.navigate("app://main/e2e-blank");
     const title = "تنبيه أثناء غياب الصفحة";
-    await session.invoke("set_preferences", { prefs: { volume: 0, showWindowOnAdhan: false } });
+    await session.invoke("set_preferences", {
+      prefs: { volume: 0, showWindowOnAdhan: false },
+    });
     await session.invoke("set_schedule", {
       alarms: [
         {
@@ -167,11 +174,14 @@ describe("navigation", () => {
 
   test("after a web-process crash the page is drawn again, with one line in the log", async () => {
     const app = startApp([]);
-    const firstFrames = () => app.output().split("noorvia:first-frame").length - 1;
+    const firstFrames = () =>
+      app.output().split("noorvia:first-frame").length - 1;
     await waitFor("the first frame", () => firstFrames() === 1, 20_000);
     process.kill(webProcessOf(app.pid)!, "SIGKILL");
     await waitFor("the page drawn again", () => firstFrames() === 2, 20_000);
-    expect(app.output().match(/web process crashed; reloading the page/g)).toHaveLength(1);
+    expect(
+      app.output().match(/web process crashed; reloading the page/g),
+    ).toHaveLength(1);
   });
 });
 

@@ -81,7 +81,10 @@ function nextAlarmInCore(): Promise<Alarm> {
 /** The tooltip the tray should show at `now`. */
 function expectedTooltip(now: number): string {
   const today = zonedCivilDate(now, CAIRO.timeZone);
-  const next = prayerStatus(now, buildTimeline(today, scheduleContext(STORED, CAIRO))).next;
+  const next = prayerStatus(
+    now,
+    buildTimeline(today, scheduleContext(STORED, CAIRO)),
+  ).next;
   return trayTooltipText(next, STORED, now);
 }
 
@@ -122,9 +125,13 @@ test("a damaged record keeps its city: the schedule reaches the core and the win
   const next = await nextAlarmInCore();
   expect(next).toEqual({ ...expectedNextAlarm(Date.now())!, url: null });
   expect(
-    await session!.execute("return document.querySelectorAll('.times-card .row-time').length"),
+    await session!.execute(
+      "return document.querySelectorAll('.times-card .row-time').length",
+    ),
   ).toBe(6);
-  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
+  await session!.execute(
+    "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
+  );
   await waitFor("the settings page", () =>
     session!.execute<boolean>(
       "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",
@@ -137,7 +144,9 @@ test("closed on the settings page, the tray's countdown still follows the clock"
   await waitFor("the next prayer in the tray", async () =>
     (await trayTooltip(item)).includes("(بعد "),
   );
-  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
+  await session!.execute(
+    "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
+  );
   await waitFor("the settings page", () =>
     session!.execute<boolean>(
       "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",

@@ -27,23 +27,34 @@ const TYPES = {
 
 function build(env) {
   const dist = mkdtempSync(join(tmpdir(), "noorvia-ui-"));
-  execFileSync("npx", ["vite", "build", "--outDir", dist, "--emptyOutDir", "--logLevel", "warn"], {
-    cwd: ui,
-    stdio: "inherit",
-    env: { ...process.env, ...env },
-  });
+  execFileSync(
+    "npx",
+    ["vite", "build", "--outDir", dist, "--emptyOutDir", "--logLevel", "warn"],
+    {
+      cwd: ui,
+      stdio: "inherit",
+      env: { ...process.env, ...env },
+    },
+  );
   return dist;
 }
 
 function serve(dir) {
   const server = createServer((req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, "http://localhost").pathname));
+    const path = normalize(
+      decodeURIComponent(new URL(req.url, "http://localhost").pathname),
+    );
     const file = join(dir, path === "/" ? "index.html" : path);
-    if (!file.startsWith(dir + "/") || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
+    if (
+      !file.startsWith(dir + "/") ||
+      !statSync(file, { throwIfNoEntry: false })?.isFile()
+    ) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" });
+    res.writeHead(200, {
+      "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+    });
     res.end(readFileSync(file));
   });
   return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
@@ -51,7 +62,8 @@ function serve(dir) {
 
 /** { base, browser, close } for a build of the interface; `env` reaches a fresh build. */
 export async function openBuiltUi(env = {}) {
-  const shared = Object.keys(env).length === 0 ? process.env.NOORVIA_UI_DIST : undefined;
+  const shared =
+    Object.keys(env).length === 0 ? process.env.NOORVIA_UI_DIST : undefined;
   const dist = shared || build(env);
   const server = await serve(dist);
   const browser = await chromium.launch({

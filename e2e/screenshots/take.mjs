@@ -10,26 +10,63 @@ const outDir = resolve(process.argv[2] ?? join(root, "e2e/out/screenshots"));
 const WIDTH = 460;
 const HEIGHT = 780;
 
-const MAKKAH = { cityId: "makkah", name: "مكة المكرمة", latitude: 21.4225, longitude: 39.8262, country: "SA", timeZone: "Asia/Riyadh" };
+const MAKKAH = {
+  cityId: "makkah",
+  name: "مكة المكرمة",
+  latitude: 21.4225,
+  longitude: 39.8262,
+  country: "SA",
+  timeZone: "Asia/Riyadh",
+};
 // 1 Ramadan 1446 in Makkah: Fajr 05:25, sunrise 06:41, Dhuhr 12:33, Asr 15:55, Maghrib 18:25, Isha 20:25
 const riyadh = (time) => new Date(`2025-03-01T${time}+03:00`).getTime();
 
 const SHOTS = [
   { name: "home-no-city", at: riyadh("21:00:00"), settings: {} },
   { name: "home-fajr", at: riyadh("05:40:00"), settings: { location: MAKKAH } },
-  { name: "home-dhuhr", at: riyadh("09:10:00"), settings: { location: MAKKAH } },
+  {
+    name: "home-dhuhr",
+    at: riyadh("09:10:00"),
+    settings: { location: MAKKAH },
+  },
   { name: "home-asr", at: riyadh("16:30:00"), settings: { location: MAKKAH } },
-  { name: "home-maghrib", at: riyadh("18:40:00"), settings: { location: MAKKAH } },
+  {
+    name: "home-maghrib",
+    at: riyadh("18:40:00"),
+    settings: { location: MAKKAH },
+  },
   { name: "home-isha", at: riyadh("23:10:00"), settings: { location: MAKKAH } },
-  { name: "home-latin-24h", at: riyadh("13:05:00"), settings: { location: MAKKAH, numerals: "latn", clock: "24h" } },
-  { name: "settings", at: riyadh("13:05:00"), settings: { location: MAKKAH }, open: "settings", fullPage: true },
+  {
+    name: "home-latin-24h",
+    at: riyadh("13:05:00"),
+    settings: { location: MAKKAH, numerals: "latn", clock: "24h" },
+  },
+  {
+    name: "settings",
+    at: riyadh("13:05:00"),
+    settings: { location: MAKKAH },
+    open: "settings",
+    fullPage: true,
+  },
   {
     name: "adhan-overlay",
     at: riyadh("18:25:05"),
     settings: { location: MAKKAH },
     host: true,
     emit: [
-      ["adhan", { id: 322459, triggerAt: riyadh("18:25:00"), kind: "adhan", event: "maghrib", title: "حان الآن موعد أذان المغرب", body: "مكة المكرمة — ٦:٢٥ م", sound: "bundled:nabawi", url: null }],
+      [
+        "adhan",
+        {
+          id: 322459,
+          triggerAt: riyadh("18:25:00"),
+          kind: "adhan",
+          event: "maghrib",
+          title: "حان الآن موعد أذان المغرب",
+          body: "مكة المكرمة — ٦:٢٥ م",
+          sound: "bundled:nabawi",
+          url: null,
+        },
+      ],
       ["adhan-state", true],
     ],
   },
@@ -45,13 +82,19 @@ function fakeHost() {
       return Promise.resolve(() => {});
     },
   };
-  window.__emit = (event, payload) => (listeners[event] ?? []).forEach((h) => h(payload));
+  window.__emit = (event, payload) =>
+    (listeners[event] ?? []).forEach((h) => h(payload));
 }
 
 async function shoot(browser, base, shot) {
-  const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, locale: "ar" });
+  const context = await browser.newContext({
+    viewport: { width: WIDTH, height: HEIGHT },
+    locale: "ar",
+  });
   const page = await context.newPage();
-  page.on("pageerror", (error) => console.error(`${shot.name}: page error: ${error.message}`));
+  page.on("pageerror", (error) =>
+    console.error(`${shot.name}: page error: ${error.message}`),
+  );
   await page.clock.setFixedTime(shot.at);
   await page.addInitScript((settings) => {
     localStorage.setItem("noorvia-desktop-settings", JSON.stringify(settings));
@@ -61,15 +104,23 @@ async function shoot(browser, base, shot) {
   await page.waitForSelector(".home");
   await page.evaluate(() => document.fonts.ready);
   if (shot.open) await page.getByRole("button", { name: "الإعدادات" }).click();
-  for (const [event, payload] of shot.emit ?? []) await page.evaluate(([e, p]) => window.__emit(e, p), [event, payload]);
+  for (const [event, payload] of shot.emit ?? [])
+    await page.evaluate(([e, p]) => window.__emit(e, p), [event, payload]);
   if (shot.emit) await page.waitForSelector('[role="alertdialog"]');
   if (shot.fullPage) {
     // the page scrolls inside its panel, so grow the window to the page's height
-    const height = await page.evaluate(() => document.querySelector(".stack-page:not([hidden])").scrollHeight + 70);
+    const height = await page.evaluate(
+      () =>
+        document.querySelector(".stack-page:not([hidden])").scrollHeight + 70,
+    );
     await page.setViewportSize({ width: WIDTH, height });
   }
   await page.waitForTimeout(700); // let the background fade settle
-  const families = await page.evaluate(() => [...document.fonts].filter((f) => f.status === "loaded").map((f) => `${f.family} ${f.weight}`));
+  const families = await page.evaluate(() =>
+    [...document.fonts]
+      .filter((f) => f.status === "loaded")
+      .map((f) => `${f.family} ${f.weight}`),
+  );
   await page.screenshot({ path: join(outDir, `${shot.name}.png`) });
   await context.close();
   return families;
