@@ -6,21 +6,25 @@ import type { AdhkarCategory, Zikr } from "./adhkar";
 import {
   completedItems,
   countItem,
-  countsStore,
   isComplete,
   remainingOf,
   restartCategory,
 } from "./counters";
-import { adhkarPrefs, stepTextSize } from "./text_size";
+import { stepTextSize } from "./text_size";
+import type { AdhkarStores } from "./AdhkarTab";
 
 export const CLOSING_LINE = "تقبّل الله منك ✓";
 
 /** One collection: its cards, a progress bar, and the closing line once every card is done. */
-export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () => void }) {
-  const { category, back } = props;
+export function AdhkarCategoryView(props: {
+  category: AdhkarCategory;
+  stores: AdhkarStores;
+  back: () => void;
+}) {
+  const { category, stores, back } = props;
   const { numerals } = useSettings();
-  const counts = useStore(countsStore);
-  const { fontSize } = useStore(adhkarPrefs);
+  const counts = useStore(stores.counts);
+  const { fontSize } = useStore(stores.prefs);
   const total = category.items.length;
   const completed = completedItems(counts, category);
 
@@ -36,7 +40,7 @@ export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () =
             type="button"
             class="round-button"
             aria-label="تصغير الخط"
-            onClick={() => stepTextSize(-1)}
+            onClick={() => stepTextSize(-1, stores.prefs)}
           >
             أ−
           </button>
@@ -44,7 +48,7 @@ export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () =
             type="button"
             class="round-button adhkar-bigger"
             aria-label="تكبير الخط"
-            onClick={() => stepTextSize(1)}
+            onClick={() => stepTextSize(1, stores.prefs)}
           >
             أ+
           </button>
@@ -52,7 +56,7 @@ export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () =
             type="button"
             class="round-button"
             aria-label="البدء من جديد"
-            onClick={() => restartCategory(category.id)}
+            onClick={() => restartCategory(category.id, stores.counts)}
           >
             <ResetIcon size={18} />
           </button>
@@ -75,7 +79,7 @@ export function AdhkarCategoryView(props: { category: AdhkarCategory; back: () =
               complete={isComplete(counts, category.id, item)}
               fontSize={fontSize}
               numerals={numerals}
-              onCount={() => countItem(category.id, item)}
+              onCount={() => countItem(category.id, item, stores.counts)}
             />
           </li>
         ))}

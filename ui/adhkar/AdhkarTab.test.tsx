@@ -3,16 +3,15 @@ import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { adhkarCategory } from "./adhkar";
 import { CLOSING_LINE } from "./AdhkarCategoryView";
-import { AdhkarTab } from "./AdhkarTab";
-import { countsStore } from "./counters";
-import { adhkarPrefs } from "./text_size";
+import { AdhkarTab, createAdhkarStores, type AdhkarStores } from "./AdhkarTab";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 
 const services = createTestServices();
 
+let stores: AdhkarStores;
 beforeEach(() => {
-  countsStore.set({ done: {} });
-  adhkarPrefs.set({ fontSize: 24 });
+  localStorage.clear();
+  stores = createAdhkarStores();
 });
 afterEach(cleanup);
 
@@ -24,7 +23,7 @@ const openCollection = (title: string) =>
 
 describe("AdhkarTab", () => {
   it("lists the four collections with their item counts and the sources hint", () => {
-    renderWithServices(<AdhkarTab />, services);
+    renderWithServices(<AdhkarTab stores={stores} />, services);
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("الأذكار");
     expect([...document.querySelectorAll(".adhkar-row")].map((row) => row.textContent)).toEqual([
       "أذكار بعد الصلاةبعد السلام من الصلاة المفروضة١٣ ذكراً",
@@ -38,7 +37,7 @@ describe("AdhkarTab", () => {
   });
 
   it("counts cards down, completes the collection at once, and restarts it", () => {
-    renderWithServices(<AdhkarTab />, services);
+    renderWithServices(<AdhkarTab stores={stores} />, services);
     openCollection("أذكار النوم");
     const sleep = adhkarCategory("sleep");
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("أذكار النوم");
@@ -62,7 +61,7 @@ describe("AdhkarTab", () => {
     expect(cards()[0].classList.contains("complete")).toBe(true);
     expect(cards()[0].querySelector(".zikr-counter svg")).not.toBeNull();
     fireEvent.click(cards()[0]);
-    expect(countsStore.get().done["sleep:kursi"]).toBe(1);
+    expect(stores.counts.get().done["sleep:kursi"]).toBe(1);
     expect(progress()).toBe("١ / ٨");
     expect(fill()).toBe("12.5%");
 
@@ -83,7 +82,7 @@ describe("AdhkarTab", () => {
   });
 
   it("keeps one text size for every collection and counts across leaving a collection", () => {
-    renderWithServices(<AdhkarTab />, services);
+    renderWithServices(<AdhkarTab stores={stores} />, services);
     openCollection("أذكار الصباح");
     const size = () => document.querySelector<HTMLElement>(".zikr-text")!.style.fontSize;
     expect(size()).toBe("24px");

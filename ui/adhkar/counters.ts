@@ -41,16 +41,13 @@ export function withRestarted(counts: Counts, category: AdhkarCategoryId): Count
 
 export const createCounts = (): Store<Counts> => createStore<Counts>({ done: {} });
 
-/** The counts of the running program. */
-export const countsStore = createCounts();
-
-export function countItem(category: AdhkarCategoryId, item: Zikr, store = countsStore): void {
+export function countItem(category: AdhkarCategoryId, item: Zikr, store: Store<Counts>): void {
   const before = store.get();
   const after = withCounted(before, category, item);
   // a complete card is inert: no change, no redraw
   if (after !== before) store.set(after);
 }
 
-export function restartCategory(category: AdhkarCategoryId, store = countsStore): void {
+export function restartCategory(category: AdhkarCategoryId, store: Store<Counts>): void {
   store.set((counts) => withRestarted(counts, category));
 }

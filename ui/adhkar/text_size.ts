@@ -36,10 +36,7 @@ export function mergeAdhkarPrefs(
 export const createAdhkarPrefs = (): Store<AdhkarPrefs> =>
   createPersistentStore(AZKAR_KEY, DEFAULT_ADHKAR_PREFS, mergeAdhkarPrefs);
 
-// Read once when this module is first imported.
-export const adhkarPrefs = createAdhkarPrefs();
-
 /** Grows (+1) or shrinks (−1) the text by one step, within the bounds. */
-export function stepTextSize(direction: 1 | -1, store = adhkarPrefs): void {
+export function stepTextSize(direction: 1 | -1, store: Store<AdhkarPrefs>): void {
   store.set((prefs) => ({ fontSize: clampTextSize(prefs.fontSize + direction * TEXT_SIZE_STEP) }));
 }
