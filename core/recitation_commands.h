@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "common/worker_pool.h"
 #include "host/commands.h"
 #include "recitations/downloader.h"
 #include "recitations/recitation_downloads.h"
 #include "recitations/recitation_store.h"
-#include "recitations/worker_pool.h"
 
 namespace noorvia {
 
