@@ -49,7 +49,7 @@ std::vector<CommandEntry> commandTable(const AppState& state) {
   return table;
 }
 
-std::vector<host::Plugin> corePlugins() {
+std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> updater) {
   std::vector<host::Plugin> plugins;
   plugins.push_back(host::notificationsPlugin(std::string(config::PRODUCT_NAME)));
   plugins.push_back(host::autostartPlugin(std::string(config::BUNDLE_ID),
@@ -58,6 +58,7 @@ std::vector<host::Plugin> corePlugins() {
   plugins.push_back(host::dialogsPlugin({.cancel = std::string(texts::DIALOG_CANCEL),
                                          .open = std::string(texts::DIALOG_OPEN),
                                          .ok = std::string(texts::DIALOG_OK)}));
+  plugins.push_back(host::updaterPlugin(std::move(updater)));
   plugins.push_back(host::relaunchPlugin());
   return plugins;
 }

@@ -10,6 +10,7 @@
 
 #include "app_state.h"
 #include "host/commands.h"
+#include "host/updater_plugin.h"
 
 namespace noorvia {
 
@@ -20,6 +21,6 @@ std::vector<host::CommandEntry> shellCommands(std::shared_ptr<const AlarmContext
 std::vector<host::CommandEntry> commandTable(const AppState& state);
 
 // The framework facilities the program starts with.
-std::vector<host::Plugin> corePlugins();
+std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> updater);
 
 } // namespace noorvia

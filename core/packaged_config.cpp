@@ -16,6 +16,16 @@ std::string_view updateEndpoint() {
 std::string_view updatePublicKey() {
   return NOORVIA_UPDATE_PUBLIC_KEY;
 }
+std::string_view updateServerCa() {
+  return NOORVIA_UPDATE_CA;
+}
+
+updater::UpdaterSettings updaterSettings() {
+  return {.endpoint = std::string(updateEndpoint()),
+          .publicKey = std::string(updatePublicKey()),
+          .currentVersion = std::string(VERSION),
+          .http = {.caFile = std::string(updateServerCa())}};
+}
 
 std::string contentSecurityPolicy(std::string_view recitationServer) {
   // Both forms of the local-file protocol: the bare scheme and its loopback origin.

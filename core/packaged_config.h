@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/application.h"
+#include "updater/updater.h"
 #include "version.h"
 
 namespace noorvia::config {
@@ -23,6 +24,13 @@ std::string_view recitationServerBase();
 std::string_view recitationServerCa();
 std::string_view updateEndpoint();
 std::string_view updatePublicKey(); // Base64 of the two-line minisign public-key file
+// The only CA the updater trusts, for builds pointed at a test server; empty: the system's.
+std::string_view updateServerCa();
+// The desktop entry's file name; it sits in the per-user install tree beside the executable.
+inline constexpr std::string_view DESKTOP_ENTRY = "com.zarqelvo.noorvia.desktop";
+
+// The updater's endpoint, key, trust and the running version.
+updater::UpdaterSettings updaterSettings();
 
 // The policy of the interface page; media may also come from `recitationServer`.
 std::string contentSecurityPolicy(std::string_view recitationServer);

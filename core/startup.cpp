@@ -7,6 +7,7 @@
 #include "command_table.h"
 #include "host/app_icon.h"
 #include "host/paths.h"
+#include "host/relaunch.h"
 #include "host/tray.h"
 #include "lifecycle.h"
 #include "native_texts.h"
@@ -62,6 +63,16 @@ int runNoorvia(int argc, char** argv) {
   if (!cacheDir)
     host::fatal(failure + cacheDir.error());
 
+  // Taken before anything can replace the install tree: a relaunch after an update starts the
+  // program from here again, not from where the replaced tree was moved.
+  auto launch = host::currentLaunchCommand();
+  if (!launch)
+    host::fatal(failure + launch.error());
+  auto updater = std::make_shared<host::UpdaterService>(
+      config::updaterSettings(), launch->executable, std::string(config::DESKTOP_ENTRY),
+      host::UpdaterTexts{.systemWide = std::string(texts::UPDATE_SYSTEM_WIDE),
+                         .notInstallTree = std::string(texts::UPDATE_NOT_INSTALLED)});
+
   auto recitations = std::make_shared<RecitationService>(
       *dataDir, RecitationServer{.base = std::string(config::recitationServerBase()),
                                  .caFile = std::string(config::recitationServerCa())});
@@ -78,7 +89,8 @@ int runNoorvia(int argc, char** argv) {
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
        handle->showMainWindow(); // a second start only brings this instance forward
      })
-      .setup([&state, receiver](host::Application& started) {
+      .setup([&state, receiver, updater](host::Application& started) {
+        host::forgetPreviousVersion(updater); // this start proves the update good
         return startupHook(started, state, std::move(*receiver));
       })
       .onWindowEvent([handle, &app](host::WindowEvent& event) {
@@ -86,10 +98,11 @@ int runNoorvia(int argc, char** argv) {
       })
       .commands(commandTable(state))
       .commands(recitationCommands(recitations));
-  for (host::Plugin& plugin : corePlugins())
+  for (host::Plugin& plugin : corePlugins(updater))
     app.plugin(std::move(plugin));
   const int status = app.run(argc, argv);
   recitations->stop();
+  updater->stop();
   return status;
 }
 

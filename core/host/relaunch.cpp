@@ -34,7 +34,9 @@ std::expected<std::string, std::string> currentExecutable() {
   return exe;
 }
 
-std::expected<LaunchCommand, std::string> currentLaunchCommand() {
+namespace {
+
+std::expected<LaunchCommand, std::string> readLaunchCommand() {
   auto exe = currentExecutable();
   if (!exe)
     return std::unexpected(exe.error());
@@ -53,6 +55,13 @@ std::expected<LaunchCommand, std::string> currentLaunchCommand() {
     start = end + 1;
   }
   return command;
+}
+
+} // namespace
+
+std::expected<LaunchCommand, std::string> currentLaunchCommand() {
+  static const std::expected<LaunchCommand, std::string> first = readLaunchCommand();
+  return first;
 }
 
 std::expected<void, std::string> launchAfterExit(const LaunchCommand& command) {

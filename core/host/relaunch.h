@@ -10,7 +10,9 @@ namespace noorvia::host {
 // The file this process runs, as an absolute path.
 std::expected<std::string, std::string> currentExecutable();
 
-// This process's executable and its arguments (argv[0] excluded), from /proc/self.
+// This process's executable and its arguments (argv[0] excluded), from /proc/self as the
+// first call found them: once an update has moved the running tree aside, /proc/self/exe
+// names the old copy, yet a relaunch must start the program from where it was started.
 struct LaunchCommand {
   std::string executable;
   std::vector<std::string> args;

@@ -24,7 +24,9 @@ TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   for (host::CommandEntry& entry : recitationCommands(recitations))
     entries.push_back(std::move(entry));
   recitations->stop();
-  for (host::Plugin& plugin : corePlugins())
+  auto updater = std::make_shared<host::UpdaterService>(updater::UpdaterSettings{}, "", "",
+                                                        host::UpdaterTexts{});
+  for (host::Plugin& plugin : corePlugins(updater))
     for (host::CommandEntry& entry : plugin.commands)
       entries.push_back(std::move(entry));
   Json actual = Json::object();
@@ -42,7 +44,8 @@ TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
   const Json expected = contract();
   EXPECT_EQ(expected.at("events"),
             Json::array({std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
-                         std::string(RECITATION_PROGRESS_EVENT)}));
+                         std::string(RECITATION_PROGRESS_EVENT),
+                         std::string(host::UPDATER_DOWNLOAD_EVENT)}));
 
   Json keys = Json::array();
   const Json alarm = alarmToJson(Alarm{});

@@ -4,6 +4,7 @@ given certificate, prints its port on the first line of stdout and one line per 
 ("GET <path>"). Faults are read per request from <root>/rules.json:
   {"cut": ["/data/x/002002.mp3"]}         send the headers and half the body, then close
   {"delay_ms": {"/data/x/002004.mp3": 500}} wait before answering
+  {"no_length": ["/data/x/file"]}          send the body without a length, then close
 """
 import argparse
 import http.server
@@ -43,6 +44,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = f.read()
         self.send_response(200)
         self.send_header("Content-Type", "audio/mpeg")
+        if self.path in rules.get("no_length", []):
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(body)
+            self.wfile.flush()
+            self.close_connection = True
+            return
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         if self.path in rules.get("cut", []):

@@ -1,0 +1,39 @@
+#pragma once
+// HTTPS requests of the updater on libcurl: the manifest into memory, the package into a file.
+// Any thread; a call blocks until done, failed, or `quitting` is set.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace noorvia::updater {
+
+struct HttpSettings {
+  std::string caFile; // empty: the system's trust store; otherwise only this CA is trusted
+  std::chrono::milliseconds limit{std::chrono::minutes(10)}; // the whole request
+};
+
+// What a download reports as it goes: once at the start (the announced length, 0 when the
+// server gives none), then the length of each piece received.
+struct DownloadProgress {
+  std::function<void(std::uint64_t contentLength)> started;
+  std::function<void(std::uint64_t chunkLength)> chunk;
+};
+
+// The body of a 2xx answer; 400–599 answers, time-outs and TLS failures are errors.
+std::expected<std::string, std::string> fetchText(const std::string& url,
+                                                  const HttpSettings& settings,
+                                                  const std::atomic<bool>& quitting);
+
+// Writes the body to `target`, which must not exist yet. A body shorter than its announced
+// length is an error. On error `target` may hold a part; the caller throws it away.
+std::expected<void, std::string> downloadToFile(const std::string& url,
+                                                const HttpSettings& settings,
+                                                const std::filesystem::path& target,
+                                                const DownloadProgress& progress,
+                                                const std::atomic<bool>& quitting);
+
+} // namespace noorvia::updater

@@ -1,0 +1,30 @@
+#pragma once
+// The update manifest served at the update endpoint. Two forms are read: a `platforms` object
+// keyed by platform identifier (e.g. "linux-x86_64"), each entry with `url` and `signature`,
+// or `url` and `signature` at the top level for a single-platform manifest.
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/json_text.h"
+
+namespace noorvia::updater {
+
+struct Manifest {
+  std::string version;
+  std::optional<std::string> notes;
+  std::optional<std::string> pubDate; // RFC 3339, checked
+  std::string url;                    // https only
+  std::string signature;              // minisign signature text, or Base64 of it
+  Json raw;                           // the whole manifest as received
+};
+
+// The identifier of this build's platform in `platforms`: operating system and processor.
+std::string_view currentPlatform();
+
+// Every problem is an error naming the key at fault: malformed JSON, a missing or mistyped key,
+// a version that is not semantic, a `pub_date` that is not RFC 3339, no package for `platform`.
+std::expected<Manifest, std::string> parseManifest(std::string_view text, std::string_view platform);
+
+} // namespace noorvia::updater

@@ -1,0 +1,342 @@
+#include "updater/tar_archive.h"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace noorvia::updater {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::size_t BLOCK = 512;
+// More than any release could hold; stops a compression bomb from filling the disk.
+constexpr std::uint64_t MAX_UNPACKED = 4ull << 30;
+
+struct Unref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using InputStream = std::unique_ptr<GInputStream, Unref>;
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+std::unexpected<std::string> refuse(const std::string& name, std::string_view why) {
+  return std::unexpected("update package: \"" + name + "\" " + std::string(why));
+}
+
+class GzipReader {
+public:
+  static std::expected<GzipReader, std::string> open(const fs::path& file) {
+    GFile* gfile = g_file_new_for_path(file.c_str());
+    GError* error = nullptr;
+    GFileInputStream* raw = g_file_read(gfile, nullptr, &error);
+    g_object_unref(gfile);
+    if (!raw) {
+      std::string message = error->message;
+      g_error_free(error);
+      return std::unexpected("update package: " + message);
+    }
+    GZlibDecompressor* gunzip = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
+    GInputStream* stream = g_converter_input_stream_new(G_INPUT_STREAM(raw), G_CONVERTER(gunzip));
+    g_object_unref(gunzip);
+    g_object_unref(raw);
+    return GzipReader(InputStream(stream));
+  }
+
+  // Exactly `size` bytes, or an error (a short read is a truncated archive).
+  std::expected<void, std::string> read(void* into, std::size_t size) {
+    gsize got = 0;
+    GError* error = nullptr;
+    if (!g_input_stream_read_all(stream_.get(), into, size, &got, nullptr, &error)) {
+      std::string message = error->message;
+      g_error_free(error);
+      return std::unexpected("update package: " + message);
+    }
+    if (got != size)
+      return std::unexpected(std::string("update package: the archive is cut short"));
+    return {};
+  }
+
+private:
+  explicit GzipReader(InputStream stream) : stream_(std::move(stream)) {}
+  InputStream stream_;
+};
+
+std::string field(const std::array<char, BLOCK>& block, std::size_t at, std::size_t width) {
+  const char* start = block.data() + at;
+  return std::string(start, strnlen(start, width));
+}
+
+std::optional<std::uint64_t> number(const std::array<char, BLOCK>& block, std::size_t at,
+                                    std::size_t width) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data() + at);
+  std::uint64_t value = 0;
+  if (bytes[0] & 0x80) { // base-256, for sizes past the octal field
+    for (std::size_t i = 1; i < width; ++i)
+      value = (value << 8) | bytes[i];
+    return value;
+  }
+  std::size_t i = 0;
+  while (i < width && bytes[i] == ' ')
+    ++i;
+  bool any = false;
+  for (; i < width && bytes[i] >= '0' && bytes[i] <= '7'; ++i, any = true)
+    value = value * 8 + (bytes[i] - '0');
+  if (!any)
+    return std::nullopt;
+  return value;
+}
+
+bool checksumMatches(const std::array<char, BLOCK>& block) {
+  auto stored = number(block, 148, 8);
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < BLOCK; ++i)
+    sum += (i >= 148 && i < 156) ? ' ' : static_cast<unsigned char>(block[i]);
+  return stored && *stored == sum;
+}
+
+std::expected<std::string, std::string> readPayload(GzipReader& in, std::uint64_t size) {
+  if (size > (1u << 20))
+    return std::unexpected(std::string("update package: an extended header is too large"));
+  std::string data((size + BLOCK - 1) / BLOCK * BLOCK, '\0');
+  if (auto ok = in.read(data.data(), data.size()); !ok)
+    return std::unexpected(ok.error());
+  data.resize(size);
+  return data;
+}
+
+// The "path" and "linkpath" records of a pax extended header.
+void readPax(const std::string& records, std::optional<std::string>& path,
+             std::optional<std::string>& linkPath) {
+  std::size_t pos = 0;
+  while (pos < records.size()) {
+    const std::size_t space = records.find(' ', pos);
+    if (space == std::string::npos)
+      return;
+    const std::size_t length = std::strtoull(records.c_str() + pos, nullptr, 10);
+    if (length == 0 || pos + length > records.size())
+      return;
+    const std::string record = records.substr(space + 1, pos + length - space - 2);
+    if (record.starts_with("path="))
+      path = record.substr(5);
+    else if (record.starts_with("linkpath="))
+      linkPath = record.substr(9);
+    pos += length;
+  }
+}
+
+// The entry's name as plain components, or an error when it could leave the destination.
+std::expected<std::vector<std::string>, std::string> components(const std::string& name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)
+    return refuse(name, "has an absolute or empty name");
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos)
+      end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part == "..")
+      return refuse(name, "climbs out of its folder");
+    if (!part.empty() && part != ".")
+      parts.push_back(std::move(part));
+    start = end + 1;
+  }
+  if (parts.empty())
+    return refuse(name, "has an empty name");
+  return parts;
+}
+
+// A link's target must resolve, from the link's own folder, to a place inside the top folder.
+bool linkStaysInside(const std::vector<std::string>& link, const std::string& target) {
+  if (target.empty() || target.front() == '/')
+    return false;
+  std::vector<std::string> resolved(link.begin(), link.end() - 1);
+  std::size_t start = 0;
+  while (start <= target.size()) {
+    std::size_t end = target.find('/', start);
+    if (end == std::string::npos)
+      end = target.size();
+    const std::string part = target.substr(start, end - start);
+    if (part == "..") {
+      if (resolved.size() <= 1) // would leave the top folder
+        return false;
+      resolved.pop_back();
+    } else if (!part.empty() && part != ".") {
+      resolved.push_back(part);
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+// Every folder on the way to the entry is a real folder made by this unpacking, never a link.
+std::expected<void, std::string> makeParents(const fs::path& root,
+                                             const std::vector<std::string>& parts,
+                                             const std::string& name) {
+  fs::path at = root;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    at /= parts[i];
+    struct stat info{};
+    if (::lstat(at.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode))
+        return refuse(name, "lies below something that is not a folder");
+    } else if (::mkdir(at.c_str(), 0755) != 0) {
+      return refuse(name, std::string("cannot be made: ") + std::strerror(errno));
+    }
+  }
+  return {};
+}
+
+std::expected<void, std::string> writeFile(GzipReader& in, const fs::path& path,
+                                           std::uint64_t size, mode_t mode,
+                                           const std::string& name) {
+  Fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
+  if (out.fd < 0)
+    return refuse(name, errno == EEXIST ? "appears twice"
+                                        : std::string("cannot be written: ") + std::strerror(errno));
+  std::vector<char> buffer(64 * BLOCK);
+  std::uint64_t left = (size + BLOCK - 1) / BLOCK * BLOCK, data = size;
+  while (left > 0) {
+    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    if (auto ok = in.read(buffer.data(), piece); !ok)
+      return std::unexpected(ok.error());
+    const std::size_t useful = static_cast<std::size_t>(std::min<std::uint64_t>(piece, data));
+    for (std::size_t done = 0; done < useful;) {
+      const ssize_t n = ::write(out.fd, buffer.data() + done, useful - done);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        return refuse(name, std::string("cannot be written: ") + std::strerror(errno));
+      done += static_cast<std::size_t>(n);
+    }
+    left -= piece;
+    data -= useful;
+  }
+  return {};
+}
+
+} // namespace
+
+std::expected<fs::path, std::string> extractTarGz(const fs::path& archive,
+                                                  const fs::path& destination) {
+  auto opened = GzipReader::open(archive);
+  if (!opened)
+    return std::unexpected(opened.error());
+  GzipReader& in = *opened;
+  std::optional<std::string> top, longName, longLink, paxPath, paxLink;
+  std::uint64_t unpacked = 0;
+  bool anyEntry = false;
+
+  std::array<char, BLOCK> block{};
+  while (true) {
+    if (auto ok = in.read(block.data(), BLOCK); !ok)
+      return std::unexpected(ok.error());
+    if (std::all_of(block.begin(), block.end(), [](char c) { return c == 0; }))
+      break; // end of archive
+    if (!checksumMatches(block))
+      return std::unexpected(std::string("update package: a damaged tar header"));
+    const auto size = number(block, 124, 12);
+    if (!size)
+      return std::unexpected(std::string("update package: a tar header without a size"));
+    const char type = block[156];
+
+    // Headers that describe the next entry.
+    if (type == 'L' || type == 'K' || type == 'x' || type == 'g') {
+      auto payload = readPayload(in, *size);
+      if (!payload)
+        return std::unexpected(payload.error());
+      if (type == 'L')
+        longName = std::string(payload->c_str());
+      else if (type == 'K')
+        longLink = std::string(payload->c_str());
+      else if (type == 'x')
+        readPax(*payload, paxPath, paxLink);
+      continue;
+    }
+
+    std::string name = paxPath   ? *paxPath
+                       : longName ? *longName
+                                  : (std::string(block.data() + 257, 5) == "ustar" &&
+                                             block[345] != 0
+                                         ? field(block, 345, 155) + "/" + field(block, 0, 100)
+                                         : field(block, 0, 100));
+    std::string linkTarget = paxLink ? *paxLink : longLink ? *longLink : field(block, 157, 100);
+    longName.reset();
+    longLink.reset();
+    paxPath.reset();
+    paxLink.reset();
+
+    auto parts = components(name);
+    if (!parts)
+      return std::unexpected(parts.error());
+    if (!top)
+      top = (*parts)[0];
+    else if ((*parts)[0] != *top)
+      return refuse(name, "is outside the package's single top folder");
+    const bool isTopFolder = parts->size() == 1;
+    if (isTopFolder && type != '5')
+      return refuse(name, "should be the package's top folder");
+    const fs::path path = destination / fs::path(name).lexically_normal();
+    if (auto ok = makeParents(destination, *parts, name); !ok)
+      return std::unexpected(ok.error());
+    if ((type == '5' || type == '2') && *size != 0)
+      return refuse(name, "carries data it should not");
+    anyEntry = true;
+
+    switch (type) {
+    case '0':
+    case '\0':
+    case '7': {
+      unpacked += *size;
+      if (unpacked > MAX_UNPACKED)
+        return std::unexpected(std::string("update package: unpacks to more than allowed"));
+      const auto mode = static_cast<mode_t>((number(block, 100, 8).value_or(0644) & 0755) | 0600);
+      if (auto ok = writeFile(in, path, *size, mode, name); !ok)
+        return std::unexpected(ok.error());
+      break;
+    }
+    case '5': {
+      struct stat info{};
+      if (::lstat(path.c_str(), &info) == 0 ? !S_ISDIR(info.st_mode)
+                                             : ::mkdir(path.c_str(), 0755) != 0)
+        return refuse(name, "cannot be made a folder");
+      break;
+    }
+    case '2':
+      if (!linkStaysInside(*parts, linkTarget))
+        return refuse(name, "links to \"" + linkTarget + "\", outside the package");
+      if (::symlink(linkTarget.c_str(), path.c_str()) != 0)
+        return refuse(name, errno == EEXIST ? "appears twice"
+                                            : std::string("cannot be made: ") + std::strerror(errno));
+      break;
+    case '1':
+      return refuse(name, "is a hard link");
+    case '3':
+    case '4':
+    case '6':
+      return refuse(name, "is a device file or a pipe");
+    default:
+      return refuse(name, "has an unknown entry type");
+    }
+  }
+  if (!anyEntry || !top)
+    return std::unexpected(std::string("update package: the archive is empty"));
+  return destination / *top;
+}
+
+} // namespace noorvia::updater
