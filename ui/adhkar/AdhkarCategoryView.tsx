@@ -3,15 +3,9 @@ import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import type { AdhkarCategory, Zikr } from "./adhkar";
-import {
-  completedItems,
-  countItem,
-  isComplete,
-  remainingOf,
-  restartCategory,
-} from "./counters";
+import { completedItems, countItem, isComplete, remainingOf, restartCategory } from "./counters";
 import { stepTextSize } from "./text_size";
-import type { AdhkarStores } from "./AdhkarTab";
+import type { AdhkarStores } from "./stores";
 
 export const CLOSING_LINE = "تقبّل الله منك ✓";
 

@@ -3,7 +3,8 @@ import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { adhkarCategory } from "./adhkar";
 import { CLOSING_LINE } from "./AdhkarCategoryView";
-import { AdhkarTab, createAdhkarStores, type AdhkarStores } from "./AdhkarTab";
+import { AdhkarTab } from "./AdhkarTab";
+import { createAdhkarStores, type AdhkarStores } from "./stores";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 
 const services = createTestServices();

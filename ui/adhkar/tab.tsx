@@ -1,6 +1,7 @@
 import { frameTab } from "../app/screens/frame_tab";
 import { BeadsIcon } from "../app/screens/icons";
-import { AdhkarTab, createAdhkarStores } from "./AdhkarTab";
+import { AdhkarTab } from "./AdhkarTab";
+import { createAdhkarStores } from "./stores";
 
 /** The adhkar in the frame: one page, with the list and an open collection inside it. */
 export function adhkarTab() {
