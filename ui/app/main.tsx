@@ -19,7 +19,7 @@ const services: AppServices = {
 void startInterface(services, () => {
   render(
     <ServicesProvider value={services}>
-      <AppFrame tabs={appTabs()} />
+      <AppFrame tabs={appTabs(services.bridge)} />
     </ServicesProvider>,
     document.getElementById("root")!,
   );

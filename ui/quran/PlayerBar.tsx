@@ -12,10 +12,8 @@ import {
 import { useBridge, useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { formatDigits } from "../prayer/format";
-import type { Downloads } from "./downloads";
-import type { RecitationPlayer } from "./player";
 import { downloadPercent, playbackScope, statusLine } from "./player_status";
-import { readingStore } from "./reading_state";
+import { useQuranServices } from "./quran_services";
 import { reciterById } from "./reciters";
 import { ReciterSheet } from "./ReciterSheet";
 import { surahInfo, type VerseRef } from "./surahs";
@@ -24,17 +22,16 @@ import { downloadKey } from "./verse_files";
 interface PlayerBarProps {
   surah: number;
   currentAyah: number;
-  player: RecitationPlayer;
-  downloads: Downloads;
   open: (ref: VerseRef) => void;
 }
 
-export function PlayerBar({ surah, currentAyah, player, downloads, open }: PlayerBarProps) {
+export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
   const { numerals } = useSettings();
   const { native, askConfirm } = useBridge();
+  const { reading, player, downloads } = useQuranServices();
   const playing = useStore(player.state);
   const { active } = useStore(downloads.state);
-  const { reciterId, downloaded } = useStore(readingStore);
+  const { reciterId, downloaded } = useStore(reading);
   const [chooser, setChooser] = useState(false);
   const reciter = reciterById(reciterId);
   const key = downloadKey(reciterId, surah);
@@ -133,7 +130,7 @@ export function PlayerBar({ surah, currentAyah, player, downloads, open }: Playe
           )}
         </button>
       )}
-      {chooser && <ReciterSheet close={() => setChooser(false)} player={player} />}
+      {chooser && <ReciterSheet close={() => setChooser(false)} />}
     </div>
   );
 }

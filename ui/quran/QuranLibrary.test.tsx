@@ -4,7 +4,9 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vite
 import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { QuranLibrary } from "./QuranLibrary";
-import { DEFAULT_READING_STATE, readingStore, type Bookmark } from "./reading_state";
+import type { Bookmark } from "./reading_state";
+import type { QuranServices } from "./quran_services";
+import { freshQuranServices, inQuranTab } from "./testing/quran_services";
 import { preloadQuranData } from "./testing/data_files";
 
 const services = createTestServices();
@@ -12,8 +14,10 @@ const updateSettings = services.settings.set;
 
 beforeAll(preloadQuranData);
 
+let quran: QuranServices;
+
 beforeEach(() => {
-  readingStore.set(structuredClone(DEFAULT_READING_STATE));
+  quran = freshQuranServices(services.bridge);
   updateSettings(structuredClone(DEFAULT_SETTINGS));
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
 });
@@ -25,7 +29,7 @@ afterEach(() => {
 
 function library() {
   const open = vi.fn();
-  renderWithServices(<QuranLibrary open={open} />, services);
+  renderWithServices(inQuranTab(quran, <QuranLibrary open={open} />), services);
   return open;
 }
 
@@ -54,7 +58,7 @@ describe("QuranLibrary", () => {
   });
 
   it("offers to continue from the last verse read", () => {
-    readingStore.set({ lastRead: { surah: 18, ayah: 10, at: 1 } });
+    quran.reading.set({ lastRead: { surah: 18, ayah: 10, at: 1 } });
     const open = library();
     const card = document.querySelector(".continue-card")!;
     expect(card.textContent).toBe("أكمل من حيث توقفتسورة الكهف · الآية ١٠");
@@ -71,7 +75,7 @@ describe("QuranLibrary", () => {
       ayah: i + 1,
       at: i,
     }));
-    readingStore.set({ bookmarks: marks });
+    quran.reading.set({ bookmarks: marks });
     const open = library();
     const rows = () => document.querySelectorAll(".bookmark-row");
     expect(document.querySelector(".bookmarks h2 span")?.textContent).toBe(
@@ -87,7 +91,7 @@ describe("QuranLibrary", () => {
     expect(rows()[0].querySelector(".bookmark-snippet")?.textContent).toMatch(/\u00A0١$/);
     fireEvent.click(screen.getAllByRole("button", { name: "حذف العلامة" })[0]);
     expect(open).not.toHaveBeenCalled();
-    expect(readingStore.get().bookmarks).toHaveLength(count - 1);
+    expect(quran.reading.get().bookmarks).toHaveLength(count - 1);
   });
 
   it("shows only the reference card for ٢:٢٥٥ and opens the verse from it", () => {

@@ -10,7 +10,8 @@ import {
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
-import { readingStore, removeBookmark, type Bookmark } from "./reading_state";
+import { useQuranServices } from "./quran_services";
+import { removeBookmark, type Bookmark } from "./reading_state";
 import type { QuranData } from "./quran_text";
 import { SearchResults } from "./SearchResults";
 import { JUZ_STARTS, surahInfo, SURAHS, type VerseRef } from "./surahs";
@@ -35,7 +36,7 @@ const verseLabel = (ref: VerseRef, numerals: Numerals) =>
 
 export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
   const { numerals } = useSettings();
-  const reading = useStore(readingStore);
+  const reading = useStore(useQuranServices().reading);
   const data = useQuranData();
   const [text, setText] = useState("");
   const query = useDeferred(text.trim());
@@ -101,6 +102,7 @@ interface BookmarksProps {
 }
 
 function Bookmarks({ marks, data, numerals, open }: BookmarksProps) {
+  const { reading } = useQuranServices();
   const [all, setAll] = useState(false);
   const shown = all ? marks : marks.slice(0, BOOKMARKS_FOLDED);
   return (
@@ -125,7 +127,7 @@ function Bookmarks({ marks, data, numerals, open }: BookmarksProps) {
               type="button"
               class="icon-button"
               aria-label="حذف العلامة"
-              onClick={() => removeBookmark(mark.surah, mark.ayah)}
+              onClick={() => removeBookmark(reading, mark.surah, mark.ayah)}
             >
               <TrashIcon size={18} />
             </button>

@@ -5,8 +5,9 @@ import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { verseCopyText } from "./copy";
 import { QuranReader } from "./QuranReader";
-import { DEFAULT_READING_STATE, readingStore } from "./reading_state";
+import type { QuranServices } from "./quran_services";
 import type { VerseRef } from "./surahs";
+import { freshQuranServices, inQuranTab } from "./testing/quran_services";
 import { preloadQuranData, shippedQuranData } from "./testing/data_files";
 import { ScriptedVisibility } from "./testing/visibility";
 
@@ -15,8 +16,10 @@ const updateSettings = services.settings.set;
 
 beforeAll(preloadQuranData);
 
+let quran: QuranServices;
+
 beforeEach(() => {
-  readingStore.set(structuredClone(DEFAULT_READING_STATE));
+  quran = freshQuranServices(services.bridge);
   updateSettings(structuredClone(DEFAULT_SETTINGS));
   ScriptedVisibility.all = [];
   vi.stubGlobal("IntersectionObserver", ScriptedVisibility);
@@ -39,13 +42,13 @@ const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
 function reader(target: VerseRef) {
   const open = vi.fn();
   const view = renderWithServices(
-    <QuranReader target={target} open={open} back={() => {}} />,
+    inQuranTab(quran, <QuranReader target={target} open={open} back={() => {}} />),
     services,
   );
   return {
     open,
     retarget: (next: VerseRef) =>
-      view.rerender(<QuranReader target={next} open={open} back={() => {}} />),
+      view.rerender(inQuranTab(quran, <QuranReader target={next} open={open} back={() => {}} />)),
   };
 }
 
@@ -92,9 +95,9 @@ describe("QuranReader", () => {
       ]),
     );
     wait(799);
-    expect(readingStore.get().lastRead).toBeNull();
+    expect(quran.reading.get().lastRead).toBeNull();
     wait(1);
-    expect(readingStore.get().lastRead).toMatchObject({ surah: 18, ayah: 40 });
+    expect(quran.reading.get().lastRead).toMatchObject({ surah: 18, ayah: 40 });
     // nothing in view keeps the current verse
     act(() => visibility.show([[verse(40), false]]));
     expect(screen.getByText(/^الآية/).textContent).toBe("الآية ٤٠ من ١١٠");
@@ -105,7 +108,7 @@ describe("QuranReader", () => {
     wait(700);
     cleanup();
     wait(500);
-    expect(readingStore.get().lastRead).toBeNull();
+    expect(quran.reading.get().lastRead).toBeNull();
   });
 
   it("steps the font by 2 within 20 to 48", () => {
@@ -142,12 +145,12 @@ describe("QuranReader", () => {
     expect(document.querySelectorAll(".verse-menu")).toHaveLength(1);
     expect(highlighted()).toEqual([3]);
     fireEvent.click(screen.getByRole("button", { name: "إضافة علامة مرجعية" }));
-    expect(readingStore.get().bookmarks).toMatchObject([{ surah: 112, ayah: 3 }]);
+    expect(quran.reading.get().bookmarks).toMatchObject([{ surah: 112, ayah: 3 }]);
     expect(document.querySelector(".verse-menu")).toBeNull();
     expect(verse(3).querySelector(".verse-mark")).not.toBeNull();
     fireEvent.click(verse(3));
     fireEvent.click(screen.getByRole("button", { name: "إزالة العلامة المرجعية" }));
-    expect(readingStore.get().bookmarks).toEqual([]);
+    expect(quran.reading.get().bookmarks).toEqual([]);
     fireEvent.click(verse(4));
     fireEvent.click(verse(4));
     expect(document.querySelector(".verse-menu")).toBeNull();

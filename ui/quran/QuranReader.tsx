@@ -8,11 +8,10 @@ import { copyVerse } from "./copy";
 import { juzOf } from "./positions";
 import { PlayerBar } from "./PlayerBar";
 import { LOADING_TEXT } from "./QuranLibrary";
-import { recitationDownloads, recitationPlayer } from "./recitation";
+import { useQuranServices } from "./quran_services";
 import {
   FONT_SIZE_STEP,
   isBookmarked,
-  readingStore,
   saveLastRead,
   setReaderFontSize,
   toggleBookmark,
@@ -34,8 +33,9 @@ interface QuranReaderProps {
 
 export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
   const { numerals } = useSettings();
-  const { fontSize, bookmarks, followPlayback } = useStore(readingStore);
-  const recited = useStore(recitationPlayer.state);
+  const { reading, player } = useQuranServices();
+  const { fontSize, bookmarks, followPlayback } = useStore(reading);
+  const recited = useStore(player.state);
   const data = useQuranData();
   const surah = surahInfo(target.surah);
   const verses = useMemo(() => data?.text.surahVerses(surah.number), [data, surah.number]);
@@ -93,7 +93,10 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
 
   // A verse counts as read once it has stayed current for a moment; passing over it does not.
   useEffect(() => {
-    const timer = setTimeout(() => saveLastRead(surah.number, current), LAST_READ_DELAY_MS);
+    const timer = setTimeout(
+      () => saveLastRead(reading, surah.number, current),
+      LAST_READ_DELAY_MS,
+    );
     return () => clearTimeout(timer);
   }, [surah.number, current]);
 
@@ -124,7 +127,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
           type="button"
           class="font-button"
           aria-label="تصغير الخط"
-          onClick={() => setReaderFontSize(fontSize - FONT_SIZE_STEP)}
+          onClick={() => setReaderFontSize(reading, fontSize - FONT_SIZE_STEP)}
         >
           أ−
         </button>
@@ -132,7 +135,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
           type="button"
           class="font-button"
           aria-label="تكبير الخط"
-          onClick={() => setReaderFontSize(fontSize + FONT_SIZE_STEP)}
+          onClick={() => setReaderFontSize(reading, fontSize + FONT_SIZE_STEP)}
         >
           <strong>أ+</strong>
         </button>
@@ -186,7 +189,10 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                       )}
                       <button
                         type="button"
-                        onClick={() => (setMenu(null), toggleBookmark(ref.surah, ref.ayah))}
+                        onClick={() => (
+                          setMenu(null),
+                          toggleBookmark(reading, ref.surah, ref.ayah)
+                        )}
                       >
                         <BookmarkIcon size={16} filled={marked} />
                         <span>{marked ? "إزالة العلامة المرجعية" : "إضافة علامة مرجعية"}</span>
@@ -223,13 +229,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
       <footer class="reader-foot">
         الآية {formatDigits(current, numerals)} من {formatDigits(surah.ayahs, numerals)}
       </footer>
-      <PlayerBar
-        surah={surah.number}
-        currentAyah={current}
-        player={recitationPlayer}
-        downloads={recitationDownloads}
-        open={open}
-      />
+      <PlayerBar surah={surah.number} currentAyah={current} open={open} />
     </div>
   );
 }

@@ -1,19 +1,18 @@
 import { CheckIcon } from "../app/screens/icons";
 import { useStore } from "../app/services/use_store";
-import type { RecitationPlayer } from "./player";
-import { readingStore } from "./reading_state";
+import { useQuranServices } from "./quran_services";
 import { RECITATION_SERVER_NAME, reciterById, RECITERS } from "./reciters";
 
 interface ReciterSheetProps {
   close: () => void;
-  player: RecitationPlayer;
 }
 
-export function ReciterSheet({ close, player }: ReciterSheetProps) {
-  const { reciterId, followPlayback } = useStore(readingStore);
+export function ReciterSheet({ close }: ReciterSheetProps) {
+  const { reading, player } = useQuranServices();
+  const { reciterId, followPlayback } = useStore(reading);
   const chosen = reciterById(reciterId).id;
   const choose = (id: string) => {
-    readingStore.set({ reciterId: id });
+    reading.set({ reciterId: id });
     close();
     // playback under way goes on from the same verse in the new voice
     player.restart();
@@ -42,7 +41,7 @@ export function ReciterSheet({ close, player }: ReciterSheetProps) {
             type="checkbox"
             checked={followPlayback}
             onChange={(event) =>
-              readingStore.set({ followPlayback: (event.target as HTMLInputElement).checked })
+              reading.set({ followPlayback: (event.target as HTMLInputElement).checked })
             }
           />
           <span>تمرير الصفحة مع الآية التي تُتلى</span>

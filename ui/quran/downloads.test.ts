@@ -1,30 +1,28 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createStore } from "../app/models/store";
-import { createDownloads, DOWNLOAD_ERROR, type RecitationProgress } from "./downloads";
+import { createBridge, type RecitationProgress } from "../app/services/bridge";
+import { createFakeNativeHost } from "../app/testing/fake_native_host";
+import { createDownloads, DOWNLOAD_ERROR } from "./downloads";
 import { DEFAULT_READING_STATE, type ReadingState } from "./reading_state";
 
+// Through the page's real bridge to a recording host, so the commands' names and arguments are
+// the ones the core receives.
 function rig() {
-  const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   let finish: (value: unknown) => void = () => {};
   let fail: (reason: unknown) => void = () => {};
-  let progress: (payload: RecitationProgress) => void = () => {};
-  const reading = createStore<ReadingState>(structuredClone(DEFAULT_READING_STATE));
-  const downloads = createDownloads({
-    invoke: (cmd, args) => {
-      calls.push({ cmd, args: args as Record<string, unknown> });
-      if (cmd !== "download_recitation") return Promise.resolve(null);
-      return new Promise((resolve, reject) => ((finish = resolve), (fail = reject)));
-    },
-    listen: (_event, handler) => ((progress = handler), Promise.resolve(() => {})),
-    reading,
+  const host = createFakeNativeHost({
+    download_recitation: () =>
+      new Promise((resolve, reject) => ((finish = resolve), (fail = reject))),
   });
+  const reading = createStore<ReadingState>(structuredClone(DEFAULT_READING_STATE));
+  const downloads = createDownloads(createBridge(host), reading);
   return {
-    calls,
+    calls: host.calls,
     downloads,
     reading,
     finish: (v: unknown) => finish(v),
     fail: (r: unknown) => fail(r),
-    progress: (p: RecitationProgress) => progress(p),
+    progress: (p: RecitationProgress) => host.emit("recitation-progress", p),
   };
 }
 

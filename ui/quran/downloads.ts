@@ -1,6 +1,7 @@
 // The interface's half of downloading a surah for offline listening: which downloads run, how
 // far each got, and what is recorded as stored once one completes.
 import { createStore, type Store } from "../app/models/store";
+import type { Bridge } from "../app/services/bridge";
 import type { ReadingState } from "./reading_state";
 import { reciterById } from "./reciters";
 import { downloadKey, surahFileList, surahVerseFiles } from "./verse_files";
@@ -18,17 +19,11 @@ export interface DownloadState {
 export const DOWNLOAD_ERROR = "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
 export const DOWNLOAD_ERROR_MS = 5000;
 
-export interface RecitationProgress {
-  key: string;
-  done: number;
-  total: number;
-}
-
-export interface DownloadHost {
-  invoke(cmd: string, args: object): Promise<unknown>;
-  listen(event: string, handler: (payload: RecitationProgress) => void): Promise<unknown>;
-  reading: Store<ReadingState>;
-}
+/** The bridge's part that downloads take. */
+export type DownloadBridge = Pick<
+  Bridge,
+  "listen" | "downloadRecitation" | "cancelRecitationDownload" | "deleteRecitationFiles"
+>;
 
 export interface Downloads {
   state: Store<DownloadState>;
@@ -37,7 +32,8 @@ export interface Downloads {
   remove(reciterId: string, surah: number): Promise<void>;
 }
 
-export function createDownloads(host: DownloadHost): Downloads {
+/** Downloads record completed surahs in `reading`. */
+export function createDownloads(bridge: DownloadBridge, reading: Store<ReadingState>): Downloads {
   const state = createStore<DownloadState>({ active: {} });
   let subscribed = false;
 
@@ -54,21 +50,21 @@ export function createDownloads(host: DownloadHost): Downloads {
     if (state.get().active[key]) return;
     if (!subscribed) {
       subscribed = true;
-      void host.listen("recitation-progress", ({ key, done, total }) => {
+      void bridge.listen("recitation-progress", ({ key, done, total }) => {
         if (state.get().active[key]) put(key, { done, total });
       });
     }
     const files = surahFileList(surah);
     put(key, { done: 0, total: files.length });
     try {
-      const complete = await host.invoke("download_recitation", {
+      const complete = await bridge.downloadRecitation(
         key,
-        reciter: reciterId,
-        folder: reciterById(reciterId).folder,
+        reciterId,
+        reciterById(reciterId).folder,
         files,
-      });
-      if (complete === true)
-        host.reading.set(({ downloaded }) =>
+      );
+      if (complete)
+        reading.set(({ downloaded }) =>
           downloaded.includes(key) ? {} : { downloaded: [...downloaded, key] },
         );
       put(key, undefined);
@@ -81,21 +77,18 @@ export function createDownloads(host: DownloadHost): Downloads {
   }
 
   async function cancel(reciterId: string, surah: number) {
-    await host.invoke("cancel_recitation_download", { key: downloadKey(reciterId, surah) });
+    await bridge.cancelRecitationDownload(downloadKey(reciterId, surah));
   }
 
   async function remove(reciterId: string, surah: number) {
     // the basmala file stays: every other surah's download shares it
     try {
-      await host.invoke("delete_recitation_files", {
-        reciter: reciterId,
-        files: surahVerseFiles(surah),
-      });
+      await bridge.deleteRecitationFiles(reciterId, surahVerseFiles(surah));
     } catch {
       // files left behind are still found and played
     }
     const key = downloadKey(reciterId, surah);
-    host.reading.set(({ downloaded }) => ({ downloaded: downloaded.filter((k) => k !== key) }));
+    reading.set(({ downloaded }) => ({ downloaded: downloaded.filter((k) => k !== key) }));
   }
 
   return { state, start, cancel, remove };

@@ -1,8 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import {
+  createReadingStore,
   DEFAULT_READING_STATE,
   mergeReadingState,
   QURAN_KEY,
+  saveLastRead,
+  setReaderFontSize,
+  toggleBookmark,
   withBookmarkToggled,
   withLastRead,
   withoutBookmark,
@@ -95,8 +99,7 @@ describe("reading-state steps", () => {
 });
 
 describe("the stored reading state", () => {
-  // each case reads storage afresh, as a new start of the program does
-  beforeEach(() => vi.resetModules());
+  // each case makes its store afresh, as a new start of the program does
   afterEach(() => vi.unstubAllGlobals());
 
   const storage = (initial: Record<string, string> = {}) => {
@@ -108,37 +111,37 @@ describe("the stored reading state", () => {
     };
   };
 
-  it("starts from what was stored, clamps the font size in steps and writes every change back", async () => {
+  it("starts from what was stored, clamps the font size in steps and writes every change back", () => {
     const local = storage({ [QURAN_KEY]: JSON.stringify({ fontSize: 46, bookmarks: "bad" }) });
     vi.stubGlobal("localStorage", local);
-    const reading = await import("./reading_state");
-    expect(reading.readingStore.get().fontSize).toBe(46);
+    const reading = createReadingStore();
+    expect(reading.get().fontSize).toBe(46);
     const sizes: number[] = [];
     for (let i = 0; i < 3; i++) {
-      reading.setReaderFontSize(reading.readingStore.get().fontSize + 2);
-      sizes.push(reading.readingStore.get().fontSize);
+      setReaderFontSize(reading, reading.get().fontSize + 2);
+      sizes.push(reading.get().fontSize);
     }
-    for (let i = 0; i < 16; i++) reading.setReaderFontSize(reading.readingStore.get().fontSize - 2);
-    sizes.push(reading.readingStore.get().fontSize);
+    for (let i = 0; i < 16; i++) setReaderFontSize(reading, reading.get().fontSize - 2);
+    sizes.push(reading.get().fontSize);
     expect(sizes).toEqual([48, 48, 48, 20]);
-    reading.toggleBookmark(2, 255);
-    reading.saveLastRead(2, 255);
+    toggleBookmark(reading, 2, 255);
+    saveLastRead(reading, 2, 255);
     const saved = JSON.parse(local.items.get(QURAN_KEY)!);
     expect(saved.fontSize).toBe(20);
     expect(saved.bookmarks).toMatchObject([{ surah: 2, ayah: 255 }]);
     expect(saved.lastRead).toMatchObject({ surah: 2, ayah: 255 });
   });
 
-  it("works on in memory when the stored text is unreadable and storage refuses writes", async () => {
+  it("works on in memory when the stored text is unreadable and storage refuses writes", () => {
     vi.stubGlobal("localStorage", {
       getItem: () => "{not json",
       setItem: () => {
         throw new Error("quota");
       },
     });
-    const reading = await import("./reading_state");
-    expect(reading.readingStore.get()).toEqual(DEFAULT_READING_STATE);
-    reading.toggleBookmark(1, 1);
-    expect(reading.readingStore.get().bookmarks).toMatchObject([{ surah: 1, ayah: 1 }]);
+    const reading = createReadingStore();
+    expect(reading.get()).toEqual(DEFAULT_READING_STATE);
+    toggleBookmark(reading, 1, 1);
+    expect(reading.get().bookmarks).toMatchObject([{ surah: 1, ayah: 1 }]);
   });
 });

@@ -115,25 +115,24 @@ export function isBookmarked(state: Pick<ReadingState, "bookmarks">, ref: VerseR
   return state.bookmarks.some((mark) => sameVerse(mark, ref));
 }
 
-// Read once when this module is first imported.
-export const readingStore: Store<ReadingState> = createPersistentStore(
-  QURAN_KEY,
-  DEFAULT_READING_STATE,
-  mergeReadingState,
-);
+export type ReadingStore = Store<ReadingState>;
 
-export function saveLastRead(surah: number, ayah: number): void {
-  readingStore.set((state) => withLastRead(state, { surah, ayah }, Date.now()));
+/** The reader's state as stored now; every change is written back. */
+export const createReadingStore = (): ReadingStore =>
+  createPersistentStore(QURAN_KEY, DEFAULT_READING_STATE, mergeReadingState);
+
+export function saveLastRead(reading: ReadingStore, surah: number, ayah: number): void {
+  reading.set((state) => withLastRead(state, { surah, ayah }, Date.now()));
 }
 
-export function toggleBookmark(surah: number, ayah: number): void {
-  readingStore.set((state) => withBookmarkToggled(state, { surah, ayah }, Date.now()));
+export function toggleBookmark(reading: ReadingStore, surah: number, ayah: number): void {
+  reading.set((state) => withBookmarkToggled(state, { surah, ayah }, Date.now()));
 }
 
-export function removeBookmark(surah: number, ayah: number): void {
-  readingStore.set((state) => withoutBookmark(state, { surah, ayah }));
+export function removeBookmark(reading: ReadingStore, surah: number, ayah: number): void {
+  reading.set((state) => withoutBookmark(state, { surah, ayah }));
 }
 
-export function setReaderFontSize(size: number): void {
-  readingStore.set({ fontSize: clampFontSize(size) });
+export function setReaderFontSize(reading: ReadingStore, size: number): void {
+  reading.set({ fontSize: clampFontSize(size) });
 }

@@ -34,7 +34,7 @@ const visiblePage = () => document.querySelector("#panel-times > .stack-page:not
 describe("AppFrame", () => {
   it("draws the three tabs, icon over label, and only hides the others when switching", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
-    renderWithServices(<AppFrame tabs={appTabs()} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge)} />, services);
     const tabs = screen.getAllByRole("tab");
     expect(tabs.map((t) => t.textContent)).toEqual(["المواقيت", "المصحف", "الأذكار"]);
     expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
@@ -50,7 +50,7 @@ describe("AppFrame", () => {
   });
 
   it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
-    renderWithServices(<AppFrame tabs={appTabs()} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge)} />, services);
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
@@ -65,7 +65,7 @@ describe("AppFrame", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     failing.home = true;
-    renderWithServices(<AppFrame tabs={appTabs()} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge)} />, services);
     expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
     expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
 

@@ -1,13 +1,14 @@
 // The frame's tabs in tab-bar order; a new tab brings its own entry (see quran/tab.tsx) and is
-// added here.
+// added here. Each tab makes its own state when it is made.
 import { adhkarTab } from "../../adhkar/tab";
-import { QURAN_TAB } from "../../quran/tab";
+import { quranTab } from "../../quran/tab";
+import type { Bridge } from "../services/bridge";
 import type { FrameTab } from "./frame_tab";
 import type { PhotoPicker } from "./HomeScreen";
 import { prayerTab } from "./prayer_tab";
 
-export const appTabs = (photoFor?: PhotoPicker): readonly FrameTab[] => [
+export const appTabs = (bridge: Bridge, photoFor?: PhotoPicker): readonly FrameTab[] => [
   prayerTab(photoFor),
-  QURAN_TAB,
+  quranTab(bridge),
   adhkarTab(),
 ];

@@ -33,17 +33,29 @@ declare global {
   }
 }
 
+/** How far a surah's recitation download has got; `key` names the download. */
+export interface RecitationProgress {
+  key: string;
+  done: number;
+  total: number;
+}
+
 /** The events the core sends, by name, with their payloads. */
 export interface BridgeEvents {
   /** An alarm's adhan has begun. */
   adhan: Alarm;
   /** Whether any adhan (an alarm's or a preview) is playing. */
   "adhan-state": boolean;
+  "recitation-progress": RecitationProgress;
 }
 
 export type BridgeEventName = keyof BridgeEvents;
 
-export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = ["adhan", "adhan-state"];
+export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = [
+  "adhan",
+  "adhan-state",
+  "recitation-progress",
+];
 
 export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as const;
 
@@ -97,6 +109,37 @@ export function createBridge(host?: NativeHost) {
 
     async releaseAlwaysOnTop(): Promise<void> {
       await invoke("release_always_on_top");
+    },
+
+    // ---- the recitation store ----
+
+    /** Per file name, the stored recording's absolute path, or null when it is not stored. */
+    async recitationPaths(reciter: string, files: string[]): Promise<(string | null)[]> {
+      const paths = await invoke("recitation_paths", { reciter, files });
+      return files.map((_, i) =>
+        Array.isArray(paths) && typeof paths[i] === "string" ? paths[i] : null,
+      );
+    },
+
+    /**
+     * Resolves true once every file is stored, false when the download was cancelled; rejects
+     * with the core's message when it failed.
+     */
+    async downloadRecitation(
+      key: string,
+      reciter: string,
+      folder: string,
+      files: string[],
+    ): Promise<boolean> {
+      return (await invoke("download_recitation", { key, reciter, folder, files })) === true;
+    },
+
+    async cancelRecitationDownload(key: string): Promise<void> {
+      await invoke("cancel_recitation_download", { key });
+    },
+
+    async deleteRecitationFiles(reciter: string, files: string[]): Promise<void> {
+      await invoke("delete_recitation_files", { reciter, files });
     },
 
     // ---- framework facilities ----

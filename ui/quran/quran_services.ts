@@ -1,0 +1,26 @@
+// What the Quran tab's screens share, made once per tab and handed down through one context:
+// the reading state and the recitation player and downloads working on it.
+import { createContext } from "preact";
+import { useContext } from "preact/hooks";
+import type { Bridge } from "../app/services/bridge";
+import { createReadingStore, type ReadingStore } from "./reading_state";
+import { createRecitation, type Recitation } from "./recitation";
+
+export interface QuranServices extends Recitation {
+  reading: ReadingStore;
+}
+
+export function createQuranServices(bridge: Bridge): QuranServices {
+  const reading = createReadingStore();
+  return { reading, ...createRecitation(bridge, reading) };
+}
+
+const QuranContext = createContext<QuranServices | null>(null);
+
+export const QuranServicesProvider = QuranContext.Provider;
+
+export function useQuranServices(): QuranServices {
+  const services = useContext(QuranContext);
+  if (!services) throw new Error("drawn outside QuranServicesProvider");
+  return services;
+}
