@@ -71,6 +71,14 @@ try {
     ["showNotification", ["عنوان", "نص"], "undefined"],
     ["pickAudioFile", [], null],
     ["relaunch", [], "undefined"],
+    ["recitationPaths", ["husary", ["001001.mp3", "001002.mp3"]], [null, null]],
+    [
+      "downloadRecitation",
+      ["husary:1", "husary", "Husary_128kbps", ["001001.mp3"]],
+      false,
+    ],
+    ["cancelRecitationDownload", ["husary:1"], "undefined"],
+    ["deleteRecitationFiles", ["husary", ["001001.mp3"]], "undefined"],
     ["trayPlacePhrase", ["Mozilla/5.0 (X11; Linux x86_64)"], "بجانب الساعة"],
     [
       "trayPlacePhrase",
