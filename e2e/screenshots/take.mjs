@@ -49,6 +49,13 @@ const SHOTS = [
     fullPage: true,
   },
   {
+    name: "credits",
+    at: riyadh("13:05:00"),
+    settings: { location: MAKKAH },
+    open: "credits",
+    fullPage: true,
+  },
+  {
     name: "adhan-overlay",
     at: riyadh("18:25:05"),
     settings: { location: MAKKAH },
@@ -104,6 +111,8 @@ async function shoot(browser, base, shot) {
   await page.waitForSelector(".home");
   await page.evaluate(() => document.fonts.ready);
   if (shot.open) await page.getByRole("button", { name: "الإعدادات" }).click();
+  if (shot.open === "credits")
+    await page.getByRole("button", { name: "الحقوق والمصادر" }).click();
   for (const [event, payload] of shot.emit ?? [])
     await page.evaluate(([e, p]) => window.__emit(e, p), [event, payload]);
   if (shot.emit) await page.waitForSelector('[role="alertdialog"]');

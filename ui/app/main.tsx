@@ -6,6 +6,7 @@ import { appTabs } from "./screens/tabs";
 import { createBridge } from "./services/bridge";
 import { createSettingsStore } from "./models/settings";
 import { startInterface } from "./services/startup";
+import { packagedPhotographs } from "../credits/packaged_photos";
 
 /** Read by the start-up benchmark: the first frame painted with the home screen in it. */
 export const FIRST_FRAME_MARK = "noorvia:first-frame";
@@ -19,7 +20,7 @@ const services: AppServices = {
 void startInterface(services, () => {
   render(
     <ServicesProvider value={services}>
-      <AppFrame tabs={appTabs(services.bridge)} />
+      <AppFrame tabs={appTabs(services.bridge, packagedPhotographs())} />
     </ServicesProvider>,
     document.getElementById("root")!,
   );

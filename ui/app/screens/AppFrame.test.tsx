@@ -5,6 +5,8 @@ import { AppFrame } from "./AppFrame";
 import { frameTab } from "./frame_tab";
 import { appTabs } from "./tabs";
 import { DEFAULT_SETTINGS } from "../models/settings";
+import { DEFAULT_LOCATION } from "../models/home_model";
+import { joinPhotographs, PHOTOGRAPHS } from "../../credits/photographs";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const services = createTestServices();
@@ -81,6 +83,34 @@ describe("AppFrame", () => {
     fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
     expect(visiblePage()?.querySelector(".home")).not.toBeNull();
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("the prayer tab's photographs", () => {
+  const photos = joinPhotographs(PHOTOGRAPHS, { "own-04": "/assets/own-04.jpg" });
+  const caption = () => screen.queryByRole("button", { name: /^ساعة مكة والمسجد الحرام نهاراً/ });
+
+  it("shows the packaged photograph after sunrise and opens the credits from its caption", () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    // Makkah, 09:00 on 1 March 2025: between sunrise and Dhuhr
+    vi.setSystemTime(new Date("2025-03-01T09:00:00+03:00"));
+    updateSettings({ ...structuredClone(DEFAULT_SETTINGS), location: { ...DEFAULT_LOCATION } });
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos)} />, services);
+    vi.useRealTimers();
+    const layer = document.querySelector(".home-background > div") as HTMLElement;
+    expect(layer.style.backgroundImage).toContain("/assets/own-04.jpg");
+    fireEvent.click(caption()!);
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الحقوق والمصادر");
+    expect(visiblePage()?.textContent).toContain("ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة");
+  });
+
+  it("reaches the credits from the settings with the photographs off", () => {
+    updateSettings({ ...structuredClone(DEFAULT_SETTINGS), showPhotos: false });
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos)} />, services);
+    expect(caption()).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
+    fireEvent.click(screen.getByRole("button", { name: "الحقوق والمصادر" }));
+    expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الحقوق والمصادر");
   });
 });
 

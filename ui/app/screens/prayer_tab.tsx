@@ -1,14 +1,17 @@
 // The prayer tab: the home screen with the settings, city and credits pages above it.
+import { CreditsPage } from "../../credits/CreditsPage";
+import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
 import { CityPicker } from "./CityPicker";
 import { frameTab } from "./frame_tab";
-import { HomeScreen, type PhotoPicker } from "./HomeScreen";
+import { HomeScreen } from "./HomeScreen";
 import { ClockIcon } from "./icons";
-import { PageHead } from "./PageHead";
 import type { PrayerPage } from "./prayer_pages";
 import { ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
 
-export function prayerTab(photoFor?: PhotoPicker) {
+/** `photos`: the photographs this build packages, for the home screen and the credits page. */
+export function prayerTab(photos: readonly ShownPhotograph[] = []) {
+  const photoFor = backgroundPhotoPicker(photos);
   return frameTab<PrayerPage>({
     id: "times",
     label: "المواقيت",
@@ -23,20 +26,11 @@ export function prayerTab(photoFor?: PhotoPicker) {
         case "city":
           return <CityPicker back={back} />;
         case "credits":
-          return <CreditsHead back={back} />;
+          return <CreditsPage back={back} photos={photos} />;
       }
     },
     // the home screen's notice leads to the settings and the city picker instead of back
     renderError: ({ go, back }, first) =>
       first ? <ScreenError go={go} /> : <ScreenError back={back} />,
   });
-}
-
-/** The sources page arrives with the photographs; until then its head leads back. */
-function CreditsHead({ back }: { back: () => void }) {
-  return (
-    <div class="page">
-      <PageHead title="الحقوق والمصادر" back={back} />
-    </div>
-  );
 }

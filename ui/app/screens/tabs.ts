@@ -4,11 +4,10 @@ import { adhkarTab } from "../../adhkar/tab";
 import { quranTab } from "../../quran/tab";
 import type { Bridge } from "../services/bridge";
 import type { FrameTab } from "./frame_tab";
-import type { PhotoPicker } from "./HomeScreen";
+import type { ShownPhotograph } from "../../credits/photographs";
 import { prayerTab } from "./prayer_tab";
 
-export const appTabs = (bridge: Bridge, photoFor?: PhotoPicker): readonly FrameTab[] => [
-  prayerTab(photoFor),
-  quranTab(bridge),
-  adhkarTab(),
-];
+export const appTabs = (
+  bridge: Bridge,
+  photos: readonly ShownPhotograph[] = [],
+): readonly FrameTab[] => [prayerTab(photos), quranTab(bridge), adhkarTab()];

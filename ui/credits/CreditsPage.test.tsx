@@ -1,0 +1,117 @@
+// @vitest-environment happy-dom
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { SOUND_CATALOGUE } from "../app/models/sound_catalogue";
+import { RECITERS } from "../quran/reciters";
+import { CreditsPage } from "./CreditsPage";
+import { joinPhotographs, PHOTOGRAPHS, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
+import { QURAN_SOURCES } from "./sources";
+
+afterEach(cleanup);
+
+const headings = () => [...document.querySelectorAll("h1, h2")].map((h) => h.textContent);
+const rowsUnder = (heading: string) => {
+  const section = [...document.querySelectorAll("section")].find(
+    (s) => s.querySelector("h2")?.textContent === heading,
+  );
+  return [...(section?.querySelectorAll(".credit-row") ?? [])].map((row) => ({
+    title: row.querySelector(".credit-title")?.textContent,
+    line: row.querySelector(".credit-line")?.textContent,
+  }));
+};
+
+const openPhoto: Photograph = {
+  ...PHOTOGRAPHS[0],
+  id: "open-01",
+  title: "جامع",
+  place: "دمشق",
+  author: "Someone",
+  license: "CC BY-SA 4.0",
+  sourceUrl: "https://commons.wikimedia.org/wiki/File:X.jpg",
+  source: "Wikimedia Commons",
+};
+
+describe("CreditsPage", () => {
+  it("shows every section in order, the photographs' only when there are some", () => {
+    const own = joinPhotographs(PHOTOGRAPHS, { "own-02": "/a.jpg", "own-06": "/b.jpg" });
+    render(<CreditsPage back={() => {}} photos={[...own, { ...openPhoto, asset: "/c.jpg" }]} />);
+    expect(headings()).toEqual([
+      "الحقوق والمصادر",
+      "المصحف الشريف (النص لا يُعدَّل إطلاقاً)",
+      OWN_PHOTO_CREDIT,
+      "صور من مصادر مفتوحة",
+      "أصوات الأذان (Wikimedia Commons)",
+      "المكتبات والخطوط",
+    ]);
+    expect(rowsUnder(OWN_PHOTO_CREDIT)).toEqual([
+      { title: "المسجد الحرام وساعة مكة — مكة المكرمة", line: PHOTOGRAPHS[1].license },
+      { title: "مسجد المبرة — الزقازيق، الشرقية", line: PHOTOGRAPHS[5].license },
+    ]);
+    expect(rowsUnder("صور من مصادر مفتوحة")).toEqual([
+      {
+        title: "جامع — دمشق",
+        line: "Someone · CC BY-SA 4.0 · https://commons.wikimedia.org/wiki/File:X.jpg",
+      },
+    ]);
+
+    cleanup();
+    render(<CreditsPage back={() => {}} photos={[]} />);
+    expect(headings()).toEqual([
+      "الحقوق والمصادر",
+      "المصحف الشريف (النص لا يُعدَّل إطلاقاً)",
+      "أصوات الأذان (Wikimedia Commons)",
+      "المكتبات والخطوط",
+    ]);
+  });
+
+  it("credits each shipped adhan recording and says how they were changed", () => {
+    render(<CreditsPage back={() => {}} photos={[]} />);
+    expect(rowsUnder("أصوات الأذان (Wikimedia Commons)")).toEqual(
+      SOUND_CATALOGUE.items.map((sound) => ({
+        title: sound.title,
+        line: `${sound.author} · ${sound.license} · ${sound.sourceUrl}`,
+      })),
+    );
+    expect(screen.getByText(/^عُدّلت الأصوات: /)).toBeTruthy();
+    expect(rowsUnder("أصوات الأذان (Wikimedia Commons)")[0]).toEqual({
+      title: "أذان - Andrewler",
+      line: "Andrewler · CC BY-SA 4.0 · https://commons.wikimedia.org/wiki/File:Azan.ogg",
+    });
+  });
+
+  it("lists the Quran sources with their addresses, the libraries and the table's notice", () => {
+    const back = vi.fn();
+    render(<CreditsPage back={back} photos={[]} />);
+    const quran = rowsUnder("المصحف الشريف (النص لا يُعدَّل إطلاقاً)");
+    expect(quran.map((row) => row.title)).toEqual([
+      "نص المصحف",
+      "خط المصحف",
+      "التلاوات",
+      "فهرس البحث وبيانات السور",
+    ]);
+    QURAN_SOURCES.forEach((source, i) => expect(quran[i].line).toMatch(/ · https:\/\/\S+$/));
+    for (const reciter of RECITERS) expect(quran[2].line).toContain(reciter.name);
+
+    const libraries = rowsUnder("المكتبات والخطوط");
+    expect(libraries.find((row) => row.title === "GStreamer")?.line).toBe(
+      "تشغيل الصوت · LGPL-2.1+",
+    );
+    expect(libraries.at(-2)?.line).toBe("الخط · SIL OFL 1.1");
+    expect(document.querySelector(".credit-notice")?.textContent).toMatch(
+      /^Copyright \(c\) 2018 Mohammed H Alshehri[\s\S]*Permission is hereby granted/,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "رجوع" }));
+    expect(back).toHaveBeenCalledOnce();
+  });
+
+  it("names the Quran font and data package versions that this build ships", () => {
+    // the font file the page loads and the pinned package, read from where the build takes them
+    const fonts = readFileSync(join(import.meta.dirname, "../app/services/fonts.ts"), "utf8");
+    const [, major, minor] = /uthmanic-hafs-v(\d)(\d)\.ttf/.exec(fonts) ?? [];
+    const pkg = JSON.parse(readFileSync(join(import.meta.dirname, "../package.json"), "utf8"));
+    expect(QURAN_SOURCES[1].detail).toContain(`(الإصدار ${major}.${minor})`);
+    expect(QURAN_SOURCES[0].detail).toContain(`الإصدار ${pkg.dependencies["@ghoran/text"]}`);
+  });
+});

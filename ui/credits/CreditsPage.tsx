@@ -1,0 +1,105 @@
+import type { ComponentChildren } from "preact";
+import "./credits.css";
+import { PageHead } from "../app/screens/PageHead";
+import { isOwnPhoto, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
+import { ADHAN_CHANGES_HINT, adhanCredits, LIBRARIES, QURAN_SOURCES } from "./sources";
+
+function CreditSection({ title, children }: { title: string; children: ComponentChildren }) {
+  return (
+    <section>
+      <h2 class="section-title">{title}</h2>
+      <ul class="section credit-list">{children}</ul>
+    </section>
+  );
+}
+
+const ARABIC = /[\u0600-\u06FF]/;
+
+// Each part is isolated so an address or a Latin licence name keeps its own direction
+// inside the Arabic line.
+function CreditItem(props: { title: string; parts: string[]; children?: ComponentChildren }) {
+  const { title, parts, children } = props;
+  return (
+    <li class="credit-row">
+      <span class="credit-title">{title}</span>
+      <span class="credit-line">
+        {parts.map((part, i) => (
+          <>
+            {i > 0 && " · "}
+            <bdi dir={ARABIC.test(part) ? "rtl" : "ltr"}>{part}</bdi>
+          </>
+        ))}
+      </span>
+      {children}
+    </li>
+  );
+}
+
+const withPlace = (photo: Photograph) =>
+  photo.place ? `${photo.title} — ${photo.place}` : photo.title;
+
+export interface CreditsPageProps {
+  back: () => void;
+  /** The photographs this build shows, in catalogue order. */
+  photos: readonly Photograph[];
+}
+
+/** Every source the program uses, as plain text: addresses are shown, not followed. */
+export function CreditsPage({ back, photos }: CreditsPageProps) {
+  const own = photos.filter(isOwnPhoto);
+  const others = photos.filter((photo) => !isOwnPhoto(photo));
+  return (
+    <div class="page credits">
+      <PageHead title="الحقوق والمصادر" back={back} />
+
+      <CreditSection title="المصحف الشريف (النص لا يُعدَّل إطلاقاً)">
+        {QURAN_SOURCES.map((source) => (
+          <CreditItem key={source.title} title={source.title} parts={[source.detail, source.url]} />
+        ))}
+      </CreditSection>
+
+      {own.length > 0 && (
+        <CreditSection title={OWN_PHOTO_CREDIT}>
+          {own.map((photo) => (
+            <CreditItem key={photo.id} title={withPlace(photo)} parts={[photo.license]} />
+          ))}
+        </CreditSection>
+      )}
+
+      {others.length > 0 && (
+        <CreditSection title="صور من مصادر مفتوحة">
+          {others.map((photo) => (
+            <CreditItem
+              key={photo.id}
+              title={`${photo.title} — ${photo.place}`}
+              parts={[photo.author, photo.license, photo.sourceUrl]}
+            />
+          ))}
+        </CreditSection>
+      )}
+
+      <CreditSection title="أصوات الأذان (Wikimedia Commons)">
+        {adhanCredits().map((row) => (
+          <CreditItem key={row.title} title={row.title} parts={row.parts} />
+        ))}
+      </CreditSection>
+      <p class="section-hint">{ADHAN_CHANGES_HINT}</p>
+
+      <CreditSection title="المكتبات والخطوط">
+        {LIBRARIES.map((library) => (
+          <CreditItem
+            key={library.name}
+            title={library.name}
+            parts={[library.role, library.license]}
+          >
+            {library.notice && (
+              <pre class="credit-notice" dir="ltr">
+                {library.notice}
+              </pre>
+            )}
+          </CreditItem>
+        ))}
+      </CreditSection>
+    </div>
+  );
+}
