@@ -1,0 +1,81 @@
+// The credits page in the real program: opened from the settings row, its sections in order,
+// right to left, nothing cut off. Leaves a screenshot in the run's out folder.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+import { afterEach, describe, expect, test } from "vitest";
+import {
+  env,
+  run,
+  Session,
+  stopEverything,
+  waitFor,
+  waitForWindow,
+} from "./harness";
+
+const shipped = JSON.parse(
+  readFileSync(
+    join(import.meta.dirname, "../../resources/adhan/catalogue.json"),
+    "utf8",
+  ),
+).items.length;
+
+let session: Session | undefined;
+afterEach(async () => {
+  await session?.end();
+  session = undefined;
+  await stopEverything();
+});
+
+interface CreditsLook {
+  headings: string[];
+  direction: string;
+  overflowing: string[];
+  adhanRows: number;
+}
+
+describe("credits", () => {
+  test("open from the settings, in order, right to left, nothing cut off", async () => {
+    session = await Session.start([]);
+    const s = session;
+    const window = await waitForWindow(s.pid, "shown", (w) => w.mapped);
+    const page = "#panel-times > .stack-page:not([hidden])";
+    await waitFor("the home screen", () =>
+      s.execute<boolean>("return !!document.querySelector('.home')"),
+    );
+    await s.execute(
+      "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
+    );
+    await s.execute(`
+      [...document.querySelectorAll('${page} button.row')]
+        .find((b) => b.textContent.includes('الحقوق والمصادر')).click();`);
+    await waitFor("the credits page", () =>
+      s.execute<boolean>(
+        `return !!document.querySelector('${page} .credits') && document.fonts.status === 'loaded'`,
+      ),
+    );
+    const look = await s.execute<CreditsLook>(`
+      const root = document.querySelector('${page}');
+      return {
+        headings: [...root.querySelectorAll('h1, h2')].map((h) => h.textContent),
+        direction: getComputedStyle(root.querySelector('.credit-row')).direction,
+        overflowing: [root, ...root.querySelectorAll('*')]
+          .filter((el) => el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible')
+          .map((el) => el.className || el.tagName),
+        adhanRows: root.querySelectorAll('section:nth-of-type(2) .credit-row').length,
+      };`);
+    expect(look).toEqual({
+      headings: [
+        "الحقوق والمصادر",
+        "المصحف الشريف (النص لا يُعدَّل إطلاقاً)",
+        "أصوات الأذان (Wikimedia Commons)",
+        "المكتبات والخطوط",
+      ],
+      direction: "rtl",
+      overflowing: [],
+      adhanRows: shipped,
+    });
+    const shot = join(env.work, "out", "credits.png");
+    await run("import", ["-window", window.id, shot]);
+    console.log(`credits screenshot: ${shot}`);
+  });
+});
