@@ -19,7 +19,7 @@ std::string systemError(const std::string& what) {
 }
 
 bool ownedAndWritable(const fs::path& path) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid() &&
          ::access(path.c_str(), W_OK) == 0;
 }
@@ -61,8 +61,9 @@ std::expected<void, std::string> installPackage(const InstallTree& tree, const f
   if (!newTree)
     return std::unexpected(newTree.error());
   const fs::path executable = *newTree / tree.executable;
-  struct stat info{};
-  if (::lstat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IXUSR))
+  struct stat info {};
+  if (::lstat(executable.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !(info.st_mode & S_IXUSR))
     return std::unexpected("the update package has no executable " + tree.executable.string());
 
   // The previous tree of an earlier update that never started is replaced by this one's.

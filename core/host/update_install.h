@@ -23,8 +23,8 @@ enum class InstallRefusal {
 
 // The tree that holds `executable`, if it is a per-user install tree this user may replace.
 // `desktopEntry` is the file name that marks a tree (it sits beside the executable).
-std::expected<InstallTree, InstallRefusal> locateInstallTree(const std::filesystem::path& executable,
-                                                             const std::string& desktopEntry);
+std::expected<InstallTree, InstallRefusal>
+locateInstallTree(const std::filesystem::path& executable, const std::string& desktopEntry);
 
 // Where the unpacked package and the download wait: a fresh folder beside the tree, on the
 // same file system so that the swap is a rename. The caller removes it.

@@ -60,44 +60,44 @@ void UpdaterService::stop() {
 }
 
 Plugin updaterPlugin(std::shared_ptr<UpdaterService> service) {
-  return Plugin{
-      "updater",
-      {{"plugin:updater|check",
-        {},
-        AsyncRun([service](const Args&, CommandContext&, Responder respond) {
-          // Jobs hold the service by address: stop() joins the worker before it goes.
-          service->workers.post([service = service.get(), respond = std::move(respond)] {
-            auto update = updater::checkForUpdate(service->settings, service->quitting);
-            if (!update)
-              respond(std::unexpected(update.error()));
-            else
-              respond(*update ? updater::updateToJson(**update) : Json());
-          });
-        })},
-       {"plugin:updater|download_and_install",
-        {},
-        AsyncRun([service](const Args&, CommandContext& context, Responder respond) {
-          // A copy that is not the user's to replace answers at once and fetches nothing.
-          auto tree = locateInstallTree(service->executable, service->desktopEntry);
-          if (!tree) {
-            respond(std::unexpected(tree.error() == InstallRefusal::SystemWide
-                                        ? service->texts.systemWide
-                                        : service->texts.notInstallTree));
-            return;
-          }
-          if (service->installing.exchange(true)) {
-            respond(std::unexpected(std::string("an update is already being installed")));
-            return;
-          }
-          AppHandle* app = &context.app;
-          service->workers.post([service = service.get(), app, tree = *tree,
-                                 respond = std::move(respond)] {
-            auto installed = updateTree(*service, tree, *app);
-            service->installing = false;
-            respond(installed ? CommandResult(Json()) : std::unexpected(installed.error()));
-          });
-        })}},
-      nullptr};
+  return Plugin{"updater",
+                {{"plugin:updater|check",
+                  {},
+                  AsyncRun([service](const Args&, CommandContext&, Responder respond) {
+                    // Jobs hold the service by address: stop() joins the worker before it goes.
+                    service->workers.post([service = service.get(), respond = std::move(respond)] {
+                      auto update = updater::checkForUpdate(service->settings, service->quitting);
+                      if (!update)
+                        respond(std::unexpected(update.error()));
+                      else
+                        respond(*update ? updater::updateToJson(**update) : Json());
+                    });
+                  })},
+                 {"plugin:updater|download_and_install",
+                  {},
+                  AsyncRun([service](const Args&, CommandContext& context, Responder respond) {
+                    // A copy that is not the user's to replace answers at once and fetches nothing.
+                    auto tree = locateInstallTree(service->executable, service->desktopEntry);
+                    if (!tree) {
+                      respond(std::unexpected(tree.error() == InstallRefusal::SystemWide
+                                                  ? service->texts.systemWide
+                                                  : service->texts.notInstallTree));
+                      return;
+                    }
+                    if (service->installing.exchange(true)) {
+                      respond(std::unexpected(std::string("an update is already being installed")));
+                      return;
+                    }
+                    AppHandle* app = &context.app;
+                    service->workers.post(
+                        [service = service.get(), app, tree = *tree, respond = std::move(respond)] {
+                          auto installed = updateTree(*service, tree, *app);
+                          service->installing = false;
+                          respond(installed ? CommandResult(Json())
+                                            : std::unexpected(installed.error()));
+                        });
+                  })}},
+                nullptr};
 }
 
 void forgetPreviousVersion(const std::shared_ptr<UpdaterService>& service) {

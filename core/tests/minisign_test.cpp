@@ -82,7 +82,10 @@ TEST_F(Minisign, AnotherKeysSignatureIsRejected) {
 
 TEST_F(Minisign, MalformedTextIsAnError) {
   const std::string good = key->sign(file);
-  const std::string lines[] = {"", "junk", base64("junk"), "untrusted comment: x\n",
+  const std::string lines[] = {"",
+                               "junk",
+                               base64("junk"),
+                               "untrusted comment: x\n",
                                good.substr(0, good.find("trusted comment:")),
                                good.substr(0, good.rfind('\n', good.size() - 2) + 1) + "AAAA\n"};
   for (const std::string& text : lines) {

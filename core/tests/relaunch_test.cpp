@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +78,33 @@ TEST(Relaunch, CurrentCommandNamesThisExecutable) {
   ASSERT_TRUE(command.has_value());
   EXPECT_EQ(fs::path(command->executable).filename(), "relaunch_test");
   EXPECT_TRUE(fs::path(command->executable).is_absolute());
+}
+
+// An update moves the running tree aside; the program must still start again from where it was
+// started. A copy of this test program moves its own folder and says what it would relaunch.
+TEST(Relaunch, KeepsTheExecutableItStartedFromWhenItsFolderMoves) {
+  noorvia::testing::ScratchDir dir;
+  const fs::path copy = dir.path() / "tree/relaunch_test";
+  fs::create_directories(copy.parent_path());
+  fs::copy_file("/proc/self/exe", copy);
+  fs::permissions(copy, fs::perms::owner_all);
+  const fs::path out = dir.path() / "out";
+  const std::string command = copy.string() +
+                              " --gtest_also_run_disabled_tests"
+                              " --gtest_filter=Relaunch.DISABLED_MovesItsOwnFolder > " +
+                              out.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << readFile(out);
+  EXPECT_NE(readFile(out).find("relaunches " + copy.string() + "\n"), std::string::npos)
+      << readFile(out);
+}
+
+TEST(Relaunch, DISABLED_MovesItsOwnFolder) {
+  ASSERT_TRUE(noorvia::host::currentLaunchCommand().has_value()); // as the program does at start
+  const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+  fs::rename(folder, folder.string() + ".previous");
+  auto command = noorvia::host::currentLaunchCommand();
+  ASSERT_TRUE(command.has_value());
+  std::printf("relaunches %s\n", command->executable.c_str());
 }
 
 } // namespace

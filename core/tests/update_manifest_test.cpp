@@ -37,22 +37,22 @@ TEST(SemVer, Precedence) {
 }
 
 TEST(SemVer, JunkIsAnErrorNotACrash) {
-  for (const char* junk : {"", "1", "1.2", "1.2.3.4", "v1.2.3", "01.2.3", "1.2.3-", "1.2.3-01",
-                           "1.2.3-a..b", "1.2.3+", "1.2.x", " 1.2.3", "1.2.3 ",
-                           "99999999999999999999.0.0", "1.2.3-ü"})
+  for (const char* junk :
+       {"", "1", "1.2", "1.2.3.4", "v1.2.3", "01.2.3", "1.2.3-", "1.2.3-01", "1.2.3-a..b", "1.2.3+",
+        "1.2.x", " 1.2.3", "1.2.3 ", "99999999999999999999.0.0", "1.2.3-ü"})
     EXPECT_FALSE(parseSemVer(junk).has_value()) << '"' << junk << '"';
 }
 
 TEST(Rfc3339, DateTimes) {
-  for (const char* good : {"2026-12-15T17:37:43Z", "2026-12-15t17:37:43z", "2024-02-29T00:00:00Z",
-                           "2026-12-31T23:59:60Z", "2026-01-01T00:00:00.123456+03:00",
-                           "2026-06-30T12:00:00-09:30"})
+  for (const char* good :
+       {"2026-12-15T17:37:43Z", "2026-12-15t17:37:43z", "2024-02-29T00:00:00Z",
+        "2026-12-31T23:59:60Z", "2026-01-01T00:00:00.123456+03:00", "2026-06-30T12:00:00-09:30"})
     EXPECT_TRUE(isRfc3339DateTime(good)) << good;
-  for (const char* bad : {"", "2026-12-15", "2026-12-15 17:37:43Z", "2026-12-15T17:37:43",
-                          "2025-02-29T00:00:00Z", "2026-13-01T00:00:00Z", "2026-04-31T00:00:00Z",
-                          "2026-12-15T24:00:00Z", "2026-12-15T17:37:43.Z",
-                          "2026-12-15T17:37:43+0300", "2026-12-15T17:37:43Zjunk",
-                          "15/12/2026 17:37", "yesterday"})
+  for (const char* bad :
+       {"", "2026-12-15", "2026-12-15 17:37:43Z", "2026-12-15T17:37:43", "2025-02-29T00:00:00Z",
+        "2026-13-01T00:00:00Z", "2026-04-31T00:00:00Z", "2026-12-15T24:00:00Z",
+        "2026-12-15T17:37:43.Z", "2026-12-15T17:37:43+0300", "2026-12-15T17:37:43Zjunk",
+        "15/12/2026 17:37", "yesterday"})
     EXPECT_FALSE(isRfc3339DateTime(bad)) << bad;
 }
 
@@ -92,8 +92,7 @@ TEST(Manifest, ErrorsNameWhatIsWrong) {
       {R"({"version":"0.9.1","platforms":{"darwin-aarch64":{"url":"https://u","signature":"s"}}})",
        "no package for linux-x86_64"},
       {R"({"version":"0.9.1","platforms":[]})", "\"platforms\""},
-      {R"({"version":"0.9.1","platforms":{"linux-x86_64":{"url":"https://u"}}})",
-       "\"signature\""},
+      {R"({"version":"0.9.1","platforms":{"linux-x86_64":{"url":"https://u"}}})", "\"signature\""},
       {R"({"version":"0.9.1","signature":"s"})", "\"url\""},
       {R"({"version":"0.9.1","url":"http://u/l.tar.gz","signature":"s"})", "not https"},
       {R"({"version":"0.9.1","version":"9.9.9","url":"https://u","signature":"s"})", "version"},

@@ -102,9 +102,8 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
 
 } // namespace
 
-std::expected<std::string, std::string> fetchText(const std::string& url,
-                                                  const HttpSettings& settings,
-                                                  const std::atomic<bool>& quitting) {
+std::expected<std::string, std::string>
+fetchText(const std::string& url, const HttpSettings& settings, const std::atomic<bool>& quitting) {
   std::string text;
   Sink sink{.curl = nullptr, .text = &text, .quitting = &quitting};
   if (auto done = perform(url, settings, sink); !done)

@@ -24,9 +24,8 @@ struct DownloadProgress {
 };
 
 // The body of a 2xx answer; 400–599 answers, time-outs and TLS failures are errors.
-std::expected<std::string, std::string> fetchText(const std::string& url,
-                                                  const HttpSettings& settings,
-                                                  const std::atomic<bool>& quitting);
+std::expected<std::string, std::string>
+fetchText(const std::string& url, const HttpSettings& settings, const std::atomic<bool>& quitting);
 
 // Writes the body to `target`, which must not exist yet. A body shorter than its announced
 // length is an error. On error `target` may hold a part; the caller throws it away.

@@ -25,6 +25,7 @@ std::string_view currentPlatform();
 
 // Every problem is an error naming the key at fault: malformed JSON, a missing or mistyped key,
 // a version that is not semantic, a `pub_date` that is not RFC 3339, no package for `platform`.
-std::expected<Manifest, std::string> parseManifest(std::string_view text, std::string_view platform);
+std::expected<Manifest, std::string> parseManifest(std::string_view text,
+                                                   std::string_view platform);
 
 } // namespace noorvia::updater

@@ -185,13 +185,12 @@ bool linkStaysInside(const std::vector<std::string>& link, const std::string& ta
 }
 
 // Every folder on the way to the entry is a real folder made by this unpacking, never a link.
-std::expected<void, std::string> makeParents(const fs::path& root,
-                                             const std::vector<std::string>& parts,
-                                             const std::string& name) {
+std::expected<void, std::string>
+makeParents(const fs::path& root, const std::vector<std::string>& parts, const std::string& name) {
   fs::path at = root;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     at /= parts[i];
-    struct stat info{};
+    struct stat info {};
     if (::lstat(at.c_str(), &info) == 0) {
       if (!S_ISDIR(info.st_mode))
         return refuse(name, "lies below something that is not a folder");
@@ -202,17 +201,18 @@ std::expected<void, std::string> makeParents(const fs::path& root,
   return {};
 }
 
-std::expected<void, std::string> writeFile(GzipReader& in, const fs::path& path,
-                                           std::uint64_t size, mode_t mode,
-                                           const std::string& name) {
+std::expected<void, std::string> writeFile(GzipReader& in, const fs::path& path, std::uint64_t size,
+                                           mode_t mode, const std::string& name) {
   Fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
   if (out.fd < 0)
-    return refuse(name, errno == EEXIST ? "appears twice"
-                                        : std::string("cannot be written: ") + std::strerror(errno));
+    return refuse(name, errno == EEXIST
+                            ? "appears twice"
+                            : std::string("cannot be written: ") + std::strerror(errno));
   std::vector<char> buffer(64 * BLOCK);
   std::uint64_t left = (size + BLOCK - 1) / BLOCK * BLOCK, data = size;
   while (left > 0) {
-    const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
     if (auto ok = in.read(buffer.data(), piece); !ok)
       return std::unexpected(ok.error());
     const std::size_t useful = static_cast<std::size_t>(std::min<std::uint64_t>(piece, data));
@@ -269,12 +269,12 @@ std::expected<fs::path, std::string> extractTarGz(const fs::path& archive,
       continue;
     }
 
-    std::string name = paxPath   ? *paxPath
-                       : longName ? *longName
-                                  : (std::string(block.data() + 257, 5) == "ustar" &&
-                                             block[345] != 0
-                                         ? field(block, 345, 155) + "/" + field(block, 0, 100)
-                                         : field(block, 0, 100));
+    std::string name = paxPath ? *paxPath
+                       : longName
+                           ? *longName
+                           : (std::string(block.data() + 257, 5) == "ustar" && block[345] != 0
+                                  ? field(block, 345, 155) + "/" + field(block, 0, 100)
+                                  : field(block, 0, 100));
     std::string linkTarget = paxLink ? *paxLink : longLink ? *longLink : field(block, 157, 100);
     longName.reset();
     longLink.reset();
@@ -311,9 +311,9 @@ std::expected<fs::path, std::string> extractTarGz(const fs::path& archive,
       break;
     }
     case '5': {
-      struct stat info{};
+      struct stat info {};
       if (::lstat(path.c_str(), &info) == 0 ? !S_ISDIR(info.st_mode)
-                                             : ::mkdir(path.c_str(), 0755) != 0)
+                                            : ::mkdir(path.c_str(), 0755) != 0)
         return refuse(name, "cannot be made a folder");
       break;
     }
@@ -321,8 +321,9 @@ std::expected<fs::path, std::string> extractTarGz(const fs::path& archive,
       if (!linkStaysInside(*parts, linkTarget))
         return refuse(name, "links to \"" + linkTarget + "\", outside the package");
       if (::symlink(linkTarget.c_str(), path.c_str()) != 0)
-        return refuse(name, errno == EEXIST ? "appears twice"
-                                            : std::string("cannot be made: ") + std::strerror(errno));
+        return refuse(name, errno == EEXIST
+                                ? "appears twice"
+                                : std::string("cannot be made: ") + std::strerror(errno));
       break;
     case '1':
       return refuse(name, "is a hard link");
