@@ -154,7 +154,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
 const byTriggerAt = (a: Alarm, b: Alarm) => a.triggerAt - b.triggerAt;
 
 /**
- * Alarms of `days` days from `today`, those after `now` only, sorted by time (stable, so equal
+ * Alarms of `days` days from `today` (and the day before's still to come), those after `now` only, sorted by time (stable, so equal
  * instants keep their building order), plus the refresh alarm that asks the user to open the
  * program the day before the list runs out.
  */
@@ -163,10 +163,12 @@ export function buildAlarms(now: Instant, today: CivilDate, c: ScheduleContext):
   const days = c.days ?? DEFAULT_DAYS;
   const timesByDay: DayTimes[] = [];
   const made: Alarm[] = [];
-  for (let i = 0; i < days; i++) {
+  // From the day before: far north in summer its Isha (and that Isha's reminder) can still lie
+  // after midnight, and a list rebuilt in between must keep it.
+  for (let i = -1; i < days; i++) {
     const date = addCivilDays(today, i);
     const times = computeDayTimes(date, c);
-    timesByDay[i] = times;
+    if (i >= 0) timesByDay[i] = times;
     made.push(...dayAlarms(date, times, c));
   }
 
