@@ -9,16 +9,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { openBuiltUi } from "../screenshots/built_ui.mjs";
+import { MAKKAH, openBuiltUi } from "../screenshots/built_ui.mjs";
 
-const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
 const TITLE = "الحقوق والمصادر";
 const visible = "#panel-times > .stack-page:not([hidden])";
 

@@ -25,6 +25,16 @@ const TYPES = {
   ".svg": "image/svg+xml",
 };
 
+/** The saved location of Makkah, as the city picker stores it. */
+export const MAKKAH = {
+  cityId: "makkah",
+  name: "مكة المكرمة",
+  latitude: 21.4225,
+  longitude: 39.8262,
+  country: "SA",
+  timeZone: "Asia/Riyadh",
+};
+
 function build(env) {
   const dist = mkdtempSync(join(tmpdir(), "noorvia-ui-"));
   execFileSync(

@@ -4,20 +4,12 @@
 // Usage, from the repository root: node e2e/screenshots/take.mjs [out-dir]
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { openBuiltUi, root } from "./built_ui.mjs";
+import { MAKKAH, openBuiltUi, root } from "./built_ui.mjs";
 
 const outDir = resolve(process.argv[2] ?? join(root, "e2e/out/screenshots"));
 const WIDTH = 460;
 const HEIGHT = 780;
 
-const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
 // 1 Ramadan 1446 in Makkah: Fajr 05:25, sunrise 06:41, Dhuhr 12:33, Asr 15:55, Maghrib 18:25, Isha 20:25
 const riyadh = (time) => new Date(`2025-03-01T${time}+03:00`).getTime();
 

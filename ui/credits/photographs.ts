@@ -1,18 +1,10 @@
 // The mosque photographs behind the home screen: their records, the join with the images the
 // build packages, the rule that picks one for a prayer and a day, and the caption under the card.
+import type { CreditedWork } from "../app/models/sound_catalogue";
 import { FIVE_PRAYERS, type PrayerName } from "../prayer/events";
 import { epochDay, type CivilDate } from "../prayer/time";
 
-export interface Photograph {
-  id: string;
-  title: string;
-  place: string;
-  author: string;
-  license: string;
-  licenseUrl: string;
-  sourceUrl: string;
-  source: string;
-  modifications: string;
+export interface Photograph extends CreditedWork {
   themes: readonly PrayerName[];
   file: string;
   originalName: string;

@@ -9,7 +9,8 @@ export interface ShortVersion {
   modifications: string;
 }
 
-export interface SoundEntry {
+/** A work the program ships or shows by someone else's leave, with what its credit needs. */
+export interface CreditedWork {
   id: string;
   title: string;
   place: string;
@@ -19,6 +20,9 @@ export interface SoundEntry {
   sourceUrl: string;
   source: string;
   modifications: string;
+}
+
+export interface SoundEntry extends CreditedWork {
   duration: number;
   hasFajrPhrase: boolean;
   quality: "ok" | "needs_review";
