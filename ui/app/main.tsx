@@ -2,6 +2,7 @@ import { render } from "preact";
 import "../assets/style.css";
 import { ServicesProvider, type AppServices } from "./services/app_services";
 import { AppFrame } from "./screens/AppFrame";
+import { UpdatePrompt } from "./screens/UpdatePrompt";
 import { appTabs } from "./screens/tabs";
 import { createBridge } from "./services/bridge";
 import { createSettingsStore } from "./models/settings";
@@ -20,7 +21,10 @@ const services: AppServices = {
 void startInterface(services, () => {
   render(
     <ServicesProvider value={services}>
-      <AppFrame tabs={appTabs(services.bridge, packagedPhotographs())} />
+      <AppFrame
+        tabs={appTabs(services.bridge, packagedPhotographs())}
+        updateOverlay={<UpdatePrompt />}
+      />
     </ServicesProvider>,
     document.getElementById("root")!,
   );

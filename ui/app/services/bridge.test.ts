@@ -22,10 +22,12 @@ describe("outside the native host", () => {
         b.requestNotificationPermission(),
         b.showNotification("a", "b"),
         b.relaunch(),
+        b.downloadAndInstallUpdate(),
       ]),
     ).resolves.toBeDefined();
     expect(await b.isAdhanPlaying()).toBe(false);
     expect(await b.pickAudioFile()).toBeNull();
+    expect(await b.checkForUpdate()).toBeNull();
   });
 
   it("asks through the browser's own confirmation box", async () => {

@@ -19,6 +19,21 @@ export interface Preferences {
   showWindowOnAdhan: boolean;
 }
 
+/** A newer version offered by the update server, as the core's updater reports it. */
+export interface UpdateInfo {
+  version: string;
+  currentVersion: string;
+  date: string | null;
+  body: string | null;
+  rawJson: unknown;
+}
+
+/** One step of an update's download, as the core reports it. */
+export type UpdateDownloadEvent =
+  | { event: "Started"; data: { contentLength: number } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished"; data: Record<string, never> };
+
 export type Unlisten = () => void;
 
 /** The object the native host injects into the page before any page script runs. */
@@ -47,6 +62,8 @@ export interface BridgeEvents {
   /** Whether any adhan (an alarm's or a preview) is playing. */
   "adhan-state": boolean;
   "recitation-progress": RecitationProgress;
+  /** Progress of the download started by `downloadAndInstallUpdate`. */
+  "updater-download": UpdateDownloadEvent;
 }
 
 export type BridgeEventName = keyof BridgeEvents;
@@ -55,6 +72,7 @@ export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = [
   "adhan",
   "adhan-state",
   "recitation-progress",
+  "updater-download",
 ];
 
 export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as const;
@@ -187,6 +205,18 @@ export function createBridge(host?: NativeHost) {
         cancelLabel: "إلغاء",
       });
       return answer === true;
+    },
+
+    /** The newer version the update server offers, or null when there is none. */
+    async checkForUpdate(): Promise<UpdateInfo | null> {
+      if (!native) return null;
+      return (await invoke("plugin:updater|check")) as UpdateInfo | null;
+    },
+
+    /** Downloads, verifies and installs the offered version; progress arrives as "updater-download". */
+    async downloadAndInstallUpdate(): Promise<void> {
+      if (!native) return;
+      await invoke("plugin:updater|download_and_install");
     },
 
     async relaunch(): Promise<void> {

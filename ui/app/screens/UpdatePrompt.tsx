@@ -1,0 +1,153 @@
+import { useEffect, useRef, useState } from "preact/hooks";
+import { formatDigits } from "../../prayer/format";
+import { useBridge, useSettings } from "../services/app_services";
+import type { UpdateDownloadEvent, UpdateInfo } from "../services/bridge";
+
+/** The first check waits for the page to settle; later ones run daily, counted from mounting. */
+export const UPDATE_FIRST_CHECK_DELAY = 8000;
+export const UPDATE_CHECK_INTERVAL = 86_400_000;
+
+export const UPDATE_NOTIFICATION_TITLE = "نورفيا: فيه تحديث جديد";
+export const updateNotificationBody = (version: string) =>
+  `النسخة ${version} جاهزة. افتح البرنامج للتحديث.`;
+
+type Phase = "ask" | "downloading" | "error";
+
+/** What the prompt remembers until the program restarts. */
+interface PromptMemory {
+  dismissed: Set<string>;
+  notified: Set<string>;
+  downloading: boolean;
+}
+
+/** Fraction of the package received; stays 0 while the server gave no length. */
+function downloadMeter(onProgress: (fraction: number) => void) {
+  let total = 0;
+  let received = 0;
+  return (step: UpdateDownloadEvent) => {
+    if (step.event === "Started") {
+      const length = step.data.contentLength;
+      total = Number.isFinite(length) && length > 0 ? length : 0;
+    } else if (step.event === "Progress") {
+      received += step.data.chunkLength;
+      if (total !== 0) onProgress(Math.min(1, received / total));
+    }
+  };
+}
+
+/**
+ * Offers a newer version over every other overlay, and installs it on request. Checks run
+ * while the window is hidden too; an offer found then waits for the window.
+ */
+export function UpdatePrompt() {
+  const bridge = useBridge();
+  const { numerals } = useSettings();
+  const [update, setUpdate] = useState<UpdateInfo | null>(null);
+  const [phase, setPhase] = useState<Phase>("ask");
+  const [progress, setProgress] = useState(0);
+  const memory = useRef<PromptMemory>({
+    dismissed: new Set(),
+    notified: new Set(),
+    downloading: false,
+  }).current;
+  const installButton = useRef<HTMLButtonElement>(null);
+
+  useEffect(() => {
+    const check = async () => {
+      // a daily check must not turn a running download back into a question
+      if (memory.downloading) return;
+      try {
+        const found = await bridge.checkForUpdate();
+        if (!found || memory.dismissed.has(found.version) || memory.downloading) return;
+        setUpdate(found);
+        setPhase("ask");
+        if (!memory.notified.has(found.version)) {
+          memory.notified.add(found.version);
+          await bridge.showNotification(
+            UPDATE_NOTIFICATION_TITLE,
+            updateNotificationBody(found.version),
+          );
+        }
+      } catch (error) {
+        console.warn("update check failed", error);
+      }
+    };
+    const first = setTimeout(() => void check(), UPDATE_FIRST_CHECK_DELAY);
+    const daily = setInterval(() => void check(), UPDATE_CHECK_INTERVAL);
+    return () => {
+      clearTimeout(first);
+      clearInterval(daily);
+    };
+  }, [bridge]);
+
+  const offered = update !== null;
+  useEffect(() => {
+    if (offered) installButton.current?.focus();
+  }, [offered]);
+
+  const install = async () => {
+    if (memory.downloading) return;
+    memory.downloading = true;
+    setPhase("downloading");
+    setProgress(0);
+    let unlisten: (() => void) | undefined;
+    try {
+      unlisten = await bridge.listen("updater-download", downloadMeter(setProgress));
+      await bridge.downloadAndInstallUpdate();
+      // the new tree is in place; the program ends here and starts again on it
+      await bridge.relaunch();
+    } catch (error) {
+      console.error("update failed", error);
+      memory.downloading = false;
+      setPhase("error");
+    } finally {
+      unlisten?.();
+    }
+  };
+
+  const later = () => {
+    if (update) memory.dismissed.add(update.version);
+    setUpdate(null);
+  };
+
+  if (!update) return null;
+  const notes = update.body?.trim() ? update.body : null;
+  return (
+    <div class="overlay-layer update-layer">
+      <div class="update-backdrop">
+        <section class="update-card" role="dialog" aria-modal="true" aria-labelledby="update-title">
+          <h2 id="update-title">فيه تحديث جديد</h2>
+          <p class="update-version">نورفيا {formatDigits(update.version, numerals)}</p>
+          {notes && <p class="update-notes">{notes}</p>}
+          {phase === "downloading" ? (
+            <p class="update-progress" role="status">
+              جارٍ تنزيل التحديث {formatDigits(Math.round(progress * 100), numerals)}٪ …
+            </p>
+          ) : (
+            <>
+              {phase === "error" && (
+                <p class="update-error" role="alert">
+                  تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.
+                </p>
+              )}
+              <div class="update-actions">
+                <button
+                  ref={installButton}
+                  type="button"
+                  class="primary-button"
+                  onClick={() => void install()}
+                >
+                  تحديث الآن
+                </button>
+                <button type="button" class="secondary-button" onClick={later}>
+                  لاحقاً
+                </button>
+              </div>
+              <small>البرنامج سيُغلق ويفتح على النسخة الجديدة، والإعدادات تبقى كما هي.</small>
+            </>
+          )}
+        </section>
+      </div>
+    </div>
+  );
+}
