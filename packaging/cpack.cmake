@@ -14,12 +14,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://noorvia.app")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "prayer times and adhan for the desktop
- Noorvia computes the daily prayer times of the user's city, calls the adhan
- at each prayer with a notification, and keeps running in the system tray.
- It carries a Quran reader with search and verse-by-verse recitation, and the
- daily remembrances with counters. Its interface is Arabic, right to left.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Noorvia computes the daily prayer times of the user's city, calls the adhan
+at each prayer with a notification, and keeps running in the system tray.
+It carries a Quran reader with search and verse-by-verse recitation, and the
+daily remembrances with counters. Its interface is Arabic, right to left.")
 # Libraries from the executable's links; the GStreamer plugins it loads at run time by hand:
 # MP3 and WAV decoding and the PulseAudio sink (good), AAC/M4A (libav).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
