@@ -71,6 +71,8 @@ try {
     ["showNotification", ["عنوان", "نص"], "undefined"],
     ["pickAudioFile", [], null],
     ["relaunch", [], "undefined"],
+    ["checkForUpdate", [], null],
+    ["downloadAndInstallUpdate", [], "undefined"],
     ["recitationPaths", ["husary", ["001001.mp3", "001002.mp3"]], [null, null]],
     [
       "downloadRecitation",
