@@ -11,6 +11,7 @@ import {
   writeFileSync,
 } from "node:fs";
 import { fileURLToPath } from "node:url";
+import { dirname } from "node:path";
 
 function required(name: string): string {
   const value = process.env[name];
@@ -103,13 +104,15 @@ async function runOk(cmd: string, args: string[]): Promise<string> {
 }
 
 /**
- * Writes a 30 s sine tone as MP3 into the work directory and returns its path: a user-file
- * sound for alarms, since the built-in recordings are not in the build tree.
+ * Writes a sine tone (30 s unless `seconds` says otherwise) as MP3 into the work directory
+ * and returns its path: a user-file sound for alarms, since the built-in recordings are not
+ * in the build tree, or a verse recording.
  */
 export async function generateTone(
   fileName: string,
   frequencyHz: number,
   extraArgs: string[] = [],
+  seconds = 30,
 ): Promise<string> {
   const path = `${env.work}/${fileName}`;
   const made = await run(
@@ -117,7 +120,7 @@ export async function generateTone(
     [
       "tone",
       path,
-      "30",
+      String(seconds),
       String(frequencyHz),
       ...extraArgs,
       "-c:a",
@@ -677,4 +680,76 @@ export class Session {
       // the program may already be gone; the driver drops the session either way
     }
   }
+}
+
+// ---------------------------------------------------------------- recitation server
+
+/**
+ * Where a test build of the program downloads verse recordings: its build settings
+ * NOORVIA_RECITATION_SERVER (a loopback https origin with a port) and NOORVIA_RECITATION_CA,
+ * read from the CMake cache of the build that made `env.bin`. Undefined for a build that
+ * talks to the real server.
+ */
+export function recitationTestServer():
+  { port: number; caFile: string } | undefined {
+  const cache = `${dirname(dirname(env.bin))}/CMakeCache.txt`;
+  if (!existsSync(cache)) return undefined;
+  const text = readFileSync(cache, "utf8");
+  const setting = (name: string) =>
+    new RegExp(`^${name}:[A-Z]+=(.*)$`, "m").exec(text)?.[1] ?? "";
+  const origin = /^https:\/\/127\.0\.0\.1:(\d+)$/.exec(
+    setting("NOORVIA_RECITATION_SERVER"),
+  );
+  const caFile = setting("NOORVIA_RECITATION_CA");
+  return origin && caFile ? { port: Number(origin[1]), caFile } : undefined;
+}
+
+const VERSE_SERVER = fileURLToPath(
+  new URL("../../core/tests/data/verse_server.py", import.meta.url),
+);
+const MAKE_TEST_CA = fileURLToPath(
+  new URL("../../core/tests/data/make_test_ca.sh", import.meta.url),
+);
+
+/**
+ * The loopback HTTPS verse server on `port`, serving `root` (recordings under
+ * root/data/<folder>/), with a fresh CA written where the build expects it. Its output lists
+ * the requests ("GET <path> <agent>"); root/rules.json adds delays and cut-off bodies.
+ */
+export async function startVerseServer(
+  root: string,
+  port: number,
+  caFile: string,
+): Promise<Started & { requests(): string[] }> {
+  const tls = dirname(caFile);
+  await runOk("sh", [MAKE_TEST_CA, tls]);
+  const server = track(
+    spawn(
+      "/usr/bin/python3",
+      [
+        VERSE_SERVER,
+        "--root",
+        root,
+        "--cert",
+        `${tls}/server.crt`,
+        "--key",
+        `${tls}/server.key`,
+        "--port",
+        String(port),
+      ],
+      { stdio: ["ignore", "pipe", "pipe"] },
+    ),
+    "the verse server",
+  );
+  await waitFor("the verse server's port", () =>
+    server.output().startsWith(`${port}\n`),
+  );
+  return Object.assign(server, {
+    requests: () =>
+      server
+        .output()
+        .split("\n")
+        .filter((line) => line.startsWith("GET "))
+        .map((line) => line.split(" ")[1]),
+  });
 }

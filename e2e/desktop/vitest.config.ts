@@ -8,8 +8,11 @@ export default defineConfig({
     new URL("../../ui/node_modules/.vite-e2e-desktop", import.meta.url),
   ),
   test: {
-    root: fileURLToPath(new URL(".", import.meta.url)),
-    include: ["**/*.test.ts"],
+    // E2E_BENCH=1: the benchmarks that drive the real program (bench/*.desktop.ts) instead
+    root: fileURLToPath(
+      new URL(process.env.E2E_BENCH ? "../../bench" : ".", import.meta.url),
+    ),
+    include: [process.env.E2E_BENCH ? "*.desktop.ts" : "**/*.test.ts"],
     environment: "node",
     fileParallelism: false,
     maxWorkers: 1,

@@ -1,0 +1,171 @@
+// Recitation in the real program, against a loopback verse server: a surah downloaded through
+// the player bar with its progress, played from disk with the server gone, then deleted.
+// Needs a test build whose recitation server is a loopback origin (see scripts/test).
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { afterEach, describe, expect, test } from "vitest";
+import {
+  dialogWindow,
+  env,
+  generateTone,
+  recitationTestServer,
+  run,
+  Session,
+  startVerseServer,
+  stopEverything,
+  typeInto,
+  waitFor,
+} from "./harness";
+
+const server = recitationTestServer();
+if (!server)
+  console.warn(
+    "recitation: skipped, this build talks to the real recitation server (configure it with" +
+      " NOORVIA_RECITATION_SERVER=https://127.0.0.1:<port> and NOORVIA_RECITATION_CA)",
+  );
+
+const FOLDER = "Alafasy_128kbps"; // the default reciter
+const STORE = `${env.work}/data/com.zarqelvo.noorvia/recitations/alafasy`;
+// surah 114 after the basmala, which is the reciter's surah 1 verse 1
+const FILES = [
+  "001001",
+  "114001",
+  "114002",
+  "114003",
+  "114004",
+  "114005",
+  "114006",
+].map((n) => `${n}.mp3`);
+
+let session: Session | undefined;
+afterEach(async () => {
+  await session?.end();
+  session = undefined;
+  await stopEverything();
+});
+
+const statusText = (s: Session) =>
+  s.execute<string>(
+    "return document.querySelector('.player-status')?.textContent ?? ''",
+  );
+
+describe.skipIf(!server)("recitation", () => {
+  test("downloads surah 114 with progress, plays it from disk verse by verse, deletes it", async () => {
+    const root = `${env.work}/verse-root`;
+    mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+    for (const [i, file] of FILES.entries())
+      await generateTone(
+        `verse-root/data/${FOLDER}/${file}`,
+        300 + 60 * i,
+        [],
+        1.2,
+      );
+    // slow enough in the middle for the percentage to be seen
+    writeFileSync(
+      `${root}/rules.json`,
+      JSON.stringify({
+        delay_ms: Object.fromEntries(
+          FILES.slice(2, 5).map((f) => [`/data/${FOLDER}/${f}`, 400]),
+        ),
+      }),
+    );
+    const verses = await startVerseServer(root, server!.port, server!.caFile);
+
+    session = await Session.start([]);
+    const s = session;
+    await s.execute("document.getElementById('tab-quran').click()");
+    await waitFor("the surah list", () =>
+      s.execute<boolean>(
+        "return document.querySelectorAll('.quran-row').length === 114",
+      ),
+    );
+    await s.execute("document.querySelectorAll('.quran-row')[113].click()");
+    await waitFor("the reader of surah 114", () =>
+      s.execute<boolean>(
+        "return document.querySelectorAll('.verse').length === 6",
+      ),
+    );
+    expect(await statusText(s)).toBe("عبر الإنترنت");
+    // every text the bar shows on the way
+    await s.execute(`
+      window.__barTexts = [];
+      const note = () => {
+        const text = document.querySelector('.player-status')?.textContent;
+        if (text && window.__barTexts.at(-1) !== text) window.__barTexts.push(text);
+      };
+      new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+
+    await s.click(".download-button");
+    await waitFor(
+      "the surah stored",
+      async () => (await statusText(s)) === "محمّلة · تعمل بدون إنترنت",
+      20_000,
+    );
+    const texts = await s.execute<string[]>("return window.__barTexts");
+    const percents = texts.filter((t) => t.startsWith("تحميل السورة"));
+    expect(percents.length, texts.join(" | ")).toBeGreaterThanOrEqual(3);
+    expect(percents).toContain("تحميل السورة ٤٣٪"); // 3 of 7
+    expect(verses.requests()).toEqual(FILES.map((f) => `/data/${FOLDER}/${f}`));
+    for (const file of FILES)
+      expect(
+        readFileSync(`${STORE}/${file}`).equals(
+          readFileSync(`${root}/data/${FOLDER}/${file}`),
+        ),
+        file,
+      ).toBe(true);
+    expect(existsSync(`${STORE}/114006.mp3.part`)).toBe(false);
+
+    // no network from here on: what plays comes from disk
+    await verses.stop();
+    await s.execute(`
+      window.__played = [];
+      const play = HTMLMediaElement.prototype.play;
+      HTMLMediaElement.prototype.play = function () {
+        if (!this.__noted) {
+          this.__noted = true;
+          this.addEventListener('playing', () => window.__played.push(this.currentSrc));
+        }
+        return play.call(this);
+      };`);
+    await s.click(".play-button");
+    await waitFor(
+      "the basmala playing",
+      async () => (await statusText(s)) === "البسملة",
+    );
+    await waitFor(
+      "the sound on the default output",
+      async () =>
+        !env.pulse ||
+        (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !==
+          "",
+    );
+    await waitFor(
+      "verse 2 playing",
+      async () => (await statusText(s)) === "الآية ٢",
+      15_000,
+    );
+    const played = await s.execute<string[]>("return window.__played");
+    expect(played.length).toBeGreaterThanOrEqual(3);
+    for (const src of played) expect(src).toMatch(/^blob:/);
+
+    await s.click('[aria-label="إيقاف"]');
+    await waitFor("the player stopped", async () =>
+      s.execute<boolean>(
+        "return !!document.querySelector('.download-button .accent')",
+      ),
+    );
+    await s.click(".download-button");
+    const question = await waitFor("the delete question", () =>
+      dialogWindow(s.pid),
+    );
+    await typeInto(question, ["Return"]);
+    await waitFor("the surah's files gone", () =>
+      FILES.slice(1).every((f) => !existsSync(`${STORE}/${f}`)),
+    );
+    // the basmala stays: every other surah's download shares it
+    expect(existsSync(`${STORE}/001001.mp3`)).toBe(true);
+    await waitFor(
+      "the bar back online",
+      async () => (await statusText(s)) === "عبر الإنترنت",
+    );
+  });
+});
