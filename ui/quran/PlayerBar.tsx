@@ -34,7 +34,7 @@ export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
   const { reciterId, downloaded } = useStore(reading);
   const [chooser, setChooser] = useState(false);
   const reciter = reciterById(reciterId);
-  const key = downloadKey(reciterId, surah);
+  const key = downloadKey(reciter.id, surah);
   const entry = active[key];
   const isDownloaded = downloaded.includes(key);
   const scope = playbackScope(playing, surah);

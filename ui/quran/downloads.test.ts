@@ -85,4 +85,19 @@ describe("surah downloads", () => {
     expect([files.length, files[0]]).toEqual([286, "002001.mp3"]);
     expect(r.reading.get().downloaded).toEqual(["husary:3"]);
   });
+
+  it('a reciter id that names no reciter (the default "") downloads, cancels and deletes as the default voice', async () => {
+    const r = rig();
+    const running = r.downloads.start("", 114);
+    await r.downloads.cancel("", 114);
+    r.finish(true);
+    await running;
+    await r.downloads.remove("", 114);
+    expect(r.calls.map((c) => [c.cmd, c.args.key ?? c.args.reciter])).toEqual([
+      ["download_recitation", "alafasy:114"],
+      ["cancel_recitation_download", "alafasy:114"],
+      ["delete_recitation_files", "alafasy"],
+    ]);
+    expect(r.calls[0].args).toMatchObject({ reciter: "alafasy", folder: "Alafasy_128kbps" });
+  });
 });

@@ -45,8 +45,11 @@ export function createDownloads(bridge: DownloadBridge, reading: Store<ReadingSt
       return { active: next };
     });
 
-  async function start(reciterId: string, surah: number) {
-    const key = downloadKey(reciterId, surah);
+  // Downloads are kept under the reciter the id resolves to: the stored default "" is a name
+  // the core refuses, and the player looks for stored verses under the resolved id too.
+  async function start(chosenId: string, surah: number) {
+    const reciter = reciterById(chosenId);
+    const key = downloadKey(reciter.id, surah);
     if (state.get().active[key]) return;
     if (!subscribed) {
       subscribed = true;
@@ -59,8 +62,8 @@ export function createDownloads(bridge: DownloadBridge, reading: Store<ReadingSt
     try {
       const complete = await bridge.downloadRecitation(
         key,
-        reciterId,
-        reciterById(reciterId).folder,
+        reciter.id,
+        reciter.folder,
         files,
       );
       if (complete)
@@ -76,11 +79,12 @@ export function createDownloads(bridge: DownloadBridge, reading: Store<ReadingSt
     }
   }
 
-  async function cancel(reciterId: string, surah: number) {
-    await bridge.cancelRecitationDownload(downloadKey(reciterId, surah));
+  async function cancel(chosenId: string, surah: number) {
+    await bridge.cancelRecitationDownload(downloadKey(reciterById(chosenId).id, surah));
   }
 
-  async function remove(reciterId: string, surah: number) {
+  async function remove(chosenId: string, surah: number) {
+    const reciterId = reciterById(chosenId).id;
     // the basmala file stays: every other surah's download shares it
     try {
       await bridge.deleteRecitationFiles(reciterId, surahVerseFiles(surah));

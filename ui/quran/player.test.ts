@@ -37,6 +37,8 @@ interface Rig {
   host: PlayerHost;
   audios: FakeAudio[];
   pathCalls: string[][];
+  /** The reciter id each store lookup asked for. */
+  storeIds: string[];
   answer: (paths: (string | null)[]) => void;
   reciter: { id: string };
   released: string[];
@@ -45,6 +47,7 @@ interface Rig {
 function rig(autoAnswer = true): Rig {
   const audios: FakeAudio[] = [];
   const pathCalls: string[][] = [];
+  const storeIds: string[] = [];
   const pending: ((paths: (string | null)[]) => void)[] = [];
   const reciter = { id: "alafasy" };
   const released: string[] = [];
@@ -54,8 +57,9 @@ function rig(autoAnswer = true): Rig {
       audios.push(audio);
       return audio;
     },
-    resolveLocalFiles: (_id, names) => {
+    resolveLocalFiles: (id, names) => {
       pathCalls.push(names);
+      storeIds.push(id);
       if (autoAnswer) return Promise.resolve(names.map(() => null));
       return new Promise((resolve) => pending.push(resolve));
     },
@@ -64,7 +68,15 @@ function rig(autoAnswer = true): Rig {
     openLocal: (url) => Promise.resolve(`blob:${url}`),
     release: (playable) => void released.push(playable),
   };
-  return { host, audios, pathCalls, answer: (paths) => pending.shift()!(paths), reciter, released };
+  return {
+    host,
+    audios,
+    pathCalls,
+    storeIds,
+    answer: (paths) => pending.shift()!(paths),
+    reciter,
+    released,
+  };
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
@@ -183,6 +195,8 @@ describe("recitation queue", () => {
     await settle();
     expect(player.state.get()).toMatchObject({ ayah: 2, reciterId: "bogus" });
     expect(r.pathCalls.at(-1)![0]).toBe("002002.mp3");
+    // the default voice's stored verses are looked up where downloads put them
+    expect(r.storeIds).toEqual(["alafasy", "husary", "alafasy"]);
     expect(r.audios[0].played.at(-1)).toBe(stream("Alafasy_128kbps", "002002.mp3"));
   });
 

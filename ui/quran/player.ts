@@ -184,7 +184,8 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
     const verses = queueVerses(surah, first);
     state.set({ status: "loading", surah, ayah: verses[0], reciterId, error: null });
     const names = verses.map((v) => queueFileName(surah, v));
-    const local = await host.resolveLocalFiles(reciterId, names);
+    // stored under the reciter the id resolves to, as downloads store them
+    const local = await host.resolveLocalFiles(reciter.id, names);
     if (mine !== generation) return;
     queue = verses.map((ayah, i) => ({
       ayah,
