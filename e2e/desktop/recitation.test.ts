@@ -99,7 +99,12 @@ describe.skipIf(!server)("recitation", () => {
       "the surah stored",
       async () => (await statusText(s)) === "محمّلة · تعمل بدون إنترنت",
       20_000,
-    );
+    ).catch(async (error: Error) => {
+      const texts = await s.execute<string[]>("return window.__barTexts");
+      throw new Error(
+        `${error.message}; the bar said: ${texts.join(" | ")}; the server got: ${verses.output()}`,
+      );
+    });
     const texts = await s.execute<string[]>("return window.__barTexts");
     const percents = texts.filter((t) => t.startsWith("تحميل السورة"));
     expect(percents.length, texts.join(" | ")).toBeGreaterThanOrEqual(3);

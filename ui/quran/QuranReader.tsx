@@ -54,12 +54,23 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
       const block = blocks.current[target.ayah - 1];
       if (scroller) scroller.scrollTop = target.ayah > 1 && block ? block.offsetTop : 0;
     };
+    let live = true;
+    // Verses out of sight stand at an estimated height until first shown (content-visibility),
+    // so the ones coming into sight around the target move it once laid out: scroll again on
+    // the next frames until it stays put.
+    const settle = (frames: number) =>
+      requestAnimationFrame(() => {
+        const before = body.current?.scrollTop;
+        if (!live) return;
+        scrollToTarget();
+        if (frames > 1 && body.current?.scrollTop !== before) settle(frames - 1);
+      });
     scrollToTarget();
+    settle(4);
     // The verses were laid out in the fallback face if the Quran face was still loading; every
     // line above the target changes height when it arrives, so scroll again then.
-    let live = true;
     document.fonts?.load(`${fontSize}px ${QURAN_FONT}`).then(
-      () => live && scrollToTarget(),
+      () => live && (scrollToTarget(), settle(4)),
       () => {},
     );
     setCurrent(target.ayah);
