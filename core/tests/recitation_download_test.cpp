@@ -110,12 +110,16 @@ TEST_F(RecitationDownload, StoredFilesAreSkippedAndEveryFileReportsProgressInOrd
 }
 
 TEST_F(RecitationDownload, ACancelDuringAFileKeepsThatFileAndStopsBeforeTheNext) {
-  server->rules(R"({"delay_ms": {")" + requestPath(4) + R"(": 600}})");
+  // File 4 is held back long enough for the cancel to land while it is on its way, even on a
+  // machine busy with other tests.
+  server->rules(R"({"delay_ms": {")" + requestPath(4) + R"(": 1500}})");
   const auto before = server->requests().size();
   auto running = std::async(std::launch::async, [&] { return download("r1:114", names(8)); });
-  // cancel once file 4 has been asked for and is still on its way
-  for (int i = 0; i < 200 && requestsSince(before).size() < 4; ++i)
+  // Cancel once file 4 has been asked for. Waiting on the request itself, not a fixed time:
+  // under load the first three files alone can take seconds.
+  for (int i = 0; i < 6000 && requestsSince(before).size() < 4; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(requestsSince(before).size(), 4u) << "file 4 was never asked for";
   downloads.requestCancel("r1:114");
   auto result = running.get();
   ASSERT_TRUE(result) << result.error();
@@ -181,9 +185,13 @@ TEST_F(RecitationDownload, AWriteFailureReportsTheSystemMessageAndLeavesNoStored
 }
 
 TEST_F(RecitationDownload, QuittingAbortsTheTransferWithoutStoringIt) {
-  server->rules(R"({"delay_ms": {")" + requestPath(1) + R"(": 400}})");
+  // quit while file 1 is held back by the server, not after a guessed time: a busy machine
+  // could otherwise finish both files first
+  server->rules(R"({"delay_ms": {")" + requestPath(1) + R"(": 3000}})");
+  const auto before = server->requests().size();
   auto running = std::async(std::launch::async, [&] { return download("r1:114", names(2)); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  for (int i = 0; i < 6000 && requestsSince(before).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   quitting = true;
   auto result = running.get();
   ASSERT_FALSE(result);

@@ -56,21 +56,23 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     };
     let live = true;
     // Verses out of sight stand at an estimated height until first shown (content-visibility),
-    // so the ones coming into sight around the target move it once laid out: scroll again on
-    // the next frames until it stays put.
-    const settle = (frames: number) =>
+    // and the web view decides which are near sight a frame or two after a scroll, so the
+    // ones laid out around the target move it: scroll again each frame until it has stayed
+    // put for a few frames.
+    const settle = (frames: number, still = 0) =>
       requestAnimationFrame(() => {
-        const before = body.current?.scrollTop;
         if (!live) return;
+        const before = body.current?.scrollTop;
         scrollToTarget();
-        if (frames > 1 && body.current?.scrollTop !== before) settle(frames - 1);
+        const moved = body.current?.scrollTop !== before;
+        if (frames > 1 && (moved || still < 3)) settle(frames - 1, moved ? 0 : still + 1);
       });
     scrollToTarget();
-    settle(4);
+    settle(30);
     // The verses were laid out in the fallback face if the Quran face was still loading; every
     // line above the target changes height when it arrives, so scroll again then.
     document.fonts?.load(`${fontSize}px ${QURAN_FONT}`).then(
-      () => live && (scrollToTarget(), settle(4)),
+      () => live && (scrollToTarget(), settle(30)),
       () => {},
     );
     setCurrent(target.ayah);
