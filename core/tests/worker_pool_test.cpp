@@ -1,4 +1,4 @@
-#include "recitations/worker_pool.h"
+#include "common/worker_pool.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -20,7 +20,7 @@ TEST(WorkerPool, RunsTasksInOrderOnItsNamedThread) {
     pthread_getname_np(pthread_self(), name, sizeof name);
     threadName.set_value(name);
   });
-  EXPECT_EQ(threadName.get_future().get(), "recitation-dow") << "cut to the kernel's limit";
+  EXPECT_EQ(threadName.get_future().get(), "recitation-down") << "cut to the kernel's limit";
   pool.shutdown();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

@@ -56,13 +56,15 @@ describe("Quran reader", () => {
         "const c = document.querySelector('.search-results .continue-card'); if (c) c.click(); return !!c",
       ),
     );
-    await waitFor("the reader with its verses and the Quran face, scrolled to 2:255", () =>
-      s.execute<boolean>(
-        "return document.querySelectorAll('.verse').length === 286 && document.fonts.check('30px KFGQPCHafs', 'ب')" +
-          " && [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'KFGQPCHafs' && f.status === 'loaded')" +
-          // the reader settles on the verse over a few frames, as the verses around it are laid out
-          " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top) <= 2",
-      ),
+    await waitFor(
+      "the reader with its verses and the Quran face, scrolled to 2:255",
+      () =>
+        s.execute<boolean>(
+          "return document.querySelectorAll('.verse').length === 286 && document.fonts.check('30px KFGQPCHafs', 'ب')" +
+            " && [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'KFGQPCHafs' && f.status === 'loaded')" +
+            // the reader settles on the verse over a few frames, as the verses around it are laid out
+            " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top) <= 2",
+        ),
     );
     const look = await s.execute<ReaderLook>(`
       const body = document.querySelector('.reader-body');
