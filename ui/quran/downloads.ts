@@ -60,12 +60,7 @@ export function createDownloads(bridge: DownloadBridge, reading: Store<ReadingSt
     const files = surahFileList(surah);
     put(key, { done: 0, total: files.length });
     try {
-      const complete = await bridge.downloadRecitation(
-        key,
-        reciter.id,
-        reciter.folder,
-        files,
-      );
+      const complete = await bridge.downloadRecitation(key, reciter.id, reciter.folder, files);
       if (complete)
         reading.set(({ downloaded }) =>
           downloaded.includes(key) ? {} : { downloaded: [...downloaded, key] },
