@@ -71,7 +71,12 @@ std::expected<void, std::string> installPackage(const InstallTree& tree, const f
   fs::remove_all(previous, error);
   if (error)
     return std::unexpected("cannot remove " + previous.string() + ": " + error.message());
-  ::sync(); // the new files reach the disk before any name points at them
+  // The new files reach the disk before any name points at them.
+  if (const int fd = ::open(tree.root.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
 
   // One exchange: at every moment the tree's name holds a whole tree.
   if (::renameat2(AT_FDCWD, newTree->c_str(), AT_FDCWD, tree.root.c_str(), RENAME_EXCHANGE) == 0) {

@@ -14,8 +14,8 @@ namespace noorvia::testing {
 inline void makeArchive(const std::filesystem::path& out, const Json& entries) {
   const std::filesystem::path spec = out.string() + ".json";
   std::ofstream(spec) << entries.dump();
-  const std::string command = "python3 " + std::string(NOORVIA_TEST_DATA) +
-                              "/make_archive.py '" + out.string() + "' '" + spec.string() + "'";
+  const std::string command = "python3 " + std::string(NOORVIA_TEST_DATA) + "/make_archive.py '" +
+                              out.string() + "' '" + spec.string() + "'";
   if (std::system(command.c_str()) != 0)
     throw std::runtime_error("failed: " + command);
   std::filesystem::remove(spec);
@@ -25,7 +25,8 @@ inline void makeArchive(const std::filesystem::path& out, const Json& entries) {
 inline Json installTreeEntries(const std::string& top, const std::string& version) {
   return Json::array({
       {{"name", top}, {"type", "dir"}},
-      {{"name", top + "/noorvia-desktop"}, {"data", "#!/bin/sh\necho " + version + "\n"},
+      {{"name", top + "/noorvia-desktop"},
+       {"data", "#!/bin/sh\necho " + version + "\n"},
        {"mode", 0755}},
       {{"name", top + "/adhan"}, {"type", "dir"}},
       {{"name", top + "/adhan/nabawi.mp3"}, {"data", "ID3 " + version}},

@@ -27,8 +27,8 @@ TEST_F(TarArchive, UnpacksTheTreeWithModesLongNamesAndInnerLinks) {
   Json entries = testing::installTreeEntries("noorvia", "0.9.1");
   const std::string deep = "noorvia/icons/" + std::string(120, 'i') + "/app.png";
   entries.push_back({{"name", deep}, {"data", "png"}});
-  entries.push_back({{"name", "noorvia/icons/current"}, {"type", "symlink"},
-                     {"target", "../adhan/nabawi.mp3"}});
+  entries.push_back(
+      {{"name", "noorvia/icons/current"}, {"type", "symlink"}, {"target", "../adhan/nabawi.mp3"}});
   auto top = unpack(entries);
   ASSERT_TRUE(top.has_value()) << top.error();
   EXPECT_EQ(*top, dir.path() / "out/noorvia");
@@ -48,7 +48,8 @@ TEST_F(TarArchive, HostileEntriesAreRefused) {
       {"climbs out", {{"name", "noorvia/../../escape"}, {"data", "x"}}},
       {"second top folder", {{"name", "other/file"}, {"data", "x"}}},
       {"file at the top", {{"name", "loose"}, {"data", "x"}}},
-      {"link to an absolute path", {{"name", "noorvia/l"}, {"type", "symlink"}, {"target", "/etc"}}},
+      {"link to an absolute path",
+       {{"name", "noorvia/l"}, {"type", "symlink"}, {"target", "/etc"}}},
       {"link out of the tree",
        {{"name", "noorvia/adhan/l"}, {"type", "symlink"}, {"target", "../../x"}}},
       {"hard link", {{"name", "noorvia/h"}, {"type", "hardlink"}, {"target", "/etc/passwd"}}},

@@ -42,7 +42,8 @@ protected:
   void SetUp() override {
     for (const Json& entry : testing::installTreeEntries("", "0.9.0"))
       if (entry.contains("data"))
-        dir.write(tree().lexically_relative(dir.path()) / entry["name"].get<std::string>().substr(1),
+        dir.write(tree().lexically_relative(dir.path()) /
+                      entry["name"].get<std::string>().substr(1),
                   entry["data"].get<std::string>());
     fs::permissions(tree() / "noorvia-desktop", fs::perms::owner_exec, fs::perm_options::add);
     dir.write("home/.local/share/com.zarqelvo.noorvia/settings", "mine");
