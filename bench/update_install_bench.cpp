@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
   fs::copy(built / "adhan", tree / "adhan", fs::copy_options::recursive);
   dir.write("noorvia-0.9.1/com.zarqelvo.noorvia.desktop", "[Desktop Entry]\n");
   const fs::path package = dir.path() / "noorvia-0.9.1.tar.gz";
-  if (std::system(("tar -czf " + package.string() + " -C " + dir.path().string() +
-                   " noorvia-0.9.1")
+  if (std::system(("tar -czf " + package.string() + " -C " + dir.path().string() + " noorvia-0.9.1")
                       .c_str()) != 0)
     return 1;
   server.serve("u", "noorvia-0.9.1.tar.gz", testing::readText(package));
@@ -45,14 +44,13 @@ int main(int argc, char** argv) {
                     {"url", server.base() + "/data/u/noorvia-0.9.1.tar.gz"},
                     {"signature", testing::base64(key.sign(package))}}
                    .dump());
-  std::printf("package %.1f MiB (tree %.1f MiB)\n", fs::file_size(package) / 1048576.0,
-              [&] {
-                std::uintmax_t total = 0;
-                for (auto& e : fs::recursive_directory_iterator(tree))
-                  if (e.is_regular_file())
-                    total += e.file_size();
-                return total / 1048576.0;
-              }());
+  std::printf("package %.1f MiB (tree %.1f MiB)\n", fs::file_size(package) / 1048576.0, [&] {
+    std::uintmax_t total = 0;
+    for (auto& e : fs::recursive_directory_iterator(tree))
+      if (e.is_regular_file())
+        total += e.file_size();
+    return total / 1048576.0;
+  }());
 
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
