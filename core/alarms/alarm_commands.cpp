@@ -19,6 +19,8 @@ host::ArgSpec alarmListArg() {
   return host::customArg<Json>("alarms", [](const Json& value) -> std::expected<Json, std::string> {
     if (!value.is_array())
       return std::unexpected(std::string("an array of alarms"));
+    if (value.size() > MAX_ALARMS) // before the copy below
+      return std::unexpected("at most " + std::to_string(MAX_ALARMS) + " alarms");
     return value;
   });
 }

@@ -77,6 +77,8 @@ std::expected<Alarm, std::string> readAlarm(const json& value) {
 std::expected<std::vector<Alarm>, std::string> readAlarms(const json& value) {
   if (!value.is_array())
     return std::unexpected(std::string("alarms must be an array"));
+  if (value.size() > MAX_ALARMS)
+    return std::unexpected("more than " + std::to_string(MAX_ALARMS) + " alarms");
   std::vector<Alarm> alarms;
   alarms.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {

@@ -14,7 +14,11 @@ namespace noorvia {
 // `id` and `triggerAt` must be JSON integers within int64; `kind`, `title`, `body` strings;
 // `event`, `sound`, `url` string, null or absent. Other keys are ignored.
 std::expected<Alarm, std::string> readAlarm(const Json& value);
-// A JSON array of alarms; the first bad element rejects the whole list.
+// A week of prayers with their reminders is about a hundred alarms; a list far beyond that is
+// a fault, refused before any element is read.
+inline constexpr std::size_t MAX_ALARMS = 2000;
+
+// A JSON array of at most MAX_ALARMS alarms; the first bad element rejects the whole list.
 std::expected<std::vector<Alarm>, std::string> readAlarms(const Json& value);
 std::expected<std::vector<Alarm>, std::string> readAlarmsText(std::string_view text);
 

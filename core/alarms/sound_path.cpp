@@ -1,6 +1,9 @@
 #include "alarms/sound_path.h"
 
+#include <cstdio>
 #include <system_error>
+
+#include "common/file_probe.h"
 
 namespace noorvia {
 namespace {
@@ -31,8 +34,22 @@ resolveSoundPath(const std::optional<std::filesystem::path>& resourceDir,
       if (auto path = builtinSoundPath(
               resourceDir, std::string_view(*sound).substr(BUNDLED_SOUND_PREFIX.size())))
         return path;
-    } else if (somethingExists(*sound)) {
-      return std::filesystem::path(*sound);
+    } else if (!sound->empty()) {
+      // A FIFO or a hung mount would hold the audio thread, and every later adhan with it.
+      switch (probeFile(*sound, USER_SOUND_OPEN_BOUND)) {
+      case FileProbe::regular:
+        return std::filesystem::path(*sound);
+      case FileProbe::notRegular:
+        std::fprintf(stderr, "adhan sound %s is not a regular file; playing the default\n",
+                     sound->c_str());
+        break;
+      case FileProbe::timedOut:
+        std::fprintf(stderr, "adhan sound %s did not open in time; playing the default\n",
+                     sound->c_str());
+        break;
+      case FileProbe::missing:
+        break;
+      }
     }
   }
   return builtinSoundPath(resourceDir, FALLBACK_SOUND_ID);

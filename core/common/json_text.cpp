@@ -7,25 +7,32 @@
 namespace noorvia {
 namespace {
 
-struct DuplicateKey : std::runtime_error {
+// Thrown from the parser's callback to stop reading at once.
+struct Refused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
 } // namespace
 
-std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text) {
+std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text,
+                                                                 int maxDepth) {
   std::vector<std::unordered_set<std::string>> openObjects;
-  auto callback = [&](int, Json::parse_event_t event, Json& parsed) {
+  // `depth` counts the containers already open around the one starting.
+  auto callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
     switch (event) {
+    case Json::parse_event_t::array_start:
     case Json::parse_event_t::object_start:
-      openObjects.emplace_back();
+      if (depth >= maxDepth)
+        throw Refused("nested deeper than " + std::to_string(maxDepth) + " levels");
+      if (event == Json::parse_event_t::object_start)
+        openObjects.emplace_back();
       break;
     case Json::parse_event_t::object_end:
       openObjects.pop_back();
       break;
     case Json::parse_event_t::key:
       if (!openObjects.back().insert(parsed.get<std::string>()).second)
-        throw DuplicateKey("duplicate key \"" + parsed.get<std::string>() + "\"");
+        throw Refused("duplicate key \"" + parsed.get<std::string>() + "\"");
       break;
     default:
       break;
@@ -34,7 +41,7 @@ std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_vie
   };
   try {
     return Json::parse(text.begin(), text.end(), callback);
-  } catch (const DuplicateKey& e) {
+  } catch (const Refused& e) {
     return std::unexpected(std::string(e.what()));
   } catch (const Json::exception& e) {
     return std::unexpected(std::string(e.what()));

@@ -11,9 +11,15 @@ namespace noorvia {
 
 using Json = nlohmann::ordered_json;
 
+// Deeper than any record we exchange, and far below where copying or printing a value
+// (both recursive) would run out of stack.
+inline constexpr int MAX_JSON_DEPTH = 64;
+
 // Parses JSON text, rejecting an object that repeats a key (at any depth): the default
-// parser would keep one of the values silently.
-std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text);
+// parser would keep one of the values silently. Arrays and objects nested more than
+// `maxDepth` levels are refused while reading, before the value is built.
+std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text,
+                                                                 int maxDepth = MAX_JSON_DEPTH);
 
 // Compact text. Strings built in code may hold invalid UTF-8; it is replaced rather than thrown.
 std::string dumpJson(const Json& value);

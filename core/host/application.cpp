@@ -145,7 +145,7 @@ void Application::Impl::createMainWindow() {
   bridge.pagePrefix = assetSource.pagePrefix;
   bridge.onCall = [this](const char* text) {
     runBridgeMessage(text, registry, *commandContext,
-                     [handle = handle](std::int64_t id, CommandResult result) {
+                     [handle = handle](const CallId& id, CommandResult result) {
                        handle->settle(id, std::move(result));
                      });
   };

@@ -12,58 +12,56 @@ struct BridgeCall {
   Json args; // null when the message carries none
 };
 
-struct BridgeMessage {
-  std::int64_t id;
-  // The call to dispatch, or the reason to reject it without running anything.
-  std::expected<BridgeCall, std::string> call;
-};
+std::expected<BridgeCall, std::string> refuse(std::string reason) {
+  return std::unexpected("invalid bridge message: " + std::move(reason));
+}
 
-std::optional<BridgeMessage> readBridgeMessage(std::string_view text) {
-  auto strict = parseJsonRejectingDuplicateKeys(text);
-  // A message refused for a repeated key is read again leniently only to find whom to answer.
-  const Json message = strict ? std::move(*strict) : Json::parse(text, nullptr, false);
-  if (message.is_discarded() || !message.is_object())
-    return std::nullopt;
-  const auto id = message.find("id");
-  if (id == message.end() || !id->is_number_integer() ||
-      (id->is_number_unsigned() &&
-       id->get<std::uint64_t>() >
-           static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())))
-    return std::nullopt;
-  BridgeMessage out{id->get<std::int64_t>(), std::unexpected(std::string())};
-  if (!strict) {
-    out.call = std::unexpected("invalid bridge message: " + strict.error());
-    return out;
-  }
+bool isInt64(const Json& id) {
+  return id.is_number_integer() &&
+         (!id.is_number_unsigned() ||
+          id.get<std::uint64_t>() <=
+              static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+}
+
+// The call in a message whose id has been found, or why it is refused.
+std::expected<BridgeCall, std::string> readBridgeCall(std::string_view text) {
+  if (text.size() > MAX_BRIDGE_MESSAGE_BYTES)
+    return refuse("larger than " + std::to_string(MAX_BRIDGE_MESSAGE_BYTES) + " bytes");
+  auto parsed = parseJsonRejectingDuplicateKeys(text);
+  if (!parsed)
+    return refuse(std::move(parsed.error()));
+  Json& message = *parsed;
+  if (!message.is_object())
+    return refuse("not an object");
+  if (!isInt64(message["id"]))
+    return refuse("the id must be an integer within 64 bits");
   const auto cmd = message.find("cmd");
-  if (cmd == message.end() || !cmd->is_string()) {
-    out.call = std::unexpected(std::string("invalid bridge message: no command name"));
-    return out;
-  }
+  if (cmd == message.end() || !cmd->is_string())
+    return refuse("no command name");
   const auto args = message.find("args");
-  out.call = BridgeCall{cmd->get<std::string>(), args == message.end() ? Json() : *args};
-  return out;
+  return BridgeCall{cmd->get<std::string>(), args == message.end() ? Json() : std::move(*args)};
 }
 
 } // namespace
 
 void runBridgeMessage(std::string_view text, const CommandRegistry& registry,
                       CommandContext& context, Settle settle) {
-  auto message = readBridgeMessage(text);
-  if (!message)
+  auto id = findCallId(text);
+  if (!id)
     return;
-  if (!message->call) {
-    settle(message->id, std::unexpected(std::move(message->call.error())));
+  auto call = readBridgeCall(text);
+  if (!call) {
+    settle(*id, std::unexpected(std::move(call.error())));
     return;
   }
-  registry.dispatch(message->call->command, message->call->args, context,
-                    [settle = std::move(settle), id = message->id](CommandResult result) {
+  registry.dispatch(call->command, call->args, context,
+                    [settle = std::move(settle), id = std::move(*id)](CommandResult result) {
                       settle(id, std::move(result));
                     });
 }
 
-std::string settleScript(std::int64_t id, const CommandResult& result) {
-  return "window.__noorviaCore&&window.__noorviaCore.settle(" + std::to_string(id) + "," +
+std::string settleScript(const CallId& id, const CommandResult& result) {
+  return "window.__noorviaCore&&window.__noorviaCore.settle(" + id + "," +
          (result ? "true," + dumpJson(*result) : "false," + dumpJson(Json(result.error()))) + ")";
 }
 

@@ -9,20 +9,27 @@
 #include <string_view>
 
 #include "common/json_text.h"
+#include "host/call_id.h"
 #include "host/commands.h"
 
 namespace noorvia::host {
 
+// Far above any call the interface makes (a whole surah's file list is some tens of KiB), and
+// small enough that reading one on the event loop stays a matter of milliseconds.
+inline constexpr std::size_t MAX_BRIDGE_MESSAGE_BYTES = 1 << 20;
+
 // Runs one call message { "id": integer, "cmd": string, "args": value } from the page on
 // `registry` and answers it through `settle`, from whichever thread the command finishes on.
-// A message without a readable integer `id` is dropped: there is no call to answer. A
-// repeated key anywhere in it rejects the call unrun, since the default parser would
-// quietly keep one of the values and the command would act on what was not sent.
-using Settle = std::function<void(std::int64_t id, CommandResult result)>;
+// Whatever is wrong with a message (too large, nested too deep, not strict JSON, a repeated
+// key anywhere, an id that is not an integer) rejects it unrun, answered to the id it names
+// (findCallId); only a message that names no caller is dropped. A repeated key is refused
+// because the default parser would quietly keep one of the values and the command would act
+// on what was not sent.
+using Settle = std::function<void(const CallId& id, CommandResult result)>;
 void runBridgeMessage(std::string_view text, const CommandRegistry& registry,
                       CommandContext& context, Settle settle);
 
-std::string settleScript(std::int64_t id, const CommandResult& result);
+std::string settleScript(const CallId& id, const CommandResult& result);
 
 // `payloadJson` is passed on as written, so its key order is what the page sees. It is
 // evaluated as script, so anything but one well-formed JSON text gives no script.

@@ -1,5 +1,8 @@
 #include "host/dialogs_plugin.h"
 
+#include <memory>
+#include <optional>
+
 #include "host/dialogs.h"
 
 namespace noorvia::host {
@@ -48,16 +51,41 @@ ArgSpec optionalBoolArg(std::string name) {
   });
 }
 
+// One modal dialog at a time: a page asking again while one is up (or asking thirty times at
+// once) is told so, rather than stacking windows the user must dismiss one by one. Main thread.
+class DialogSlot {
+public:
+  // The responder to hand the dialog, or nothing when another is up (then refused here).
+  std::optional<Responder> take(Responder respond) const {
+    if (*open_) {
+      respond(std::unexpected(std::string("another dialog is open")));
+      return std::nullopt;
+    }
+    *open_ = true;
+    return [open = open_, respond = std::move(respond)](CommandResult result) {
+      *open = false;
+      respond(std::move(result));
+    };
+  }
+
+private:
+  std::shared_ptr<bool> open_ = std::make_shared<bool>(false);
+};
+
 } // namespace
 
 Plugin dialogsPlugin(DialogLabels labels) {
   ArgSpec filters = optionalArg<std::vector<FileFilter>>("filters", decodeFilters);
+  DialogSlot slot;
   return Plugin{
       "dialog",
       {
           {"plugin:dialog|open",
            {optionalBoolArg("multiple"), optionalBoolArg("directory"), filters},
-           AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
+           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
+             auto respond = slot.take(std::move(asked));
+             if (!respond)
+               return;
              OpenDialogOptions options;
              options.cancelLabel = labels.cancel;
              options.acceptLabel = labels.open;
@@ -65,24 +93,27 @@ Plugin dialogsPlugin(DialogLabels labels) {
              options.directory = args.get<std::optional<bool>>("directory").value_or(false);
              options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
                  std::vector<FileFilter>{});
-             openFileDialog(options,
-                            [respond, multiple = options.multiple](std::vector<std::string> paths) {
-                              if (paths.empty())
-                                return respond(Json(nullptr));
-                              respond(multiple ? Json(paths) : Json(paths.front()));
-                            });
+             openFileDialog(options, [respond = std::move(*respond),
+                                      multiple = options.multiple](std::vector<std::string> paths) {
+               if (paths.empty())
+                 return respond(Json(nullptr));
+               respond(multiple ? Json(paths) : Json(paths.front()));
+             });
            })},
           {"plugin:dialog|message",
            {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"),
             optionalStringArg("okLabel"), optionalStringArg("cancelLabel")},
-           AsyncRun([labels](const Args& args, CommandContext&, Responder respond) {
+           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
+             auto respond = slot.take(std::move(asked));
+             if (!respond)
+               return;
              auto text = [&](const char* name) {
                return args.get<std::optional<std::string>>(name).value_or("");
              };
              messageDialog({args.get<std::string>("message"), text("title"), text("kind"),
                             text("okLabel").empty() ? labels.ok : text("okLabel"),
                             text("cancelLabel")},
-                           [respond](bool ok) { respond(Json(ok)); });
+                           [respond = std::move(*respond)](bool ok) { respond(Json(ok)); });
            })},
       },
       nullptr};

@@ -87,22 +87,25 @@ SchemeAnswer answerLocalFile(const std::filesystem::path& root, std::string_view
   // The page reads stored recordings with fetch() from its own origin (the media element
   // refuses this scheme), which is a cross-origin read.
   answer.headers["Access-Control-Allow-Origin"] = "app://main";
-  if (const auto* span = std::get_if<ByteRange>(&range)) {
-    const std::uint64_t count = span->last - span->first + 1;
-    if (span->last + 1 == size) {
-      if (lseek(opened.fd, static_cast<off_t>(span->first), SEEK_SET) < 0)
+  if (const auto* asked = std::get_if<ByteRange>(&range)) {
+    ByteRange span = *asked;
+    if (span.last + 1 < size && span.last - span.first >= MAX_SPAN_IN_MEMORY)
+      span.last = span.first + MAX_SPAN_IN_MEMORY - 1;
+    const std::uint64_t count = span.last - span.first + 1;
+    if (span.last + 1 == size) {
+      if (lseek(opened.fd, static_cast<off_t>(span.first), SEEK_SET) < 0)
         return answerFromMemory(textResponse(404, "not found"));
       answer.body = streamToEnd(opened);
     } else {
-      auto read = readSpan(opened, span->first, count);
+      auto read = readSpan(opened, span.first, count);
       if (!read)
         return answerFromMemory(textResponse(404, "not found"));
       answer.body = std::move(*read);
     }
     answer.status = 206;
     answer.length = static_cast<gint64>(count);
-    answer.headers["Content-Range"] = "bytes " + std::to_string(span->first) + "-" +
-                                      std::to_string(span->last) + "/" + std::to_string(size);
+    answer.headers["Content-Range"] = "bytes " + std::to_string(span.first) + "-" +
+                                      std::to_string(span.last) + "/" + std::to_string(size);
     return answer;
   }
   answer.body = streamToEnd(opened);

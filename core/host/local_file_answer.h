@@ -1,6 +1,7 @@
 #pragma once
 // What the local-file protocol answers for one request: the file as a stream, or the byte
 // range asked for, or a refusal. Opens and reads files, so it runs on a worker thread.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,10 @@
 #include "host/scheme_answer.h"
 
 namespace noorvia::host {
+
+// A range that stops short of the end is read into memory; a longer one is answered with its
+// first this many bytes (the Content-Range says so), and the reader asks again for the rest.
+inline constexpr std::uint64_t MAX_SPAN_IN_MEMORY = 4 << 20;
 
 // `encodedPath` is the URL's path, still percent-encoded; `rangeHeader` the request's Range.
 // 403 outside the scope or for anything but a regular file, 404 for a file that cannot be

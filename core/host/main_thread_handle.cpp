@@ -61,8 +61,8 @@ void MainThreadHandle::exit(int status) {
   post([status](HandleTarget& target) { target.exit(status); });
 }
 
-void MainThreadHandle::settle(std::int64_t id, CommandResult result) {
-  post([id, result = std::move(result)](HandleTarget& target) {
+void MainThreadHandle::settle(CallId id, CommandResult result) {
+  post([id = std::move(id), result = std::move(result)](HandleTarget& target) {
     target.evaluate(settleScript(id, result));
   });
 }

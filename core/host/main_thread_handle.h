@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/app_handle.h"
+#include "host/call_id.h"
 #include "host/commands.h"
 
 namespace noorvia::host {
@@ -42,7 +43,7 @@ public:
   void setTrayTooltip(std::string text) override;
   void exit(int status) override;
   // Settles the page's call `id` with `result`.
-  void settle(std::int64_t id, CommandResult result);
+  void settle(CallId id, CommandResult result);
   // Main thread, when the target goes away: requests still queued or made later do nothing.
   void detach();
 

@@ -15,7 +15,7 @@ bool isAsciiLetter(char c) {
 } // namespace
 
 bool isSafeName(std::string_view name) {
-  if (name.empty() || name.size() > 80 || name.find("..") != std::string_view::npos)
+  if (name.empty() || name.size() > 80 || name == "." || name.find("..") != std::string_view::npos)
     return false;
   return std::ranges::all_of(name, [](char c) {
     return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '-' || c == '.';

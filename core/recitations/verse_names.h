@@ -6,7 +6,7 @@
 namespace noorvia {
 
 // Reciter ids and server folder names: 1–80 bytes of ASCII letters, digits, "_", "-", ".",
-// never "..".
+// never "." or "..".
 bool isSafeName(std::string_view name);
 
 // A verse recording: six digits then ".mp3" (lower case), e.g. 002255.mp3.

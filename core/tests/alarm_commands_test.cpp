@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "alarms/alarm_json.h"
 #include "alarms/timing.h"
 #include "app_state.h"
 #include "command_table.h"
@@ -64,6 +65,11 @@ TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne)
     ASSERT_FALSE(rejected);
     EXPECT_EQ(rejected.error(), "alarms[1]: \"id\" must be an integer");
   }
+  auto tooMany =
+      call("set_schedule", {{"alarms", Json::array_t(MAX_ALARMS + 1, alarm(5, now + 60'000))}});
+  ASSERT_FALSE(tooMany);
+  EXPECT_EQ(tooMany.error(),
+            "invalid argument `alarms` for command `set_schedule`: expected at most 2000 alarms");
   EXPECT_EQ(state->schedule->alarms.size(), 2u);
 
   auto next = call("next_alarm");

@@ -19,11 +19,12 @@ protected:
   BridgeMessages() { EXPECT_TRUE(registry.add(commandTable(state))); }
 
   // The answer to `text`, or nullopt when the message was dropped unanswered.
-  std::optional<std::pair<std::int64_t, CommandResult>> send(const std::string& text) {
-    std::optional<std::pair<std::int64_t, CommandResult>> answer;
-    host::runBridgeMessage(text, registry, context, [&](std::int64_t id, CommandResult result) {
-      answer.emplace(id, std::move(result));
-    });
+  std::optional<std::pair<host::CallId, CommandResult>> send(const std::string& text) {
+    std::optional<std::pair<host::CallId, CommandResult>> answer;
+    host::runBridgeMessage(text, registry, context,
+                           [&](const host::CallId& id, CommandResult result) {
+                             answer.emplace(id, std::move(result));
+                           });
     return answer;
   }
 
@@ -65,7 +66,7 @@ TEST_F(BridgeMessages, ARepeatedKeyAnywhereRejectsTheCallAndNothingRuns) {
   for (const Case& c : cases) {
     auto answer = send(c.text);
     ASSERT_TRUE(answer) << c.label;
-    EXPECT_EQ(answer->first, 2) << c.label;
+    EXPECT_EQ(answer->first, "2") << c.label;
     ASSERT_FALSE(answer->second) << c.label;
     EXPECT_EQ(answer->second.error(),
               std::string("invalid bridge message: duplicate key \"") + c.key + "\"")
@@ -75,10 +76,72 @@ TEST_F(BridgeMessages, ARepeatedKeyAnywhereRejectsTheCallAndNothingRuns) {
   EXPECT_EQ(state.alarms->schedule->alarms[0].id, 10);
 }
 
-TEST_F(BridgeMessages, MessagesWithoutAnAnswerableIdAreDroppedAndACallNeedsACommand) {
+std::string nested(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST_F(BridgeMessages, EveryMessageNamingItsCallerIsAnsweredAndNothingRuns) {
+  const std::int64_t later = systemNowMillis() + 3'600'000;
+  ASSERT_TRUE(
+      send(R"({"id":1,"cmd":"set_schedule","args":{"alarms":[)" + alarmText(10, later) + "]}}"));
+  const std::string replace = R"("cmd":"set_schedule","args":{"alarms":[]}})";
+
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* id;    // as the page wrote it
+    const char* error; // the start of the rejection
+  };
+  const Case cases[] = {
+      {"nested far too deep",
+       R"({"id":2,"cmd":"set_schedule","args":{"alarms":)" + nested(100'000) + "}}", "2",
+       "invalid bridge message: nested deeper than 64 levels"},
+      {"larger than a message may be",
+       R"({"id":3,"cmd":"set_schedule","args":{"alarms":[)" +
+           std::string(host::MAX_BRIDGE_MESSAGE_BYTES, ' ') + "]}}",
+       "3", "invalid bridge message: larger than"},
+      // What the page's own JSON.stringify makes of a string holding half a surrogate pair.
+      {"a lone surrogate", R"({"id":4,"cmd":"play_adhan","args":{"sound":"\ud800"}})", "4",
+       "invalid bridge message: "},
+      {"NaN", R"({"id":5,"cmd":"set_preferences","args":{"prefs":{"volume":NaN}}})", "5",
+       "invalid bridge message: "},
+      {"a number beyond a double", R"({"id":6,"cmd":"set_preferences","args":{"volume":1e999}})",
+       "6", "invalid bridge message: "},
+      {"trailing text", R"({"id":7,)" + replace + " x", "7", "invalid bridge message: "},
+      {"id last, after a broken member", R"({"cmd":"stop_adhan","args":[1,},"id":8})", "8",
+       "invalid bridge message: "},
+      {"a string id", R"({"id":"9",)" + replace, "\"9\"", "invalid bridge message: the id"},
+      {"a float id", R"({"id":1.5,)" + replace, "1.5", "invalid bridge message: the id"},
+      {"an id past 2^63", R"({"id":9223372036854775808,)" + replace, "9223372036854775808",
+       "invalid bridge message: the id"},
+      {"an id in Arabic letters", R"({"id":"\u0645 م",)" + replace, R"("\u0645 م")",
+       "invalid bridge message: the id"},
+      {"the same id twice", R"({"id":10,"id":10,)" + replace, "10",
+       "invalid bridge message: duplicate key \"id\""},
+      {"the id spelt with an escape, twice", R"({"\u0069d":11,"id":11,)" + replace, "11",
+       "invalid bridge message: duplicate key \"id\""},
+  };
+  for (const Case& c : cases) {
+    auto answer = send(c.text);
+    ASSERT_TRUE(answer) << c.label;
+    EXPECT_EQ(answer->first, c.id) << c.label;
+    ASSERT_FALSE(answer->second) << c.label;
+    EXPECT_TRUE(answer->second.error().starts_with(c.error))
+        << c.label << ": " << answer->second.error();
+  }
+  ASSERT_EQ(state.alarms->schedule->alarms.size(), 1u);
+
+  // An id comes back as the page wrote it, so the page finds its call by the same value.
+  EXPECT_EQ(host::settleScript("\"9\"", std::unexpected(std::string("e"))),
+            R"(window.__noorviaCore&&window.__noorviaCore.settle("9",false,"e"))");
+}
+
+TEST_F(BridgeMessages, MessagesNamingNoCallerAreDroppedAndACallNeedsACommand) {
   for (const char* text :
-       {"{", "[1]", R"({"cmd":"stop_adhan"})", R"({"id":"1","cmd":"stop_adhan"})",
-        R"({"id":1.5,"cmd":"stop_adhan"})", R"({"id":9223372036854775808,"cmd":"stop_adhan"})"})
+       {"", "{", "[1]", "x{\"id\":1}", R"({"cmd":"stop_adhan"})", R"({"id":NaN,"cmd":"x"})",
+        R"({"id":1 2,"cmd":"x"})", R"({"id":"\x","cmd":"x"})", R"({"id":[1],"cmd":"x"})",
+        // Two callers named: answering either could settle someone else's call.
+        R"({"id":1,"cmd":"stop_adhan","id":2})"})
     EXPECT_FALSE(send(text)) << text;
 
   auto noCommand = send(R"({"id":3,"args":{}})");
@@ -88,6 +151,11 @@ TEST_F(BridgeMessages, MessagesWithoutAnAnswerableIdAreDroppedAndACallNeedsAComm
   auto noArgs = send(R"({"id":4,"cmd":"is_adhan_playing"})");
   ASSERT_TRUE(noArgs);
   EXPECT_EQ(noArgs->second, CommandResult(Json(false)));
+}
+
+TEST(JsonDepth, TheDeepestAllowedValueIsReadAndOneLevelMoreIsNot) {
+  EXPECT_TRUE(parseJsonRejectingDuplicateKeys(nested(MAX_JSON_DEPTH)));
+  EXPECT_FALSE(parseJsonRejectingDuplicateKeys("{\"a\":" + nested(MAX_JSON_DEPTH) + "}"));
 }
 
 TEST_F(BridgeMessages, NextAlarmIsSettledWithItsKeysInWireOrder) {

@@ -141,6 +141,33 @@ TEST_F(LocalFileScope, AnswersCarryTheFileOrTheRangeAskedFor) {
   }
 }
 
+TEST_F(LocalFileScope, AHugeFileIsNeverHeldInMemory) {
+  // Sparse: 100 GiB on paper, nothing on disk.
+  const fs::path huge = scratch.write("recitations/Alafasy_128kbps/002001.mp3", "ID3");
+  const std::uint64_t size = 100ull << 30;
+  fs::resize_file(huge, size);
+  const std::string last = std::to_string(size - 1);
+  const struct {
+    std::optional<std::string> range;
+    gint64 length;
+    std::string contentRange;
+  } cases[] = {
+      {std::nullopt, static_cast<gint64>(size), ""},
+      {"bytes=0-" + std::to_string(size - 2), host::MAX_SPAN_IN_MEMORY,
+       "bytes 0-" + std::to_string(host::MAX_SPAN_IN_MEMORY - 1) + "/" + std::to_string(size)},
+      {"bytes=5-", static_cast<gint64>(size - 5), "bytes 5-" + last + "/" + std::to_string(size)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range.value_or("no range"));
+    auto answer = host::answerLocalFile(root, urlPath(huge), c.range);
+    EXPECT_EQ(answer.length, c.length);
+    EXPECT_EQ(answer.headers.contains("Content-Range") ? answer.headers.at("Content-Range") : "",
+              c.contentRange);
+    char head[3] = {};
+    EXPECT_EQ(g_input_stream_read(answer.body.get(), head, 3, nullptr, nullptr), 3);
+  }
+}
+
 TEST_F(LocalFileScope, AnswersRefuseWhatIsOutsideOrNotARegularFile) {
   // The pipe has no writer: opening it for reading the usual way would never return.
   for (const fs::path& path : {secret, root / "pipe.mp3", root / "Alafasy_128kbps"})

@@ -26,6 +26,7 @@ TEST(RecitationNames, SafeNamesAndVerseFileNames) {
       {"", false, false},
       {"a..b", false, false},
       {"..", false, false},
+      {".", false, false}, // the folder itself: a reciter "." would be the whole store
       {"a.b", true, false},
       {"a/b", false, false},
       {"قارئ", false, false},

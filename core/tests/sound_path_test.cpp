@@ -1,6 +1,7 @@
 #include "alarms/sound_path.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "scratch_dir.h"
 
@@ -15,6 +16,8 @@ TEST(SoundPath, ResolvesReferencesWithTheFallback) {
   const auto nabawiShort = resources.write("adhan/nabawi-short.mp3");
   const auto velmora = resources.write("adhan/velmora.mp3");
   const auto userFile = resources.write("music/my adhan.ogg");
+  const auto fifo = resources.path() / "music/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   struct Case {
     const char* name;
@@ -32,6 +35,9 @@ TEST(SoundPath, ResolvesReferencesWithTheFallback) {
       {"user file", userFile.string(), userFile},
       {"missing user file", (resources.path() / "gone.mp3").string(), nabawi},
       {"empty text", "", nabawi},
+      // Opening either would hold the audio thread (a FIFO until someone writes to it).
+      {"a FIFO", fifo.string(), nabawi},
+      {"a folder", (resources.path() / "music").string(), nabawi},
   };
   for (const auto& c : cases)
     EXPECT_EQ(resolveSoundPath(resources.path(), c.sound), c.expected) << c.name;

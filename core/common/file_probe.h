@@ -1,0 +1,16 @@
+#pragma once
+// Looking at a file someone else named, without trusting where it lives: a FIFO would block
+// whoever opens it, and a path on a hung network mount blocks even a stat. Any thread.
+#include <chrono>
+#include <filesystem>
+
+namespace noorvia {
+
+enum class FileProbe { regular, notRegular, missing, timedOut };
+
+// Opens `path` for reading (never waiting on a FIFO's writer) and says whether it is a
+// regular file. The look runs on a thread of its own; after `bound` the caller goes on with
+// `timedOut` and that thread is left to finish whenever the file system lets it.
+FileProbe probeFile(const std::filesystem::path& path, std::chrono::milliseconds bound);
+
+} // namespace noorvia

@@ -1,0 +1,227 @@
+#include "host/call_id.h"
+
+#include <cstdint>
+
+#include "common/json_text.h"
+
+namespace noorvia::host {
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t utf8SequenceLength(std::string_view s) {
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
+  const std::uint8_t lead = byte(0);
+  std::size_t length = 0;
+  std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
+  if (lead < 0x80)
+    return 1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+    high = lead == 0xED ? 0x9F : 0xBF; // no encoded surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF; // nothing past U+10FFFF
+  } else
+    return 0;
+  if (s.size() < length || byte(1) < low || byte(1) > high)
+    return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF)
+      return 0;
+  return length;
+}
+
+class Scanner {
+public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  std::optional<CallId> callId() {
+    skipSpace();
+    if (!take('{'))
+      return std::nullopt;
+    std::optional<CallId> found;
+    skipSpace();
+    if (take('}'))
+      return std::nullopt;
+    // A failure past the id still leaves a caller to tell about it.
+    while (true) {
+      skipSpace();
+      const std::size_t keyStart = pos_;
+      if (!skipString())
+        return found;
+      const bool isId = decodesToId(text_.substr(keyStart, pos_ - keyStart));
+      skipSpace();
+      if (!take(':'))
+        return found;
+      skipSpace();
+      if (isId) {
+        const std::size_t valueStart = pos_;
+        if (!skipNumber() && !skipStrictString())
+          return std::nullopt;
+        CallId id(text_.substr(valueStart, pos_ - valueStart));
+        if (found && *found != id)
+          return std::nullopt; // two callers named: answering either could settle a stranger
+        found = std::move(id);
+        skipSpace();
+        if (pos_ >= text_.size() || (text_[pos_] != ',' && text_[pos_] != '}'))
+          return std::nullopt; // `"id": 1 2` names no one for sure
+      } else if (!skipValue()) {
+        return found;
+      }
+      if (take(','))
+        continue;
+      return found; // '}' or anything else: the members end here
+    }
+  }
+
+private:
+  bool take(char c) {
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  void skipSpace() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
+                                   text_[pos_] == '\n' || text_[pos_] == '\r'))
+      ++pos_;
+  }
+
+  // Any quoted text, escapes taken as they come; the strict reader judges it later.
+  bool skipString() {
+    if (!take('"'))
+      return false;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (c == '"')
+        return true;
+      if (c == '\\')
+        ++pos_;
+    }
+    return false;
+  }
+
+  // A string literal that can be written back into a script as it stands.
+  bool skipStrictString() {
+    std::size_t at = pos_;
+    if (at >= text_.size() || text_[at++] != '"')
+      return false;
+    while (at < text_.size()) {
+      const char c = text_[at];
+      if (c == '"') {
+        pos_ = at + 1;
+        return true;
+      }
+      if (static_cast<std::uint8_t>(c) < 0x20)
+        return false;
+      if (c == '\\') {
+        if (at + 1 >= text_.size())
+          return false;
+        const char escaped = text_[at + 1];
+        if (escaped == 'u') {
+          if (at + 6 > text_.size())
+            return false;
+          for (std::size_t i = at + 2; i < at + 6; ++i)
+            if (!isHexDigit(text_[i]))
+              return false;
+          at += 6;
+        } else if (std::string_view("\"\\/bfnrt").find(escaped) != std::string_view::npos) {
+          at += 2;
+        } else {
+          return false;
+        }
+        continue;
+      }
+      const std::size_t length = utf8SequenceLength(text_.substr(at));
+      if (length == 0)
+        return false;
+      at += length;
+    }
+    return false;
+  }
+
+  // A JSON number literal: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool skipNumber() {
+    std::size_t at = pos_;
+    const auto digits = [&] {
+      const std::size_t start = at;
+      while (at < text_.size() && isDigit(text_[at]))
+        ++at;
+      return at > start;
+    };
+    if (at < text_.size() && text_[at] == '-')
+      ++at;
+    if (at < text_.size() && text_[at] == '0')
+      ++at;
+    else if (!digits())
+      return false;
+    if (at < text_.size() && text_[at] == '.' && (++at, !digits()))
+      return false;
+    if (at < text_.size() && (text_[at] == 'e' || text_[at] == 'E')) {
+      ++at;
+      if (at < text_.size() && (text_[at] == '+' || text_[at] == '-'))
+        ++at;
+      if (!digits())
+        return false;
+    }
+    pos_ = at;
+    return true;
+  }
+
+  // One member's value of any shape, even words JSON does not know (NaN), up to the ',' or
+  // '}' that ends it at this level. Brackets are only counted: the strict reader judges them.
+  bool skipValue() {
+    std::size_t depth = 0;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (c == '"') {
+        if (!skipString())
+          return false;
+        continue;
+      }
+      if (c == '[' || c == '{')
+        ++depth;
+      else if (c == ']' || c == '}') {
+        if (depth == 0)
+          return c == '}';
+        --depth;
+      } else if (c == ',' && depth == 0)
+        return true;
+      ++pos_;
+    }
+    return false;
+  }
+
+  static bool decodesToId(std::string_view key) {
+    if (key == "\"id\"")
+      return true;
+    // Spelt with escapes ("\u0069d") it is the same key to the strict reader.
+    const Json decoded = Json::parse(key, nullptr, false);
+    return decoded.is_string() && decoded.get_ref<const std::string&>() == "id";
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+} // namespace
+
+std::optional<CallId> findCallId(std::string_view text) {
+  return Scanner(text).callId();
+}
+
+} // namespace noorvia::host
