@@ -5,14 +5,14 @@
 namespace noorvia::host {
 namespace {
 
-using Decoded = std::expected<std::any, std::string>;
+using Decoded = std::expected<DecodedArg, std::string>;
 
 template <class Check, class Convert>
 ArgSpec simpleArg(std::string name, const char* expected, Check check, Convert convert) {
   return ArgSpec{std::move(name), false, [=](const Json& value) -> Decoded {
                    if (!check(value))
                      return std::unexpected(std::string(expected));
-                   return std::any(convert(value));
+                   return DecodedArg(std::in_place, std::any(convert(value)));
                  }};
 }
 
@@ -94,7 +94,7 @@ std::expected<Args, std::string> decodeArgs(std::string_view command,
     }
     if (value == nullptr) {
       if (spec.mayBeAbsent) {
-        decoded.values_.emplace(spec.name, spec.decode(Json()).value());
+        decoded.values_.emplace(spec.name, spec.decode(Json()).value().value);
         continue;
       }
       return std::unexpected(argumentError(spec.name, command, "missing"));
@@ -102,7 +102,7 @@ std::expected<Args, std::string> decodeArgs(std::string_view command,
     auto result = spec.decode(*value);
     if (!result)
       return std::unexpected(argumentError(spec.name, command, "expected " + result.error()));
-    decoded.values_.emplace(spec.name, std::move(*result));
+    decoded.values_.emplace(spec.name, std::move(result->value));
   }
   return decoded;
 }

@@ -18,9 +18,18 @@
 
 namespace noorvia::host {
 
+// One decoded argument. Boxed rather than a bare std::any: for std::expected<std::any, E> the
+// compiler must ask whether an any can be made from an expected, and any's catch-all
+// constructor turns that question recursive under clang with libstdc++ 12.
+struct DecodedArg {
+  // made only from a decoded value; no conversion from anything else, so the question stops here
+  DecodedArg(std::in_place_t, std::any decoded) : value(std::move(decoded)) {}
+  std::any value;
+};
+
 // Turns one present JSON value into its typed value, or names what was expected
 // ("a string", "an array of strings", "key `volume`: a number", ...).
-using ArgDecoder = std::function<std::expected<std::any, std::string>(const Json&)>;
+using ArgDecoder = std::function<std::expected<DecodedArg, std::string>(const Json&)>;
 
 struct ArgSpec {
   std::string name;
@@ -44,11 +53,11 @@ ArgSpec customArg(std::string name,
                   std::function<std::expected<T, std::string>(const Json&)> decode) {
   return ArgSpec{
       std::move(name), false,
-      [decode = std::move(decode)](const Json& value) -> std::expected<std::any, std::string> {
+      [decode = std::move(decode)](const Json& value) -> std::expected<DecodedArg, std::string> {
         auto decoded = decode(value);
         if (!decoded)
           return std::unexpected(decoded.error());
-        return std::any(std::move(*decoded));
+        return DecodedArg(std::in_place, std::any(std::move(*decoded)));
       }};
 }
 

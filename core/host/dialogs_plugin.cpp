@@ -33,13 +33,13 @@ ArgSpec optionalArg(std::string name,
                     std::function<std::expected<T, std::string>(const Json&)> decode) {
   return ArgSpec{
       std::move(name), true,
-      [decode = std::move(decode)](const Json& value) -> std::expected<std::any, std::string> {
+      [decode = std::move(decode)](const Json& value) -> std::expected<DecodedArg, std::string> {
         if (value.is_null())
-          return std::any(std::optional<T>());
+          return DecodedArg(std::in_place, std::any(std::optional<T>()));
         auto decoded = decode(value);
         if (!decoded)
           return std::unexpected(decoded.error());
-        return std::any(std::optional<T>(std::move(*decoded)));
+        return DecodedArg(std::in_place, std::any(std::optional<T>(std::move(*decoded))));
       }};
 }
 

@@ -32,6 +32,8 @@ std::string trim(std::string_view s) {
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> fromBase64(std::string_view text) {
+  if (text.empty()) // nothing to decode, and no buffer to hand the decoder
+    return std::unexpected(std::string("not Base64"));
   std::vector<std::uint8_t> bytes(text.size());
   std::size_t length = 0;
   const char* end = nullptr;
