@@ -222,6 +222,12 @@ describe("facilities", () => {
       const dialog = await waitFor("the question box", () =>
         dialogWindow(session!.pid),
       );
+      // A second request while the box is up is refused, not stacked on it.
+      const second = await session!.execute<unknown>(
+        `return window.__noorviaHost.invoke("plugin:dialog|message", { message: "ثانية" }).then(
+           (value) => ({ value }), (error) => ({ error: String(error) }));`,
+      );
+      expect(second).toEqual({ error: "another dialog is open" });
       await typeInto(dialog, [...keys]);
       expect(await call.answer()).toEqual({ value });
       await waitFor(
