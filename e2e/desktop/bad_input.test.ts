@@ -55,7 +55,7 @@ test("every hostile call is answered with its error and the schedule stays as it
     [
       "a huge array",
       "set_schedule",
-      "{ alarms: Array(300000).fill(0) }",
+      "{ alarms: Array(1_000_000).fill(0) }",
       "invalid bridge message: larger than 1048576 bytes",
     ],
     [
