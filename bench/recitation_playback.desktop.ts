@@ -7,27 +7,16 @@ import { afterEach, test } from "vitest";
 import {
   env,
   generateTone,
+  openSurah114,
   Session,
   stopEverything,
+  SURAH_114_RECORDINGS,
   waitFor,
 } from "../e2e/desktop/harness";
 
-const FILES = [
-  "001001",
-  "114001",
-  "114002",
-  "114003",
-  "114004",
-  "114005",
-  "114006",
-];
 const RUNS = 4;
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  await stopEverything();
-});
+afterEach(stopEverything);
 
 const median = (values: number[]) =>
   [...values].sort((a, b) => a - b)[values.length >> 1];
@@ -39,27 +28,15 @@ test("stored verses: play to playing, gap between verses", async () => {
   mkdirSync(`${env.work}/data/com.zarqelvo.noorvia/recitations/alafasy`, {
     recursive: true,
   });
-  for (const [i, file] of FILES.entries())
+  for (const [i, file] of SURAH_114_RECORDINGS.entries())
     await generateTone(
       `data/com.zarqelvo.noorvia/recitations/alafasy/${file}.mp3`,
       300 + 60 * i,
       [],
       2,
     );
-  session = await Session.start([]);
-  const s = session;
-  await s.execute("document.getElementById('tab-quran').click()");
-  await waitFor("the surah list", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
-  );
-  await s.execute("document.querySelectorAll('.quran-row')[113].click()");
-  await waitFor("the reader of surah 114", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.verse').length === 6",
-    ),
-  );
+  const s = await Session.start([]);
+  await openSurah114(s);
   await s.execute(`
     window.__media = [];
     const play = HTMLMediaElement.prototype.play;

@@ -3,15 +3,16 @@
 // others; stop_adhan ends it. A sound that cannot start leaves the window and the page alone.
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
-import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import { afterEach, describe, expect, test } from "vitest";
 import {
   env,
-  generateTone,
   mainWindow,
   NotificationMonitor,
   run,
   Session,
+  startShown,
   stopEverything,
+  toneForCases,
   waitFor,
   waitForWindow,
 } from "./harness";
@@ -20,16 +21,7 @@ afterEach(stopEverything);
 
 const TITLE = "حان الآن موعد أذان المغرب";
 const BODY = "اختبار المنبّه";
-let tone = "";
-
-beforeAll(async () => {
-  tone = await generateTone("adhan-tone.mp3", 440, [
-    "-ac",
-    "2",
-    "-ar",
-    "44100",
-  ]);
-});
+const tone = toneForCases("adhan-tone.mp3", 440, ["-ac", "2", "-ar", "44100"]);
 
 type PageEvent = [name: string, payload: unknown];
 
@@ -77,7 +69,7 @@ async function fireAdhan(
     event: "maghrib",
     title: TITLE,
     body: BODY,
-    sound: options.sound ?? tone,
+    sound: options.sound ?? tone(),
     url: null,
   };
   const fired =
@@ -170,8 +162,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
   });
 
   test("an adhan raises a window that another window covers", async () => {
-    const session = await Session.start([]);
-    const ours = await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    const { session, window: ours } = await startShown();
     await recordEvents(session);
     // Another program's window on top of ours, holding the focus.
     // Xt programs set no _NET_WM_PID: it is found by its title.
@@ -249,7 +240,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     });
 
     // A preview afterwards plays without the failed alarm's overlay.
-    expect(await session.invoke("play_adhan", { sound: tone })).toEqual({
+    expect(await session.invoke("play_adhan", { sound: tone() })).toEqual({
       ok: true,
       value: null,
     });

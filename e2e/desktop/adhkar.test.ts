@@ -3,21 +3,9 @@
 // screenshot in the run's out folder.
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  run,
-  Session,
-  stopEverything,
-  waitFor,
-  waitForWindow,
-} from "./harness";
+import { env, run, startShown, stopEverything, waitFor } from "./harness";
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+afterEach(stopEverything);
 
 interface CollectionLook {
   cards: number;
@@ -34,9 +22,7 @@ const facesLoaded = `
 
 describe("adhkar", () => {
   test("the morning collection in its faces, right to left, counting a tap", async () => {
-    session = await Session.start([]);
-    const s = session;
-    const window = await waitForWindow(s.pid, "shown", (w) => w.mapped);
+    const { session: s, window } = await startShown();
     await s.execute("document.getElementById('tab-azkar').click()");
     await waitFor("the collections", () =>
       s.execute<boolean>(

@@ -1,14 +1,10 @@
 // Hostile calls from the page: each gets its error, none ends the program or changes the
 // schedule it holds.
 import { afterEach, expect, test } from "vitest";
-import { Session, stopEverything, waitForWindow } from "./harness";
+import { type Session, startShown, stopEverything } from "./harness";
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+let session: Session;
+afterEach(stopEverything);
 
 /**
  * The outcome of one call through the page's own bridge, however it settles. The arguments
@@ -19,7 +15,7 @@ function invoke(
   cmd: string,
   argsSource: string,
 ): Promise<{ value?: unknown; error?: string }> {
-  return session!.execute(
+  return session.execute(
     `const alarm = (id, triggerAt) => ({ id, triggerAt, kind: "adhan", title: "الفجر", body: "حان وقت الصلاة" });
      const nested = (depth) => { let v = []; for (let i = 0; i < depth; i++) v = [v]; return v; };
      return window.__noorviaHost.invoke(arguments[0], (${argsSource})).then(
@@ -29,8 +25,7 @@ function invoke(
 }
 
 test("every hostile call is answered with its error and the schedule stays as it was", async () => {
-  session = await Session.start([]);
-  await waitForWindow(session.pid, "shown", (w) => w.mapped);
+  ({ session } = await startShown());
   const later = Date.now() + 3_600_000;
   expect(
     await invoke("set_schedule", `{ alarms: [alarm(1, ${later})] }`),

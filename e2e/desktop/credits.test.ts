@@ -3,14 +3,7 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  run,
-  Session,
-  stopEverything,
-  waitFor,
-  waitForWindow,
-} from "./harness";
+import { env, run, startShown, stopEverything, waitFor } from "./harness";
 
 const shipped = JSON.parse(
   readFileSync(
@@ -19,12 +12,7 @@ const shipped = JSON.parse(
   ),
 ).items.length;
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+afterEach(stopEverything);
 
 interface CreditsLook {
   headings: string[];
@@ -35,9 +23,7 @@ interface CreditsLook {
 
 describe("credits", () => {
   test("open from the settings, in order, right to left, nothing cut off", async () => {
-    session = await Session.start([]);
-    const s = session;
-    const window = await waitForWindow(s.pid, "shown", (w) => w.mapped);
+    const { session: s, window } = await startShown();
     const page = "#panel-times > .stack-page:not([hidden])";
     await waitFor("the home screen", () =>
       s.execute<boolean>("return !!document.querySelector('.home')"),

@@ -1,14 +1,14 @@
 // The first run on the real program (choose a city, see the day's times), then an alarm fired by
 // the real scheduler: the overlay shows the alarm, Escape stops the adhan, the overlay closes and
 // the window no longer stays above the others.
-import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import { afterEach, describe, expect, test } from "vitest";
 import {
   env,
-  generateTone,
   mainWindow,
   run,
   Session,
   stopEverything,
+  toneForCases,
   waitFor,
   waitForWindow,
 } from "./harness";
@@ -17,11 +17,7 @@ afterEach(stopEverything);
 
 const TITLE = "حان الآن موعد أذان العشاء";
 const BODY = "القاهرة — تجربة";
-let tone = "";
-
-beforeAll(async () => {
-  tone = await generateTone("frame-tone.mp3", 523);
-});
+const tone = toneForCases("frame-tone.mp3", 523);
 
 /** Clicks the first button of the visible page whose text is `label`. */
 async function click(session: Session, label: string): Promise<void> {
@@ -105,7 +101,7 @@ describe("first run and the adhan overlay", () => {
         event: "isha",
         title: TITLE,
         body: BODY,
-        sound: tone,
+        sound: tone(),
         url: null,
       };
       // the page's own sync, 500 ms after the city was chosen, replaces the schedule: push until fired

@@ -12,6 +12,7 @@ import {
 } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { dirname } from "node:path";
+import { beforeAll } from "vitest";
 
 function required(name: string): string {
   const value = process.env[name];
@@ -133,6 +134,22 @@ export async function generateTone(
   return path;
 }
 
+/**
+ * A tone (see generateTone) made once before the file's cases run; the returned function
+ * gives its path.
+ */
+export function toneForCases(
+  fileName: string,
+  frequencyHz: number,
+  extraArgs: string[] = [],
+): () => string {
+  let path = "";
+  beforeAll(async () => {
+    path = await generateTone(fileName, frequencyHz, extraArgs);
+  });
+  return () => path;
+}
+
 // ---------------------------------------------------------------- processes
 
 export interface Exit {
@@ -183,8 +200,12 @@ export function startApp(args: string[] = []): Started {
   );
 }
 
-/** Ends everything the helpers started and every program instance left by a driver session. */
+/**
+ * Ends every driver session still open, everything the helpers started and every program
+ * instance left by a session: `afterEach(stopEverything)` is all the clean-up a file needs.
+ */
 export async function stopEverything(): Promise<void> {
+  await Promise.all([...openSessions].map((s) => s.end()));
   await Promise.all([...running].map((p) => p.stop()));
   for (const pid of programPids()) {
     try {
@@ -604,6 +625,9 @@ async function webdriver(
 export type InvokeOutcome =
   { ok: true; value: unknown } | { ok: false; error: string };
 
+// Sessions not yet ended, for stopEverything.
+const openSessions = new Set<Session>();
+
 /** A driver session: the driver starts the program with `args` and drives its page. */
 export class Session {
   private constructor(
@@ -623,6 +647,7 @@ export class Session {
       programPids().find((p) => !before.has(p)),
     );
     const session = new Session(value.sessionId, pid);
+    openSessions.add(session);
     await waitFor("the bridge in the page", () =>
       session.execute("return !!window.__noorviaHost"),
     );
@@ -674,6 +699,7 @@ export class Session {
   }
 
   async end(): Promise<void> {
+    openSessions.delete(this);
     try {
       await webdriver("DELETE", `/session/${this.id}`);
     } catch {
@@ -682,7 +708,43 @@ export class Session {
   }
 }
 
-// ---------------------------------------------------------------- recitation server
+/** A session on the program started with `args`, once its main window is on screen. */
+export async function startShown(
+  args: string[] = [],
+): Promise<{ session: Session; window: WindowState }> {
+  const session = await Session.start(args);
+  const window = await waitForWindow(session.pid, "shown", (w) => w.mapped);
+  return { session, window };
+}
+
+// ---------------------------------------------------------------- recitation
+
+/** The default reciter's recordings of surah 114: the basmala (his 1:1), then its six verses. */
+export const SURAH_114_RECORDINGS = [
+  "001001",
+  "114001",
+  "114002",
+  "114003",
+  "114004",
+  "114005",
+  "114006",
+];
+
+/** Opens surah 114 in the page's Quran reader and waits for its six verses. */
+export async function openSurah114(session: Session): Promise<void> {
+  await session.execute("document.getElementById('tab-quran').click()");
+  await waitFor("the surah list", () =>
+    session.execute<boolean>(
+      "return document.querySelectorAll('.quran-row').length === 114",
+    ),
+  );
+  await session.execute("document.querySelectorAll('.quran-row')[113].click()");
+  await waitFor("the reader of surah 114", () =>
+    session.execute<boolean>(
+      "return document.querySelectorAll('.verse').length === 6",
+    ),
+  );
+}
 
 /**
  * Where a test build of the program downloads verse recordings: its build settings

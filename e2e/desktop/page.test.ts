@@ -17,6 +17,7 @@ import {
   run,
   Session,
   startApp,
+  startShown,
   stopEverything,
   trayMenuClick,
   trayTooltip,
@@ -27,12 +28,8 @@ import {
   waitForWindow,
 } from "./harness";
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+let session: Session;
+afterEach(stopEverything);
 
 describe("window and tray", () => {
   test("closing hides the window; the page keeps running and its state while hidden", async () => {
@@ -55,8 +52,7 @@ describe("window and tray", () => {
     await waitFor(
       "2 s of timer ticks while hidden",
       async () =>
-        (await session!.execute<number>("return window.__ticks")) >=
-        before + 15,
+        (await session.execute<number>("return window.__ticks")) >= before + 15,
       4000,
     );
     expect(
@@ -166,7 +162,7 @@ describe("navigation", () => {
     process.kill(crashed!, "SIGKILL");
     await notifications.waitFor(title, 12_000);
     await waitFor("a new web process", () => {
-      const next = webProcessOf(session!.pid);
+      const next = webProcessOf(session.pid);
       return next !== undefined && next !== crashed;
     });
     await notifications.stop();
@@ -191,7 +187,7 @@ describe("facilities", () => {
     cmd: string,
     args: object,
   ): Promise<{ answer(): Promise<unknown> }> {
-    await session!.execute(
+    await session.execute(
       `window.__outcome = undefined;
        window.__noorviaHost.invoke(arguments[0], arguments[1]).then(
          (value) => (window.__outcome = { value }), (error) => (window.__outcome = { error: String(error) }));`,
@@ -200,14 +196,13 @@ describe("facilities", () => {
     return {
       answer: () =>
         waitFor(`the answer to ${cmd}`, () =>
-          session!.execute<unknown>("return window.__outcome ?? false"),
+          session.execute<unknown>("return window.__outcome ?? false"),
         ),
     };
   }
 
   test("the question box answers true for its OK button and false when dismissed", async () => {
-    session = await Session.start([]);
-    await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    ({ session } = await startShown());
     for (const [keys, value] of [
       [["Return"], true],
       [["Escape"], false],
@@ -220,10 +215,10 @@ describe("facilities", () => {
         cancelLabel: "إلغاء",
       });
       const dialog = await waitFor("the question box", () =>
-        dialogWindow(session!.pid),
+        dialogWindow(session.pid),
       );
       // A second request while the box is up is refused, not stacked on it.
-      const second = await session!.execute<unknown>(
+      const second = await session.execute<unknown>(
         `return window.__noorviaHost.invoke("plugin:dialog|message", { message: "ثانية" }).then(
            (value) => ({ value }), (error) => ({ error: String(error) }));`,
       );
@@ -232,7 +227,7 @@ describe("facilities", () => {
       expect(await call.answer()).toEqual({ value });
       await waitFor(
         "the question box to close",
-        async () => (await dialogWindow(session!.pid)) === undefined,
+        async () => (await dialogWindow(session.pid)) === undefined,
       );
     }
   });
@@ -240,8 +235,7 @@ describe("facilities", () => {
   test("the file dialog returns the chosen path, and null when cancelled", async () => {
     const sound = join(env.work, "home", "fajr adhan.mp3"); // xdotool types ASCII reliably
     writeFileSync(sound, "not really audio");
-    session = await Session.start([]);
-    await waitForWindow(session.pid, "shown", (w) => w.mapped);
+    ({ session } = await startShown());
     const filters = [
       { name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] },
     ];
@@ -252,7 +246,7 @@ describe("facilities", () => {
       filters,
     });
     let dialog = await waitFor("the file dialog", () =>
-      dialogWindow(session!.pid),
+      dialogWindow(session.pid),
     );
     await typeInto(dialog, ["ctrl+l"]);
     await typeInto(dialog, sound);
@@ -260,10 +254,10 @@ describe("facilities", () => {
     await waitFor(
       "the typed path to be accepted",
       async () => {
-        const open = await dialogWindow(session!.pid);
+        const open = await dialogWindow(session.pid);
         if (open) await typeInto(open, ["Return"]);
         return (
-          (await session!.execute<unknown>(
+          (await session.execute<unknown>(
             "return window.__outcome ?? false",
           )) !== false
         );
@@ -274,7 +268,7 @@ describe("facilities", () => {
     expect(await call.answer()).toEqual({ value: sound });
     await waitFor(
       "the file dialog to close",
-      async () => (await dialogWindow(session!.pid)) === undefined,
+      async () => (await dialogWindow(session.pid)) === undefined,
     );
 
     call = await startCall("plugin:dialog|open", {
@@ -282,7 +276,7 @@ describe("facilities", () => {
       directory: false,
       filters,
     });
-    dialog = await waitFor("the file dialog", () => dialogWindow(session!.pid));
+    dialog = await waitFor("the file dialog", () => dialogWindow(session.pid));
     await typeInto(dialog, ["Escape"]);
     expect(await call.answer()).toEqual({ value: null });
   });
@@ -352,7 +346,7 @@ describe("content policy and local files", () => {
 
   /** Loads `url` into a new <img> or <audio>; "load" or "error". */
   function load(kind: "img" | "audio", url: string): Promise<string> {
-    return session!.executeAsync<string>(
+    return session.executeAsync<string>(
       `const [kind, url, done] = arguments;
        const el = document.createElement(kind);
        const finish = (result) => { el.remove(); done(result); };
@@ -438,7 +432,7 @@ describe("rendering", () => {
   test("the program's process loads no GL driver; the web process has one and a clean environment", async () => {
     session = await Session.start([]);
     await waitFor("the home screen", () =>
-      session!.execute("return !!document.querySelector('.tab-bar')"),
+      session.execute("return !!document.querySelector('.tab-bar')"),
     );
     const gl = (path: string) =>
       /\/dri\/|libLLVM|libEGL_mesa|libGLX_mesa/.test(path);

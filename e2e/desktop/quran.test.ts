@@ -4,21 +4,9 @@ import { createHash } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  run,
-  Session,
-  stopEverything,
-  waitFor,
-  waitForWindow,
-} from "./harness";
+import { env, run, startShown, stopEverything, waitFor } from "./harness";
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+afterEach(stopEverything);
 
 interface ReaderLook {
   verses: number;
@@ -32,9 +20,7 @@ interface ReaderLook {
 
 describe("Quran reader", () => {
   test("opens 2:255 from the search with the Quran face, right to left, nothing clipped", async () => {
-    session = await Session.start([]);
-    const s = session;
-    const window = await waitForWindow(s.pid, "shown", (w) => w.mapped);
+    const { session: s, window } = await startShown();
     // nothing of the Quran is fetched before the tab is opened
     expect(
       await s.execute<number>(

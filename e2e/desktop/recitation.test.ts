@@ -7,11 +7,13 @@ import {
   dialogWindow,
   env,
   generateTone,
+  openSurah114,
   recitationTestServer,
   run,
   Session,
   startVerseServer,
   stopEverything,
+  SURAH_114_RECORDINGS,
   typeInto,
   waitFor,
 } from "./harness";
@@ -25,23 +27,9 @@ if (!server)
 
 const FOLDER = "Alafasy_128kbps"; // the default reciter
 const STORE = `${env.work}/data/com.zarqelvo.noorvia/recitations/alafasy`;
-// surah 114 after the basmala, which is the reciter's surah 1 verse 1
-const FILES = [
-  "001001",
-  "114001",
-  "114002",
-  "114003",
-  "114004",
-  "114005",
-  "114006",
-].map((n) => `${n}.mp3`);
+const FILES = SURAH_114_RECORDINGS.map((n) => `${n}.mp3`);
 
-let session: Session | undefined;
-afterEach(async () => {
-  await session?.end();
-  session = undefined;
-  await stopEverything();
-});
+afterEach(stopEverything);
 
 const statusText = (s: Session) =>
   s.execute<string>(
@@ -70,20 +58,8 @@ describe.skipIf(!server)("recitation", () => {
     );
     const verses = await startVerseServer(root, server!.port, server!.caFile);
 
-    session = await Session.start([]);
-    const s = session;
-    await s.execute("document.getElementById('tab-quran').click()");
-    await waitFor("the surah list", () =>
-      s.execute<boolean>(
-        "return document.querySelectorAll('.quran-row').length === 114",
-      ),
-    );
-    await s.execute("document.querySelectorAll('.quran-row')[113].click()");
-    await waitFor("the reader of surah 114", () =>
-      s.execute<boolean>(
-        "return document.querySelectorAll('.verse').length === 6",
-      ),
-    );
+    const s = await Session.start([]);
+    await openSurah114(s);
     expect(await statusText(s)).toBe("عبر الإنترنت");
     // every text the bar shows on the way
     await s.execute(`
