@@ -81,4 +81,4 @@ test("stored verses: play to playing, gap between verses", async () => {
   console.log(
     `silence between two stored verses (ended → next "playing"): ${median(gaps).toFixed(1)} ms median (${range(gaps)}), n=${gaps.length} (budget ≤ 150 ms)`,
   );
-});
+}, 180_000); // four plays of seven two-second verses outlast the default minute
