@@ -217,13 +217,13 @@ export async function stopEverything(): Promise<void> {
   await waitFor("the program to be gone", () => programPids().length === 0);
 }
 
-/** Ids of every running instance of the program (the driver's included). */
-export function programPids(): number[] {
+/** Ids of every running instance of the program at `exe` (the driver's included). */
+export function programPids(exe = env.bin): number[] {
   const pids: number[] = [];
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      if (readlinkSync(`/proc/${entry}/exe`) !== env.bin) continue;
+      if (readlinkSync(`/proc/${entry}/exe`) !== exe) continue;
       // a zombie still resolves its exe for a moment; it no longer counts
       if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8")))
         continue;
@@ -635,16 +635,23 @@ export class Session {
     readonly pid: number,
   ) {}
 
-  /** `binary` may be a wrapper that runs the program (see `exitRecordingBinary`). */
-  static async start(args: string[] = [], binary = env.bin): Promise<Session> {
-    const before = new Set(programPids());
+  /**
+   * `binary` may be a wrapper that runs the program (see `exitRecordingBinary`); `program` is
+   * the executable that ends up running, when it is not the build's.
+   */
+  static async start(
+    args: string[] = [],
+    binary = env.bin,
+    program = env.bin,
+  ): Promise<Session> {
+    const before = new Set(programPids(program));
     const value = (await webdriver("POST", "/session", {
       capabilities: {
         alwaysMatch: { "webkitgtk:browserOptions": { binary, args } },
       },
     })) as { sessionId: string };
     const pid = await waitFor("the driven program's process", () =>
-      programPids().find((p) => !before.has(p)),
+      programPids(program).find((p) => !before.has(p)),
     );
     const session = new Session(value.sessionId, pid);
     openSessions.add(session);
@@ -696,6 +703,15 @@ export class Session {
     })) as Record<string, string>;
     const id = Object.values(element)[0];
     await webdriver("POST", `/session/${this.id}/element/${id}/click`, {});
+  }
+
+  /** The page as the window shows it, as PNG bytes. */
+  async screenshot(): Promise<Buffer> {
+    const png = (await webdriver(
+      "GET",
+      `/session/${this.id}/screenshot`,
+    )) as string;
+    return Buffer.from(png, "base64");
   }
 
   async end(): Promise<void> {
