@@ -109,7 +109,11 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
   );
   expect(server.requests()).toContain(`/${archive("0.9.1")}`);
   expect(readlinkSync(`/proc/${relaunched}/exe`)).toBe(PROGRAM);
-  await waitFor("the relaunched window", () => mainWindow(relaunched), 20_000);
+  await waitFor(
+    "the relaunched window shown",
+    async () => (await mainWindow(relaunched))?.mapped,
+    20_000,
+  );
   await waitFor(
     "the replaced tree removed",
     () => readdirSync(TREE_PARENT).join() === "noorvia",
