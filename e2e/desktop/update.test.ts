@@ -67,10 +67,13 @@ async function restartInstalled(): Promise<Session> {
   return startInstalled();
 }
 
-const promptText = (s: Session) =>
-  s.execute<string | null>(
-    "return document.querySelector('.update-card')?.textContent ?? null",
-  );
+/** The text of the first element matching `selector`, or undefined while there is none. */
+const textOf = async (s: Session, selector: string) =>
+  (await s.execute<string | null>(
+    "return document.querySelector(arguments[0])?.textContent ?? null",
+    [selector],
+  )) ?? undefined;
+const promptText = (s: Session) => textOf(s, ".update-card");
 // the first check runs 8 s after the page mounts
 const waitForPrompt = (s: Session) =>
   waitFor("the update prompt", () => promptText(s), 20_000);
@@ -95,9 +98,7 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
 
   await s.click(".update-card .primary-button");
   const progress = await waitFor("the download's progress", () =>
-    s.execute<string | null>(
-      "return document.querySelector('.update-progress')?.textContent ?? null",
-    ),
+    textOf(s, ".update-progress"),
   );
   expect(progress).toContain("جارٍ تنزيل التحديث");
 
@@ -129,9 +130,7 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
   });
   expect(
     await waitFor("the city on the home screen", () =>
-      updated.execute<string | null>(
-        "return document.querySelector('.city-button')?.textContent ?? null",
-      ),
+      textOf(updated, ".city-button"),
     ),
   ).toBe(name);
 }, 180_000);
@@ -144,7 +143,7 @@ test("لاحقاً puts the offer away until the program starts again", async ()
   const s = await startInstalled();
   await waitForPrompt(s);
   await s.click(".update-card .secondary-button");
-  expect(await promptText(s)).toBeNull();
+  expect(await promptText(s)).toBeUndefined();
   // the server still offers it
   expect(await s.invoke("plugin:updater|check")).toMatchObject({
     ok: true,
