@@ -5,7 +5,6 @@ import { afterEach, expect, test } from "vitest";
 import { buildTimeline, prayerStatus } from "../../ui/prayer/day_times";
 import { formatClockTime, prayerLabel } from "../../ui/prayer/format";
 import { zonedCivilDate } from "../../ui/prayer/time";
-import { CITIES } from "../../ui/app/models/cities";
 import { buildAlarms, trayTooltipText } from "../../ui/app/models/schedule";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { scheduleContext } from "../../ui/app/services/sync";
@@ -20,16 +19,7 @@ import {
   waitFor,
   waitForWindow,
 } from "./harness";
-
-const {
-  id: cityId,
-  name,
-  latitude,
-  longitude,
-  country,
-  timeZone,
-} = CITIES.find((c) => c.id === "cairo")!;
-const CAIRO = { cityId, name, latitude, longitude, country, timeZone };
+import { CAIRO } from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {

@@ -3,7 +3,6 @@
 import { mkdirSync, readdirSync, readlinkSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, beforeAll, expect, test } from "vitest";
-import { CITIES } from "../../ui/app/models/cities";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { formatDigits } from "../../ui/prayer/format";
 import {
@@ -13,6 +12,7 @@ import {
   stopEverything,
   waitFor,
 } from "./harness";
+import { CAIRO } from "./stored_city";
 import {
   archive,
   buildReleases,
@@ -25,18 +25,7 @@ import {
 } from "./update_fixture";
 
 const OUT = fileURLToPath(new URL("../out", import.meta.url));
-const {
-  id: cityId,
-  name,
-  latitude,
-  longitude,
-  country,
-  timeZone,
-} = CITIES.find((c) => c.id === "cairo")!;
-const STORED = {
-  ...DEFAULT_SETTINGS,
-  location: { cityId, name, latitude, longitude, country, timeZone },
-};
+const STORED = { ...DEFAULT_SETTINGS, location: CAIRO };
 
 let session: Session | undefined;
 
@@ -132,7 +121,7 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
     await waitFor("the city on the home screen", () =>
       textOf(updated, ".city-button"),
     ),
-  ).toBe(name);
+  ).toBe(CAIRO.name);
 }, 180_000);
 
 test("لاحقاً puts the offer away until the program starts again", async () => {
