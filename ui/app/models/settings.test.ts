@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { breakStorage } from "../testing/broken_storage";
+import { breakStorage, limitStorage } from "../testing/broken_storage";
 import { CITIES, savedLocation } from "./cities";
 import { createSettingsStore, DEFAULT_SETTINGS, SETTINGS_KEY, type Settings } from "./settings";
 
@@ -12,7 +12,12 @@ function startWith(stored: string | null) {
   localStorage.clear();
   if (stored !== null) localStorage.setItem(SETTINGS_KEY, stored);
   const store = createSettingsStore();
-  return { getSettings: store.get, updateSettings: store.set, subscribeSettings: store.subscribe };
+  return {
+    getSettings: store.get,
+    updateSettings: store.set,
+    subscribeSettings: store.subscribe,
+    health: store.health,
+  };
 }
 
 afterEach(() => vi.unstubAllGlobals());
@@ -168,18 +173,26 @@ describe("reading the stored record", () => {
     expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
   });
 
-  it("gives the defaults when storage itself fails", () => {
+  it("gives the defaults when storage refuses the read, and writes nothing over what it holds", () => {
+    const stored = JSON.stringify({ clock: "24h" });
+    localStorage.setItem(SETTINGS_KEY, stored);
     breakStorage("getItem");
-    expect(loadSettings()).toEqual(DEFAULT_SETTINGS);
+    const store = createSettingsStore();
+    expect(store.get()).toEqual(DEFAULT_SETTINGS);
+    store.set({ volume: 0.2 });
+    expect(store.health.get().unsaved).toBe(true);
+    vi.unstubAllGlobals();
+    expect(localStorage.getItem(SETTINGS_KEY)).toBe(stored);
   });
 });
 
 describe("the settings store", () => {
-  it("leaves bad text in storage until the next change replaces it with the whole record", () => {
-    const s = startWith("not json {");
+  it("keeps text it cannot read (a record cut short, the city in it) aside through later saves", () => {
+    const cut = JSON.stringify({ location: savedLocation(CITIES[0]), clock: "24h" }).slice(0, -9);
+    const s = startWith(cut);
     expect(s.getSettings()).toEqual(DEFAULT_SETTINGS);
-    expect(localStorage.getItem(SETTINGS_KEY)).toBe("not json {");
     s.updateSettings({ numerals: "latn" });
+    expect(localStorage.getItem(`${SETTINGS_KEY}-unreadable`)).toBe(cut);
     expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
       ...DEFAULT_SETTINGS,
       numerals: "latn",
@@ -228,13 +241,14 @@ describe("the settings store", () => {
     expect(before).toEqual(DEFAULT_SETTINGS);
   });
 
-  it("keeps a change in memory when the write fails", () => {
-    const s = startWith(null);
-    breakStorage("setItem");
+  it("keeps a change in memory, reported unsaved, while storage is over its quota", () => {
+    const s = startWith(JSON.stringify({ clock: "24h", notes: "x".repeat(20_000) }));
+    limitStorage(10_000);
     const listener = vi.fn();
     s.subscribeSettings(listener);
     s.updateSettings({ autostart: false });
-    expect(s.getSettings().autostart).toBe(false);
+    expect(s.getSettings()).toMatchObject({ autostart: false, clock: "24h" });
     expect(listener).toHaveBeenCalledOnce();
+    expect(s.health.get().unsaved).toBe(true);
   });
 });

@@ -2,7 +2,7 @@
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { checkedSettings } from "./settings_check";
 import type { Settings, PrayerAlert } from "./settings_types";
-import { createPersistentStore, type Store } from "./store";
+import { createPersistentStore, type PersistentStore } from "./store";
 
 export type * from "./settings_types";
 
@@ -56,7 +56,7 @@ export function mergeSettings(
   return checkedSettings(stored, defaults);
 }
 
-export type SettingsStore = Store<Settings>;
+export type SettingsStore = PersistentStore<Settings>;
 
 /** The settings as stored, laid over the defaults; made once per page by its entry point. */
 export function createSettingsStore(): SettingsStore {

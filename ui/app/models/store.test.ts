@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { breakStorage } from "../testing/broken_storage";
+import { breakStorage, limitStorage } from "../testing/broken_storage";
 import { createPersistentStore, createStore } from "./store";
 
 const KEY = "noorvia-desktop-test";
@@ -38,15 +38,87 @@ describe("createPersistentStore", () => {
     expect(createPersistentStore(KEY, DEFAULTS).get()).toEqual(store.get());
   });
 
-  it("keeps a change in memory and tells listeners when storage refuses the write", () => {
+  it("keeps changes in memory while writes are refused, says so, and clears once one succeeds", () => {
     const store = createPersistentStore(KEY, DEFAULTS);
     breakStorage("setItem");
     const listener = vi.fn();
     store.subscribe(listener);
     expect(() => store.set({ page: 9 })).not.toThrow();
-    expect(store.get().page).toBe(9);
-    expect(listener).toHaveBeenCalledWith(expect.objectContaining({ page: 9 }));
+    store.set({ theme: "light" });
+    expect(store.get()).toEqual({ ...DEFAULTS, page: 9, theme: "light" });
+    expect(listener).toHaveBeenCalledTimes(2);
     expect(localStorage.getItem(KEY)).toBeNull();
+    expect(store.health.get()).toEqual({ unsaved: true, setAsideAs: null });
+
+    vi.unstubAllGlobals();
+    store.set({ page: 10 });
+    expect(store.health.get().unsaved).toBe(false);
+    expect(JSON.parse(localStorage.getItem(KEY)!)).toEqual({
+      ...DEFAULTS,
+      page: 10,
+      theme: "light",
+    });
+  });
+
+  it("reports a record that has grown past the quota as unsaved on every change", () => {
+    localStorage.setItem(KEY, JSON.stringify({ page: 3, blob: "x".repeat(5000) }));
+    limitStorage(1000);
+    const store = createPersistentStore(KEY, DEFAULTS);
+    expect(store.get().page).toBe(3);
+    store.set({ page: 4 });
+    expect(store.health.get().unsaved).toBe(true);
+    expect(JSON.parse(localStorage.getItem(KEY)!).page).toBe(3);
+  });
+
+  describe("an unreadable stored record", () => {
+    it.each([
+      ["not JSON", "{page: 7"],
+      ["a JSON list", "[3,4]"],
+      ["JSON null", "null"],
+    ])(
+      "is moved aside before the defaults are used, out of reach of later saves: %s",
+      (_, text) => {
+        localStorage.setItem(KEY, text);
+        const store = createPersistentStore(KEY, DEFAULTS);
+        expect(store.get()).toEqual(DEFAULTS);
+        expect(store.health.get()).toEqual({ unsaved: false, setAsideAs: `${KEY}-unreadable` });
+        expect(localStorage.getItem(`${KEY}-unreadable`)).toBe(text);
+        expect(localStorage.getItem(KEY)).toBeNull();
+
+        store.set({ page: 2 });
+        expect(localStorage.getItem(`${KEY}-unreadable`)).toBe(text);
+        expect(JSON.parse(localStorage.getItem(KEY)!)).toEqual({ ...DEFAULTS, page: 2 });
+        // the next start finds a good record and nothing to report
+        expect(createPersistentStore(KEY, DEFAULTS).health.get().setAsideAs).toBeNull();
+      },
+    );
+
+    it("never replaces an earlier one already kept aside", () => {
+      localStorage.setItem(`${KEY}-unreadable`, "first");
+      localStorage.setItem(KEY, "second");
+      expect(createPersistentStore(KEY, DEFAULTS).health.get().setAsideAs).toBe(
+        `${KEY}-unreadable-2`,
+      );
+      localStorage.setItem(KEY, "third");
+      createPersistentStore(KEY, DEFAULTS);
+      expect(["", "-2", "-3"].map((n) => localStorage.getItem(`${KEY}-unreadable${n}`))).toEqual([
+        "first",
+        "second",
+        "third",
+      ]);
+    });
+
+    it("stays where it is, unwritten over, when storage will not take the copy", () => {
+      localStorage.setItem(KEY, "{damaged");
+      breakStorage("setItem");
+      const store = createPersistentStore(KEY, DEFAULTS);
+      expect(store.health.get().setAsideAs).toBeNull();
+      vi.unstubAllGlobals();
+      store.set({ page: 5 });
+      expect(store.get().page).toBe(5);
+      expect(store.health.get().unsaved).toBe(true);
+      expect(localStorage.getItem(KEY)).toBe("{damaged");
+    });
   });
 
   it("lets a listener unsubscribe another during a notification without skipping anyone", () => {

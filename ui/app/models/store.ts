@@ -15,24 +15,63 @@ export function isPlainRecord(value: unknown): value is Record<string, unknown> 
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
-/** The parsed record under `key`, or null when storage is missing, unreadable or not a record. */
-export function readStoredRecord(key: string): Record<string, unknown> | null {
+/** What a persistent store found in, and could put into, local storage during this run. */
+export interface StorageHealth {
+  /** The last write was refused (storage full or locked down): changes since live in memory only. */
+  unsaved: boolean;
+  /** The key the unreadable record found at start was moved to, or null. */
+  setAsideAs: string | null;
+}
+
+type StoredText =
+  | { kind: "absent" }
+  | { kind: "refused" }
+  | { kind: "record"; record: Record<string, unknown> }
+  | { kind: "unreadable"; text: string };
+
+function readStoredText(key: string): StoredText {
+  let text: string | null | undefined;
   try {
-    const text = globalThis.localStorage?.getItem(key);
-    if (text == null) return null;
-    const parsed: unknown = JSON.parse(text);
-    return isPlainRecord(parsed) ? parsed : null;
+    text = globalThis.localStorage?.getItem(key);
   } catch {
-    return null;
+    // whatever is stored cannot be seen, so it must not be written over either
+    return { kind: "refused" };
+  }
+  if (text == null) return { kind: "absent" };
+  try {
+    const parsed: unknown = JSON.parse(text);
+    if (isPlainRecord(parsed)) return { kind: "record", record: parsed };
+  } catch {
+    // not JSON: kept aside below
+  }
+  return { kind: "unreadable", text };
+}
+
+/** Whether `record` reached storage; a full or refused storage must not cost the caller anything. */
+function writeStoredRecord(key: string, record: object): boolean {
+  try {
+    globalThis.localStorage?.setItem(key, JSON.stringify(record));
+    return true;
+  } catch {
+    return false;
   }
 }
 
-/** Best effort: a full or refused storage must not cost the change held in memory. */
-export function writeStoredRecord(key: string, record: object): void {
+/**
+ * Moves unreadable text from `key` to the first free "-unreadable" key so no later save can
+ * overwrite it; the key it went to, or null when storage would not take the copy (the text then
+ * stays where it was).
+ */
+function setAsideUnreadable(key: string, text: string): string | null {
   try {
-    globalThis.localStorage?.setItem(key, JSON.stringify(record));
+    const storage = globalThis.localStorage;
+    let aside = `${key}-unreadable`;
+    for (let n = 2; storage.getItem(aside) !== null; n++) aside = `${key}-unreadable-${n}`;
+    storage.setItem(aside, text);
+    storage.removeItem(key);
+    return aside;
   } catch {
-    // kept in memory for this run
+    return null;
   }
 }
 
@@ -66,24 +105,31 @@ export type StoredMerge<T> = (stored: Record<string, unknown>, defaults: T) => T
 const overlayTopLevel = <T extends object>(stored: Record<string, unknown>, defaults: T): T =>
   ({ ...defaults, ...stored }) as T;
 
-/** The state a persistent store starts from: defaults, or the stored record laid over them. */
-export function loadStoredState<T extends object>(
-  key: string,
-  defaults: T,
-  merge: StoredMerge<T> = overlayTopLevel,
-): T {
-  const stored = readStoredRecord(key);
-  return stored ? merge(stored, defaults) : defaults;
+export interface PersistentStore<T extends object> extends Store<T> {
+  /** How storage has answered this store; watch it to tell the user what was not kept. */
+  health: Store<StorageHealth>;
 }
 
 /**
  * Saves the whole state as JSON under `key` after every change; on creation `merge` lays the
- * stored record over the defaults (top level only unless a record needs a deeper merge).
+ * stored record over the defaults (top level only unless a record needs a deeper merge). Text
+ * that is not a record is moved aside first; when that copy, or the read itself, is refused
+ * nothing is written this run, so the only copy of the user's data is never lost to a save.
  */
 export function createPersistentStore<T extends object>(
   key: string,
   defaults: T,
   merge: StoredMerge<T> = overlayTopLevel,
-): Store<T> {
-  return makeStore(loadStoredState(key, defaults, merge), (state) => writeStoredRecord(key, state));
+): PersistentStore<T> {
+  const stored = readStoredText(key);
+  const health = createStore<StorageHealth>({ unsaved: false, setAsideAs: null });
+  const aside = stored.kind === "unreadable" ? setAsideUnreadable(key, stored.text) : null;
+  health.set({ setAsideAs: aside });
+  const writable = stored.kind === "unreadable" ? aside !== null : stored.kind !== "refused";
+  const initial = stored.kind === "record" ? merge(stored.record, defaults) : defaults;
+  const store = makeStore(initial, (state) => {
+    const saved = writable && writeStoredRecord(key, state);
+    if (saved === health.get().unsaved) health.set({ unsaved: !saved });
+  });
+  return { ...store, health };
 }

@@ -4,6 +4,7 @@ import { useSettings } from "../services/app_services";
 import { AdhanOverlay } from "./AdhanOverlay";
 import type { FrameTab, TabPage } from "./frame_tab";
 import { ScreenBoundary, ScreenError } from "./ScreenBoundary";
+import { StorageNotice } from "./StorageNotice";
 
 export interface AppFrameProps {
   /** In tab-bar order; the first is in front at start. */
@@ -79,6 +80,9 @@ export function AppFrame({ tabs, updateOverlay }: AppFrameProps) {
           </button>
         ))}
       </nav>
+      <ScreenBoundary retryKey={settings} fallback={null}>
+        <StorageNotice />
+      </ScreenBoundary>
       <ScreenBoundary retryKey={settings} fallback={null}>
         <AdhanOverlay />
       </ScreenBoundary>
