@@ -65,11 +65,15 @@ function writeStoredRecord(key: string, record: object): boolean {
 function setAsideUnreadable(key: string, text: string): string | null {
   try {
     const storage = globalThis.localStorage;
-    let aside = `${key}-unreadable`;
-    for (let n = 2; storage.getItem(aside) !== null; n++) aside = `${key}-unreadable-${n}`;
-    storage.setItem(aside, text);
-    storage.removeItem(key);
-    return aside;
+    // bounded: a storage that answers every key would otherwise keep this looking for ever
+    for (let n = 1; n <= 100; n++) {
+      const aside = n === 1 ? `${key}-unreadable` : `${key}-unreadable-${n}`;
+      if (storage.getItem(aside) !== null) continue;
+      storage.setItem(aside, text);
+      storage.removeItem(key);
+      return aside;
+    }
+    return null;
   } catch {
     return null;
   }
