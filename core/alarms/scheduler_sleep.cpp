@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -19,8 +20,20 @@ public:
       : context_(g_main_context_new()),
         timerFd_(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)),
         wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-    watch(timerFd_);
-    watch(wakeFd_);
+    watch(
+        timerFd_, +[](int fd, WallClockSleep& self) {
+          std::uint64_t expirations = 0;
+          // ECANCELED: the wall clock was set while the timer was armed.
+          self.woke(::read(fd, &expirations, sizeof expirations) < 0 && errno == ECANCELED
+                        ? Wake::ClockSet
+                        : Wake::Deadline);
+        });
+    watch(
+        wakeFd_, +[](int fd, WallClockSleep& self) {
+          std::uint64_t count = 0;
+          [[maybe_unused]] auto drained = ::read(fd, &count, sizeof count);
+          self.woke(Wake::Woken);
+        });
   }
 
   ~WallClockSleep() override {
@@ -35,7 +48,7 @@ public:
       ::close(wakeFd_);
   }
 
-  bool sleepUntil(std::int64_t deadlineMillis) override {
+  Wake sleepUntil(std::int64_t deadlineMillis) override {
     if (!busTried_)
       subscribeToResume();
     itimerspec when{};
@@ -44,11 +57,11 @@ public:
     // Cancel-on-set: a read then fails with ECANCELED when the wall clock is set (or jumps on
     // resume), so a sleep towards a deadline on the old clock ends at once.
     if (timerfd_settime(timerFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0)
-      return false;
-    woken_ = false;
-    while (!woken_)
+      return Wake::Stop;
+    reason_.reset();
+    while (!reason_)
       g_main_context_iteration(context_, TRUE);
-    return true;
+    return *reason_;
   }
 
   void wake() override {
@@ -57,20 +70,29 @@ public:
   }
 
 private:
-  void watch(int fd) {
+  using Handler = void (*)(int fd, WallClockSleep& self);
+  struct Watch {
+    Handler handler;
+    WallClockSleep* self;
+  };
+
+  void watch(int fd, Handler handler) {
     GSource* source = g_unix_fd_source_new(fd, G_IO_IN);
-    g_source_set_callback(source,
-                          G_SOURCE_FUNC(+[](gint fd, GIOCondition, gpointer self) -> gboolean {
-                            std::uint64_t count = 0;
-                            // Drains the counter; ECANCELED from the timer is a wake-up like any
-                            // other.
-                            [[maybe_unused]] auto read = ::read(fd, &count, sizeof count);
-                            static_cast<WallClockSleep*>(self)->woken_ = true;
-                            return G_SOURCE_CONTINUE;
-                          }),
-                          this, nullptr);
+    g_source_set_callback(
+        source, G_SOURCE_FUNC(+[](gint fd, GIOCondition, gpointer data) -> gboolean {
+          auto* watch = static_cast<Watch*>(data);
+          watch->handler(fd, *watch->self);
+          return G_SOURCE_CONTINUE;
+        }),
+        new Watch{handler, this}, +[](gpointer data) { delete static_cast<Watch*>(data); });
     g_source_attach(source, context_);
     g_source_unref(source);
+  }
+
+  // The first reason seen ends the sleep; one iteration may dispatch more than one source.
+  void woke(Wake reason) {
+    if (!reason_)
+      reason_ = reason;
   }
 
   // A private connection: the shared one would end the process if the bus went away.
@@ -99,7 +121,7 @@ private:
           if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")))
             g_variant_get(parameters, "(b)", &goingToSleep);
           if (!goingToSleep)
-            static_cast<WallClockSleep*>(self)->woken_ = true;
+            static_cast<WallClockSleep*>(self)->woke(Wake::Resumed);
         },
         this, nullptr);
     g_main_context_pop_thread_default(context_);
@@ -111,7 +133,7 @@ private:
   GDBusConnection* bus_ = nullptr;
   guint subscription_ = 0;
   bool busTried_ = false;
-  bool woken_ = false;
+  std::optional<Wake> reason_;
 };
 
 } // namespace

@@ -7,14 +7,18 @@
 
 namespace noorvia {
 
+// Why a sleep ended. The scheduler treats every reason but Stop alike; the reason is there
+// for the tests, which must tell a deadline from a clock that someone else set meanwhile.
+enum class Wake { Deadline, Woken, ClockSet, Resumed, Stop };
+
 class SchedulerSleep {
 public:
   virtual ~SchedulerSleep() = default;
   // Returns once the wall clock reaches `deadlineMillis` (ms since the Unix epoch), or sooner:
   // when the wall clock is set, on resume from suspend, or after wake(). Returning early is
-  // harmless, since a pass that finds nothing due does nothing. False: never sleep again.
+  // harmless, since a pass that finds nothing due does nothing. Stop: never sleep again.
   // The scheduler thread only.
-  virtual bool sleepUntil(std::int64_t deadlineMillis) = 0;
+  virtual Wake sleepUntil(std::int64_t deadlineMillis) = 0;
   // From any thread. Ends the current sleep, or the next one if none is under way.
   virtual void wake() = 0;
 };

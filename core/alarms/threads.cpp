@@ -127,7 +127,7 @@ void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const Alarm
   do {
     const std::int64_t now = clock.nowMillis();
     runSchedulerPass(schedule, app, alarms, now);
-    if (!sleep.sleepUntil(nextWakeMillis(schedule, now, clock.period)))
+    if (sleep.sleepUntil(nextWakeMillis(schedule, now, clock.period)) == Wake::Stop)
       return;
   } while (true);
 }

@@ -182,13 +182,13 @@ public:
   std::int64_t clock = NOW;
   std::vector<std::int64_t> deadlines;
 
-  bool sleepUntil(std::int64_t deadline) override {
+  Wake sleepUntil(std::int64_t deadline) override {
     deadlines.push_back(deadline);
     auto next = onSleep(deadline);
     if (!next)
-      return false;
+      return Wake::Stop;
     clock = *next;
-    return true;
+    return Wake::Deadline;
   }
   void wake() override {}
 };
@@ -313,20 +313,32 @@ TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndWakesWhenTheScheduleIsReplac
   EXPECT_EQ(recorder->calls()[1], "notify title 9 | body 9");
 }
 
+// The wall clock of the machine the tests run on may be set by someone else at any moment (a
+// time service, a host syncing its guest); such a sleep ends early with ClockSet, and the
+// tests sleep again rather than take it for the reason they are looking for.
+Wake sleepThroughClockSets(SchedulerSleep& sleep, std::int64_t deadline) {
+  Wake reason;
+  do
+    reason = sleep.sleepUntil(deadline);
+  while (reason == Wake::ClockSet);
+  return reason;
+}
+
 TEST(WallClockSleep, WakesAtTheDeadlineAndOnWake) {
   auto sleep = makeWallClockSleep();
   const std::int64_t deadline = systemNowMillis() + 300;
-  ASSERT_TRUE(sleep->sleepUntil(deadline));
+  EXPECT_EQ(sleepThroughClockSets(*sleep, deadline), Wake::Deadline);
   EXPECT_GE(systemNowMillis(), deadline);
 
   // A wake() before the sleep is kept for it: a schedule replaced during a pass is not missed.
   sleep->wake();
-  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000));
+  EXPECT_EQ(sleepThroughClockSets(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
   std::thread waker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     sleep->wake();
   });
-  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 3'600'000)); // would hang for an hour
+  // Would hang for an hour.
+  EXPECT_EQ(sleepThroughClockSets(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
   waker.join();
 }
 
@@ -343,7 +355,7 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
 
   auto sleep = makeWallClockSleep();
-  ASSERT_TRUE(sleep->sleepUntil(systemNowMillis() + 10)); // connects to the bus
+  ASSERT_NE(sleep->sleepUntil(systemNowMillis() + 10), Wake::Stop); // connects to the bus
   // Emitted from a registered connection (the bus routes no signal from an unregistered one),
   // by logind's name when `asLogind`, else by any other client.
   auto emit = [&](bool asLogind) {
@@ -370,17 +382,18 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
         emit(asLogind);
       }
     });
-    const bool slept = sleep->sleepUntil(deadline);
+    const Wake reason = sleepThroughClockSets(*sleep, deadline);
     woke.store(true);
     resume.join();
-    return slept;
+    return reason;
   };
 
   // Anyone may send a signal on the system bus; only logind's resume counts.
   const std::int64_t deadline = systemNowMillis() + 1500;
-  ASSERT_TRUE(sleepWhileAnnouncing(false, deadline));
+  EXPECT_EQ(sleepWhileAnnouncing(false, deadline), Wake::Deadline);
   EXPECT_GE(systemNowMillis(), deadline);
-  ASSERT_TRUE(sleepWhileAnnouncing(true, systemNowMillis() + 3'600'000)); // would hang for an hour
+  // Would hang for an hour.
+  EXPECT_EQ(sleepWhileAnnouncing(true, systemNowMillis() + 3'600'000), Wake::Resumed);
   ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   ::kill(pid, SIGTERM);
 }
