@@ -1,14 +1,12 @@
 #include "recitations/downloader.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <mutex>
 #include <system_error>
 
+#include "common/http_client.h"
 #include "common/json_text.h"
 #include "recitations/verse_names.h"
 
@@ -16,64 +14,24 @@ namespace noorvia {
 namespace fs = std::filesystem;
 namespace {
 
-struct CurlCleanup {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
-
 std::string systemMessage(int error) {
   return std::generic_category().message(error);
 }
 
-struct Transfer {
-  std::string body;
-  const std::atomic<bool>* quitting;
-};
-
-size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
+size_t appendBody(char* data, size_t size, size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
   return size * count;
 }
 
-int watchQuit(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Transfer*>(user)->quitting->load() ? 1 : 0;
-}
-
-// One client for the whole download, so that the connection is reused between files.
-std::expected<CurlHandle, std::string> makeClient(const RecitationServer& server) {
-  static std::once_flag globalInit;
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CurlHandle curl(curl_easy_init());
-  if (!curl)
-    return std::unexpected(std::string("the HTTP client could not be created"));
-  CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_USERAGENT, DOWNLOAD_USER_AGENT);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(std::chrono::milliseconds(DOWNLOAD_TIMEOUT).count()));
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L); // 400–599 end the transfer as errors
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);    // worker threads: no SIGALRM for DNS time-outs
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchQuit);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  if (!server.caFile.empty())
-    curl_easy_setopt(c, CURLOPT_CAINFO, server.caFile.c_str());
-  return curl;
-}
-
-// The recording's bytes, or the client's message.
-std::expected<std::string, std::string> fetch(CURL* curl, const std::string& url,
-                                              const std::atomic<bool>& quitting) {
-  Transfer transfer{.body = {}, .quitting = &quitting};
-  char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-  if (code != CURLE_OK)
-    return std::unexpected(std::string(errorText[0] ? errorText : curl_easy_strerror(code)));
-  return std::move(transfer.body);
+// The recording's bytes, or the client's message. One client serves the whole download, so
+// that the connection is reused between files.
+std::expected<std::string, std::string> fetch(CURL* client, const std::string& url) {
+  std::string body;
+  curl_easy_setopt(client, CURLOPT_WRITEFUNCTION, appendBody);
+  curl_easy_setopt(client, CURLOPT_WRITEDATA, &body);
+  if (auto done = performRequest(client, url); !done)
+    return std::unexpected(done.error().message);
+  return body;
 }
 
 // Writes `.part` in one go, flushes it to disk and only then gives it its final name.
@@ -126,7 +84,7 @@ downloadRecitation(const DownloadRequest& request, const DataDir& dataDir,
 
   // A cancellation sent while no download of this key ran is stale.
   downloads.takeCancel(request.key);
-  auto client = makeClient(server);
+  auto client = makeHttpClient({.limit = DOWNLOAD_TIMEOUT, .caFile = server.caFile}, quitting);
   if (!client)
     return std::unexpected(client.error());
 
@@ -137,7 +95,7 @@ downloadRecitation(const DownloadRequest& request, const DataDir& dataDir,
     const std::string& name = request.files[i];
     const fs::path target = *dir / name;
     if (!fs::is_regular_file(target, error)) {
-      auto body = fetch(client->get(), folderUrl + name, quitting);
+      auto body = fetch(client->get(), folderUrl + name);
       if (!body)
         return std::unexpected(body.error());
       if (auto stored = storeFile(target, *body); !stored)

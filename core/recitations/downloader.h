@@ -16,7 +16,6 @@
 namespace noorvia {
 
 inline constexpr std::chrono::seconds DOWNLOAD_TIMEOUT{60};
-inline constexpr const char* DOWNLOAD_USER_AGENT = "Noorvia";
 
 // The server a download reads from and how its certificate is checked.
 struct RecitationServer {

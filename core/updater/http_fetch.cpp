@@ -1,24 +1,16 @@
 #include "updater/http_fetch.h"
 
-#include <curl/curl.h>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
+
+#include "common/http_client.h"
 
 namespace noorvia::updater {
 namespace {
-
-constexpr const char* USER_AGENT = "Noorvia";
-
-struct CurlCleanup {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
 
 struct FileClose {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -30,7 +22,6 @@ struct Sink {
   std::string* text = nullptr;
   std::FILE* file = nullptr;
   const DownloadProgress* progress = nullptr;
-  const std::atomic<bool>* quitting;
   bool started = false;
   bool writeFailed = false;
 
@@ -60,42 +51,24 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-int watchQuit(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Sink*>(user)->quitting->load() ? 1 : 0;
-}
-
 std::expected<void, std::string> perform(const std::string& url, const HttpSettings& settings,
-                                         Sink& sink) {
-  static std::once_flag globalInit;
-  std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CurlHandle curl(curl_easy_init());
-  if (!curl)
-    return std::unexpected(std::string("the HTTP client could not be created"));
-  CURL* c = curl.get();
+                                         Sink& sink, const std::atomic<bool>& quitting) {
+  auto client = makeHttpClient({.limit = settings.limit, .caFile = settings.caFile}, quitting);
+  if (!client)
+    return std::unexpected(client.error());
+  CURL* c = client->get();
   sink.curl = c;
-  char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_USERAGENT, USER_AGENT);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.limit.count()));
-  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L); // 400–599 end the transfer as errors
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);    // worker threads: no SIGALRM for DNS time-outs
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receive);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, watchQuit);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  if (!settings.caFile.empty())
-    curl_easy_setopt(c, CURLOPT_CAINFO, settings.caFile.c_str());
-  const CURLcode code = curl_easy_perform(c);
-  if (code == CURLE_WRITE_ERROR && sink.writeFailed)
+  auto done = performRequest(c, url);
+  if (!done && done.error().code == CURLE_WRITE_ERROR && sink.writeFailed)
     return std::unexpected("cannot write the download: " + std::string(std::strerror(errno)));
-  if (code != CURLE_OK)
-    return std::unexpected(url + ": " + (errorText[0] ? errorText : curl_easy_strerror(code)));
+  if (!done)
+    return std::unexpected(url + ": " + done.error().message);
   sink.start(); // an empty body still announces itself
   return {};
 }
@@ -105,8 +78,8 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
 std::expected<std::string, std::string>
 fetchText(const std::string& url, const HttpSettings& settings, const std::atomic<bool>& quitting) {
   std::string text;
-  Sink sink{.curl = nullptr, .text = &text, .quitting = &quitting};
-  if (auto done = perform(url, settings, sink); !done)
+  Sink sink{.curl = nullptr, .text = &text};
+  if (auto done = perform(url, settings, sink, quitting); !done)
     return std::unexpected(done.error());
   return text;
 }
@@ -119,8 +92,8 @@ std::expected<void, std::string> downloadToFile(const std::string& url,
   std::unique_ptr<std::FILE, FileClose> file(std::fopen(target.c_str(), "wbxe"));
   if (!file)
     return std::unexpected("cannot create " + target.string() + ": " + std::strerror(errno));
-  Sink sink{.curl = nullptr, .file = file.get(), .progress = &progress, .quitting = &quitting};
-  if (auto done = perform(url, settings, sink); !done)
+  Sink sink{.curl = nullptr, .file = file.get(), .progress = &progress};
+  if (auto done = perform(url, settings, sink, quitting); !done)
     return std::unexpected(done.error());
   if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0)
     return std::unexpected("cannot write the download: " + std::string(std::strerror(errno)));
