@@ -1,5 +1,5 @@
 // The size of the remembrance texts, the one adhkar preference kept between runs.
-import { createPersistentStore, type Store } from "../app/models/store";
+import { createPersistentStore, type PersistentStore, type Store } from "../app/models/store";
 
 export const AZKAR_KEY = "noorvia-desktop-azkar";
 
@@ -33,7 +33,7 @@ export function mergeAdhkarPrefs(
   return { ...stored, fontSize: valid ? size : defaults.fontSize };
 }
 
-export const createAdhkarPrefs = (): Store<AdhkarPrefs> =>
+export const createAdhkarPrefs = (): PersistentStore<AdhkarPrefs> =>
   createPersistentStore(AZKAR_KEY, DEFAULT_ADHKAR_PREFS, mergeAdhkarPrefs);
 
 /** Grows (+1) or shrinks (−1) the text by one step, within the bounds. */

@@ -1,6 +1,6 @@
 // What the reader remembers between runs: font size, last verse read, bookmarks, and the
 // recitation choices. One record under one storage key, saved whole after every change.
-import { createPersistentStore, isPlainRecord, type Store } from "../app/models/store";
+import { createPersistentStore, isPlainRecord, type PersistentStore } from "../app/models/store";
 import { SURAHS, type VerseRef } from "./surahs";
 
 export const QURAN_KEY = "noorvia-desktop-quran";
@@ -115,7 +115,7 @@ export function isBookmarked(state: Pick<ReadingState, "bookmarks">, ref: VerseR
   return state.bookmarks.some((mark) => sameVerse(mark, ref));
 }
 
-export type ReadingStore = Store<ReadingState>;
+export type ReadingStore = PersistentStore<ReadingState>;
 
 /** The reader's state as stored now; every change is written back. */
 export const createReadingStore = (): ReadingStore =>

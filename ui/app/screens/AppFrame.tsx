@@ -1,10 +1,10 @@
 import type { ComponentChildren } from "preact";
 import { useState } from "preact/hooks";
-import { useSettings } from "../services/app_services";
+import { useSettings, useSettingsStore } from "../services/app_services";
 import { AdhanOverlay } from "./AdhanOverlay";
 import type { FrameTab, TabPage } from "./frame_tab";
 import { ScreenBoundary, ScreenError } from "./ScreenBoundary";
-import { StorageNotice } from "./StorageNotice";
+import { SETTINGS_STORAGE_TEXTS, StorageNotice } from "./StorageNotice";
 
 export interface AppFrameProps {
   /** In tab-bar order; the first is in front at start. */
@@ -20,6 +20,7 @@ export function AppFrame({ tabs, updateOverlay }: AppFrameProps) {
   );
   // a screen that failed is tried again after the next settings change
   const settings = useSettings();
+  const settingsStore = useSettingsStore();
 
   const pushPage = (id: string, page: string) =>
     setStacks((all) => ({ ...all, [id]: [...all[id], page] }));
@@ -81,7 +82,11 @@ export function AppFrame({ tabs, updateOverlay }: AppFrameProps) {
         ))}
       </nav>
       <ScreenBoundary retryKey={settings} fallback={null}>
-        <StorageNotice />
+        <StorageNotice
+          health={settingsStore.health}
+          texts={SETTINGS_STORAGE_TEXTS}
+          placement="frame"
+        />
       </ScreenBoundary>
       <ScreenBoundary retryKey={settings} fallback={null}>
         <AdhanOverlay />

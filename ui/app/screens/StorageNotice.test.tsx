@@ -1,12 +1,19 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
 import { frameTab } from "./frame_tab";
-import { SET_ASIDE_TEXT, UNSAVED_TEXT } from "./StorageNotice";
+import { SETTINGS_STORAGE_TEXTS } from "./StorageNotice";
 import { SETTINGS_KEY } from "../models/settings";
 import { breakStorage } from "../testing/broken_storage";
 import { createTestServices, renderWithServices } from "../testing/test_services";
+import { ADHKAR_STORAGE_TEXTS, AdhkarTab } from "../../adhkar/AdhkarTab";
+import { createAdhkarStores } from "../../adhkar/stores";
+import { AZKAR_KEY, stepTextSize } from "../../adhkar/text_size";
+import { QURAN_STORAGE_TEXTS, QuranTab } from "../../quran/QuranTab";
+import { createQuranServices } from "../../quran/quran_services";
+import { QURAN_KEY, toggleBookmark } from "../../quran/reading_state";
+import { preloadQuranData } from "../../quran/testing/data_files";
 
 const page = frameTab<"only">({
   id: "t",
@@ -39,8 +46,8 @@ describe("the storage notice in the frame", () => {
     breakStorage("setItem");
     fireEvent.click(screen.getByText("صفحة")); // the frame stays usable underneath
     act(() => settings.set({ volume: 0.4 }));
-    expect(shown()).toEqual([UNSAVED_TEXT]);
-    expect(screen.getByRole("status").textContent).toContain(UNSAVED_TEXT);
+    expect(shown()).toEqual([SETTINGS_STORAGE_TEXTS.unsaved]);
+    expect(screen.getByRole("status").textContent).toContain(SETTINGS_STORAGE_TEXTS.unsaved);
 
     vi.unstubAllGlobals();
     act(() => settings.set({ volume: 0.5 }));
@@ -64,8 +71,55 @@ describe("the storage notice in the frame", () => {
   it("tells that an unreadable record was kept aside, until closed", () => {
     localStorage.setItem(SETTINGS_KEY, '{"location":{"city"');
     startFrame();
-    expect(shown()).toEqual([SET_ASIDE_TEXT]);
+    expect(shown()).toEqual([SETTINGS_STORAGE_TEXTS.setAside]);
     fireEvent.click(screen.getByRole("button", { name: "إغلاق" }));
     expect(shown()).toEqual([]);
+  });
+});
+
+describe("the storage notice at the head of a page that owns a record", () => {
+  const cases = [
+    {
+      page: "the Quran tab (bookmarks and reading place)",
+      key: QURAN_KEY,
+      texts: QURAN_STORAGE_TEXTS,
+      open() {
+        const quran = createQuranServices(createTestServices().bridge);
+        renderWithServices(<QuranTab active services={quran} />, createTestServices());
+        return () => toggleBookmark(quran.reading, 2, 255);
+      },
+    },
+    {
+      page: "the adhkar tab (text size)",
+      key: AZKAR_KEY,
+      texts: ADHKAR_STORAGE_TEXTS,
+      open() {
+        const stores = createAdhkarStores();
+        renderWithServices(<AdhkarTab stores={stores} />, createTestServices());
+        return () => stepTextSize(1, stores.prefs);
+      },
+    },
+  ];
+
+  beforeAll(preloadQuranData);
+
+  it.each(cases)(
+    "$page tells of an unreadable record, then of refused saves",
+    ({ key, texts, open }) => {
+      localStorage.setItem(key, "{broken");
+      const change = open();
+      expect(shown()).toEqual([texts.setAside]);
+      fireEvent.click(screen.getByRole("button", { name: "إغلاق" }));
+      expect(shown()).toEqual([]);
+
+      breakStorage("setItem");
+      act(change);
+      expect(shown()).toEqual([texts.unsaved]);
+    },
+  );
+
+  it.each(cases)("$page shows nothing while storage keeps everything", ({ open }) => {
+    act(open());
+    expect(document.querySelector(".storage-notices")).toBeNull();
   });
 });
