@@ -20,6 +20,20 @@ static void onPainted(WebKitUserContentManager* content, WebKitJavascriptResult*
     exit(0);
 }
 
+// Shows the window two seconds after the page loaded in a hidden one, as the tray brings a hidden
+// program back; the time of the show is printed so that show → painted frame can be read off.
+static gboolean showLater(gpointer window) {
+  printf("blank-page shown %lld\n", (long long)g_get_monotonic_time());
+  fflush(stdout);
+  gtk_widget_show(GTK_WIDGET(window));
+  return G_SOURCE_REMOVE;
+}
+
+static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer window) {
+  if (event == WEBKIT_LOAD_FINISHED)
+    g_timeout_add(2000, showLater, window);
+}
+
 int main(int argc, char** argv) {
   const gboolean withoutGl = g_getenv("BLANK_PAGE_WITHOUT_GL") != NULL;
   if (withoutGl) {
@@ -42,7 +56,12 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 460, 780);
   gtk_container_add(GTK_CONTAINER(window), view);
-  gtk_widget_show_all(window);
+  if (g_getenv("BLANK_PAGE_SHOW_LATER")) {
+    gtk_widget_show(view);
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), window);
+  } else {
+    gtk_widget_show_all(window);
+  }
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), PAGE, "about:blank");
   gtk_main();
   return 0;
