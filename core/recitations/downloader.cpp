@@ -34,30 +34,31 @@ std::expected<std::string, std::string> fetch(CURL* client, const std::string& u
   return body;
 }
 
-// Writes `.part` in one go, flushes it to disk and only then gives it its final name.
+// Writes `.part` in one go, flushes it to disk and only then gives it its final name. A `.part`
+// that fails on the way is removed: on a full disk it would keep the space the user must free.
 std::expected<void, std::string> storeFile(const fs::path& target, const std::string& body) {
   const fs::path part = target.string() + ".part";
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0)
     return std::unexpected(systemMessage(errno));
-  std::size_t written = 0;
-  while (written < body.size()) {
+  int failure = 0;
+  for (std::size_t written = 0; written < body.size() && failure == 0;) {
     const ssize_t n = ::write(fd, body.data() + written, body.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(systemMessage(error));
-    }
-    written += static_cast<std::size_t>(n);
+    if (n >= 0)
+      written += static_cast<std::size_t>(n);
+    else if (errno != EINTR)
+      failure = errno;
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0)
-    return std::unexpected(systemMessage(errno));
-  std::error_code error;
-  fs::rename(part, target, error);
-  if (error)
-    return std::unexpected(error.message());
+  if (failure == 0 && ::fsync(fd) != 0)
+    failure = errno;
+  if (::close(fd) != 0 && failure == 0)
+    failure = errno;
+  if (failure == 0 && ::rename(part.c_str(), target.c_str()) != 0)
+    failure = errno;
+  if (failure != 0) {
+    ::unlink(part.c_str());
+    return std::unexpected(systemMessage(failure));
+  }
   return {};
 }
 

@@ -1,9 +1,15 @@
 // Helpers for the desktop cases. The runner (e2e/desktop/run) provides the display, the
 // session bus, the window manager, the notification daemon, the audio sink and the driver;
 // these helpers start the program, look at its windows and its tray icon, and talk to its page.
-import { execFile, spawn, type ChildProcess } from "node:child_process";
+import {
+  execFile,
+  execFileSync,
+  spawn,
+  type ChildProcess,
+} from "node:child_process";
 import {
   existsSync,
+  mkdirSync,
   readFileSync,
   readlinkSync,
   readdirSync,
@@ -830,4 +836,196 @@ export async function startVerseServer(
         .filter((line) => line.startsWith("GET "))
         .map((line) => line.split(" ")[1]),
   });
+}
+
+// ---------------------------------------------------------------- desktop services under fault
+
+/** The process that owns `name` on the session bus, or undefined while no one does. */
+export async function busNameOwner(name: string): Promise<number | undefined> {
+  const r = await run("gdbus", [
+    "call",
+    "--session",
+    "--dest",
+    "org.freedesktop.DBus",
+    "--object-path",
+    "/org/freedesktop/DBus",
+    "--method",
+    "org.freedesktop.DBus.GetConnectionUnixProcessID",
+    name,
+  ]);
+  const pid = /^\(uint32 (\d+),\)$/m.exec(r.stdout)?.[1];
+  return pid === undefined ? undefined : Number(pid);
+}
+
+const NOTIFICATIONS = "org.freedesktop.Notifications";
+
+/**
+ * Kills the notification daemon as a crash would. While `activatable` is false the bus cannot
+ * start it again (it is started on a display that does not exist) until `reviveNotifications`.
+ */
+export async function killNotificationDaemon(
+  activatable = true,
+): Promise<void> {
+  if (!activatable) await activationDisplay(":65000");
+  const pid = await busNameOwner(NOTIFICATIONS);
+  if (pid !== undefined) process.kill(pid, "SIGKILL");
+  await waitFor(
+    "the notification daemon gone",
+    async () => (await busNameOwner(NOTIFICATIONS)) === undefined,
+  );
+}
+
+/** Lets the bus start the daemon again and starts it; returns its process id. */
+export async function reviveNotifications(): Promise<number> {
+  await activationDisplay(process.env.DISPLAY ?? "");
+  await runOk("gdbus", [
+    "call",
+    "--session",
+    "--dest",
+    "org.freedesktop.DBus",
+    "--object-path",
+    "/org/freedesktop/DBus",
+    "--method",
+    "org.freedesktop.DBus.StartServiceByName",
+    NOTIFICATIONS,
+    "0",
+  ]);
+  return waitFor("the notification daemon", () => busNameOwner(NOTIFICATIONS));
+}
+
+async function activationDisplay(display: string): Promise<void> {
+  await runOk("gdbus", [
+    "call",
+    "--session",
+    "--dest",
+    "org.freedesktop.DBus",
+    "--object-path",
+    "/org/freedesktop/DBus",
+    "--method",
+    "org.freedesktop.DBus.UpdateActivationEnvironment",
+    `{'DISPLAY': '${display}'}`,
+  ]);
+}
+
+/**
+ * Summaries of the notifications the daemon (dunst) has shown: every shown one is closed
+ * first, so that its history holds them all.
+ */
+export async function notificationsShown(): Promise<string[]> {
+  const call = (method: string) =>
+    runOk("gdbus", [
+      "call",
+      "--session",
+      "--dest",
+      NOTIFICATIONS,
+      "--object-path",
+      "/org/freedesktop/Notifications",
+      "--method",
+      `org.dunstproject.cmd0.${method}`,
+    ]);
+  await call("NotificationCloseAll");
+  const history = await call("NotificationListHistory");
+  return [...history.matchAll(/'summary': <'((?:[^'\\]|\\.)*)'>/g)].map(
+    (m) => m[1],
+  );
+}
+
+const pulsePidFile = () => `${required("XDG_RUNTIME_DIR")}/pulse/pid`;
+
+/** Kills the PulseAudio server as a crash would. */
+export async function killAudioServer(): Promise<void> {
+  const pid = Number(readFileSync(pulsePidFile(), "utf8").trim());
+  process.kill(pid, "SIGKILL");
+  await waitFor("the audio server gone", () => {
+    try {
+      process.kill(pid, 0);
+      return false;
+    } catch {
+      return true;
+    }
+  });
+  rmSync(pulsePidFile(), { force: true });
+}
+
+/**
+ * Puts back what a case took from the desktop: the daemon may be started by the bus again and
+ * the audio server runs. For `afterEach`, after `stopEverything`.
+ */
+export async function restoreDesktopServices(): Promise<void> {
+  await activationDisplay(process.env.DISPLAY ?? "");
+  if (env.pulse && !existsSync(pulsePidFile())) await startAudioServer();
+}
+
+/** Starts the PulseAudio server again with the run's null sink as the default output. */
+export async function startAudioServer(): Promise<void> {
+  await runOk(TEST_AUDIO, [
+    "sink",
+    env.pulseSink,
+    `${env.work}/out/pulseaudio-again.log`,
+  ]);
+}
+
+/** Whether something plays on the default output. */
+export async function soundPlaying(): Promise<boolean> {
+  return (
+    (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== ""
+  );
+}
+
+// ---------------------------------------------------------------- a full disk
+
+/**
+ * Whether this machine lets the cases mount a file system of their own (root or
+ * CAP_SYS_ADMIN); the reason when it does not.
+ */
+export function mountRefusal(): string | undefined {
+  const probe = `${env.work}/mount-probe`;
+  mkdirSync(probe, { recursive: true });
+  try {
+    execFileSync("mount", ["-t", "tmpfs", "-o", "size=64k", "tmpfs", probe], {
+      stdio: "pipe",
+    });
+    execFileSync("umount", [probe], { stdio: "pipe" });
+    return undefined;
+  } catch (error) {
+    return error instanceof Error ? error.message : String(error);
+  } finally {
+    rmSync(probe, { recursive: true, force: true });
+  }
+}
+
+/** A small RAM file system on `dir` (made if missing): it runs out of space at `bytes`. */
+export class SmallDisk {
+  private constructor(readonly dir: string) {}
+
+  static async mount(dir: string, bytes: number): Promise<SmallDisk> {
+    mkdirSync(dir, { recursive: true });
+    await runOk("mount", ["-t", "tmpfs", "-o", `size=${bytes}`, "tmpfs", dir]);
+    const disk = new SmallDisk(dir);
+    mountedDisks.add(disk);
+    return disk;
+  }
+
+  /** Grows or shrinks it, keeping what it holds. */
+  async resize(bytes: number): Promise<void> {
+    await runOk("mount", ["-o", `remount,size=${bytes}`, this.dir]);
+  }
+
+  /** Bytes still free. */
+  async free(): Promise<number> {
+    const out = await runOk("df", ["-B1", "--output=avail", this.dir]);
+    return Number(out.trim().split("\n").at(-1));
+  }
+
+  async unmount(): Promise<void> {
+    mountedDisks.delete(this);
+    await runOk("umount", [this.dir]);
+  }
+}
+
+const mountedDisks = new Set<SmallDisk>();
+
+/** Unmounts every disk a case left mounted (after the programs using them have ended). */
+export async function unmountDisks(): Promise<void> {
+  for (const disk of [...mountedDisks]) await disk.unmount();
 }

@@ -1,0 +1,257 @@
+// The program while the desktop's services fail under it and while its disk runs full: the
+// notification daemon, the audio server and the tray hosts killed and brought back, an alarm
+// due while they are gone, and a recitation download that fills the disk.
+import { randomBytes } from "node:crypto";
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import {
+  env,
+  killAudioServer,
+  killNotificationDaemon,
+  mountRefusal,
+  NotificationMonitor,
+  notificationsShown,
+  openSurah114,
+  programPids,
+  recitationTestServer,
+  restoreDesktopServices,
+  reviveNotifications,
+  Session,
+  SmallDisk,
+  soundPlaying,
+  startAudioServer,
+  startVerseServer,
+  startXEmbedTray,
+  stopEverything,
+  SURAH_114_RECORDINGS,
+  toneForCases,
+  TrayWatcher,
+  unmountDisks,
+  waitFor,
+  xembedIcons,
+} from "./harness";
+
+afterEach(async () => {
+  await stopEverything();
+  await unmountDisks();
+  await restoreDesktopServices();
+});
+
+// ---------------------------------------------------------------- services killed
+
+const TITLE = "حان الآن موعد أذان العصر";
+const tone = toneForCases("fault-tone.mp3", 520, ["-ac", "2", "-ar", "44100"]);
+
+type PageEvent = [name: string, payload: unknown];
+
+async function recordEvents(session: Session): Promise<void> {
+  await session.execute(`
+    window.__adhanEvents = [];
+    for (const name of ["adhan", "adhan-state"])
+      window.__noorviaHost.listen(name, (payload) => window.__adhanEvents.push([name, payload]));`);
+}
+
+const pageEvents = (session: Session) =>
+  session.execute<PageEvent[]>("return window.__adhanEvents");
+
+const adhanStates = async (session: Session) =>
+  (await pageEvents(session))
+    .filter(([name]) => name === "adhan-state")
+    .map(([, playing]) => playing);
+
+/**
+ * Pushes one adhan alarm three seconds ahead until `fired` says it went off: the page's own
+ * schedule sync may replace the schedule meanwhile, and a re-sent alarm never fires twice.
+ */
+async function fireAdhan(
+  session: Session,
+  id: number,
+  fired: () => Promise<boolean>,
+): Promise<void> {
+  const alarm = {
+    id,
+    triggerAt: Date.now() + 3000,
+    kind: "adhan",
+    event: "asr",
+    title: TITLE,
+    body: String(id),
+    sound: tone(),
+    url: null,
+  };
+  await waitFor(
+    `alarm ${id} to fire`,
+    async () => {
+      expect(
+        await session.invoke("set_preferences", {
+          prefs: { volume: 0.5, showWindowOnAdhan: false },
+        }),
+      ).toEqual({ ok: true, value: null });
+      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual(
+        { ok: true, value: 1 },
+      );
+      return fired();
+    },
+    9000,
+    250,
+  );
+}
+
+/** The process is the one started, and its page still answers the core. */
+async function stillServing(session: Session): Promise<void> {
+  expect(programPids()).toEqual([session.pid]);
+  expect(await session.invoke("is_adhan_playing")).toEqual({
+    ok: true,
+    value: false,
+  });
+}
+
+describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
+  test("daemon, audio server and both tray hosts killed (the audio mid-adhan) and brought back: same process, the next adhan notifies and sounds", async () => {
+    const trayer = await startXEmbedTray();
+    let watcher = await TrayWatcher.start();
+    const session = await Session.start(["--hidden"]);
+    await watcher.waitForItem(session.pid);
+    await recordEvents(session);
+
+    await fireAdhan(session, 990_101, async () =>
+      (await adhanStates(session)).includes(true),
+    );
+    await waitFor("the adhan on the output", soundPlaying);
+    await killAudioServer();
+    await waitFor(
+      "the adhan ended with its output",
+      async () => (await adhanStates(session)).at(-1) === false,
+    );
+    await killNotificationDaemon();
+    await watcher.stop();
+    await trayer.stop();
+    await stillServing(session);
+
+    // back one by one: the icon embeds in the XEmbed tray while no watcher is there
+    await startXEmbedTray();
+    await waitFor(
+      "the icon in the new XEmbed tray",
+      async () => (await xembedIcons()).length === 1,
+    );
+    watcher = await TrayWatcher.start();
+    await watcher.waitForItem(session.pid);
+    await startAudioServer();
+    await reviveNotifications();
+
+    await fireAdhan(
+      session,
+      990_102,
+      async () =>
+        (await adhanStates(session)).filter((playing) => playing).length === 2,
+    );
+    await waitFor("the second adhan on the output", soundPlaying);
+    expect(await notificationsShown()).toEqual([TITLE]);
+    expect(programPids()).toEqual([session.pid]);
+    expect((await session.invoke("stop_adhan")).ok).toBe(true);
+  });
+
+  test("an alarm due while the daemon and the audio server are gone passes quietly; the next one after they return notifies and sounds", async () => {
+    const calls = await NotificationMonitor.start();
+    const session = await Session.start(["--hidden"]);
+    await recordEvents(session);
+    await killNotificationDaemon(false);
+    await killAudioServer();
+
+    // the program asks the bus for a daemon the bus cannot start
+    const notifyCalls = () =>
+      calls.notifications().filter((n) => n.summary === TITLE).length;
+    await fireAdhan(session, 990_111, async () => notifyCalls() === 1);
+    // time for the audio thread to have tried and failed
+    await new Promise((ok) => setTimeout(ok, 2000));
+    expect(await pageEvents(session)).toEqual([]);
+    await stillServing(session);
+
+    await reviveNotifications();
+    await startAudioServer();
+    await fireAdhan(session, 990_112, async () =>
+      (await adhanStates(session)).includes(true),
+    );
+    expect(notifyCalls()).toBe(2);
+    await waitFor("the adhan on the output", soundPlaying);
+    expect(await notificationsShown()).toEqual([TITLE]);
+    expect((await session.invoke("stop_adhan")).ok).toBe(true);
+  });
+});
+
+// ---------------------------------------------------------------- a full disk
+
+const refusal = mountRefusal();
+if (refusal)
+  console.warn(
+    `under fault: the full-disk cases are skipped, this machine mounts no file system for them (${refusal})`,
+  );
+const NO_SPACE = "No space left on device";
+const DOWNLOAD_ERROR =
+  "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+const KIB = 1024;
+
+const server = recitationTestServer();
+
+describe.skipIf(refusal !== undefined || !server)(
+  "recitation download on a full disk",
+  () => {
+    test("fails with the system's message and the bar's error; earlier files whole, nothing half-written left", async () => {
+      const FOLDER = "Alafasy_128kbps";
+      const recitations = `${env.work}/data/com.zarqelvo.noorvia/recitations`;
+      const store = `${recitations}/alafasy`;
+      // 192 KiB: the basmala stored earlier (64), two recordings (48 each), then no room
+      const disk = await SmallDisk.mount(recitations, 192 * KIB);
+      mkdirSync(store);
+      const earlier = randomBytes(64 * KIB);
+      writeFileSync(`${store}/001001.mp3`, earlier);
+      const root = `${env.work}/full-verse-root`;
+      mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+      const served = new Map(
+        SURAH_114_RECORDINGS.slice(1).map((n) => [
+          `${n}.mp3`,
+          randomBytes(48 * KIB),
+        ]),
+      );
+      for (const [file, bytes] of served)
+        writeFileSync(`${root}/data/${FOLDER}/${file}`, bytes);
+      await startVerseServer(root, server!.port, server!.caFile);
+
+      const s = await Session.start([]);
+      await openSurah114(s);
+      await s.click(".download-button");
+      await waitFor(
+        "the bar's error",
+        async () =>
+          (await s.execute<string>(
+            "return document.querySelector('.player-status.error')?.textContent ?? ''",
+          )) === DOWNLOAD_ERROR,
+        15_000,
+      );
+      const stored = (file: string) => readFileSync(`${store}/${file}`);
+      const check = () => {
+        expect(stored("001001.mp3").equals(earlier)).toBe(true);
+        for (const file of ["114001.mp3", "114002.mp3"])
+          expect(stored(file).equals(served.get(file)!), file).toBe(true);
+        expect(readdirSync(store).sort()).toEqual([
+          "001001.mp3",
+          "114001.mp3",
+          "114002.mp3",
+        ]);
+      };
+      check();
+
+      // the command itself says why
+      const answer = await s.invoke("download_recitation", {
+        key: "alafasy:114",
+        reciter: "alafasy",
+        folder: FOLDER,
+        files: SURAH_114_RECORDINGS.map((n) => `${n}.mp3`),
+      });
+      expect(answer.ok).toBe(false);
+      expect(answer.ok ? "" : answer.error).toContain(NO_SPACE);
+      check();
+      // the failed recording's room is free again
+      expect(await disk.free()).toBe((192 - 64 - 2 * 48) * KIB);
+    });
+  },
+);
