@@ -1,16 +1,15 @@
-// The audio thread on real GStreamer. Output goes to a PulseAudio null sink started by
-// this test process, so playback runs at real speed on the default device.
+// The audio thread on real GStreamer, playing to a PulseAudio null sink of this test process.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <sys/stat.h>
 #include <thread>
 
 #include "alarms/alarm_json.h"
 #include "alarms/threads.h"
+#include "pulse_sink.h"
 #include "recording_app_handle.h"
 #include "scratch_dir.h"
 
@@ -18,6 +17,7 @@ namespace noorvia {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::PulseEnvironment;
 using testing::RecordingAppHandle;
 using testing::ScratchDir;
 
@@ -31,28 +31,6 @@ std::string commandOutput(const std::string& command) {
   }
   return out;
 }
-
-// Owns a private PulseAudio daemon whose null sink is the default output.
-class PulseEnvironment : public ::testing::Environment {
-public:
-  static inline bool running = false;
-
-  void SetUp() override {
-    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
-    ::chmod(runtime_.path().c_str(), 0700);
-    ::unsetenv("PULSE_SERVER");
-    running = std::system((std::string(NOORVIA_TEST_AUDIO) + " sink test_null").c_str()) == 0;
-    if (!running)
-      std::fprintf(stderr, "PulseAudio could not start here: the playback tests are skipped\n");
-  }
-  void TearDown() override {
-    if (running)
-      std::system((std::string(NOORVIA_TEST_AUDIO) + " stop").c_str());
-  }
-
-private:
-  ScratchDir runtime_;
-};
 
 const auto* const pulse = ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
 
