@@ -23,7 +23,7 @@ struct Sink {
   std::FILE* file = nullptr;
   const DownloadProgress* progress = nullptr;
   bool started = false;
-  bool writeFailed = false;
+  int writeError = 0; // errno of a failed write; curl's own calls may change errno after it
 
   void start() {
     if (started)
@@ -43,7 +43,7 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
   if (sink->text) {
     sink->text->append(data, length);
   } else if (std::fwrite(data, 1, length, sink->file) != length) {
-    sink->writeFailed = true;
+    sink->writeError = errno != 0 ? errno : EIO;
     return 0; // ends the transfer
   }
   if (sink->progress && sink->progress->chunk)
@@ -65,8 +65,9 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receive);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   auto done = performRequest(c, url);
-  if (!done && done.error().code == CURLE_WRITE_ERROR && sink.writeFailed)
-    return std::unexpected("cannot write the download: " + std::string(std::strerror(errno)));
+  if (!done && done.error().code == CURLE_WRITE_ERROR && sink.writeError != 0)
+    return std::unexpected("cannot write the download: " +
+                           std::string(std::strerror(sink.writeError)));
   if (!done)
     return std::unexpected(url + ": " + done.error().message);
   sink.start(); // an empty body still announces itself

@@ -1,8 +1,14 @@
 // The program while the desktop's services fail under it and while its disk runs full: the
 // notification daemon, the audio server and the tray hosts killed and brought back, an alarm
-// due while they are gone, and a recitation download that fills the disk.
-import { randomBytes } from "node:crypto";
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+// due while they are gone, and a recitation or an update download that fills the disk.
+import { createHash, randomBytes } from "node:crypto";
+import {
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import {
   env,
@@ -30,8 +36,19 @@ import {
   waitFor,
   xembedIcons,
 } from "./harness";
+import {
+  buildReleases,
+  installTree090,
+  offer,
+  packagePath,
+  PROGRAM,
+  serveUpdates,
+  stopInstalled,
+  TREE_PARENT,
+} from "./update_fixture";
 
 afterEach(async () => {
+  await stopInstalled();
   await stopEverything();
   await unmountDisks();
   await restoreDesktopServices();
@@ -255,3 +272,89 @@ describe.skipIf(refusal !== undefined || !server)(
     });
   },
 );
+
+/** Every file under `dir` with the SHA-256 of its bytes, by path. */
+function snapshot(dir: string): Record<string, string> {
+  const files: Record<string, string> = {};
+  for (const entry of readdirSync(dir, { recursive: true, encoding: "utf8" })) {
+    const path = `${dir}/${entry}`;
+    if (statSync(path).isFile())
+      files[entry] = createHash("sha256")
+        .update(readFileSync(path))
+        .digest("hex");
+  }
+  return files;
+}
+
+describe.skipIf(refusal !== undefined)("update on a full disk", () => {
+  beforeAll(async () => {
+    const seconds = await buildReleases();
+    if (seconds > 0)
+      console.log(
+        `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
+      );
+  }, 1_800_000);
+
+  test("full while downloading, then while unpacking: a clear error each time, the running tree whole, nothing left beside it", async () => {
+    const disk = await SmallDisk.mount(TREE_PARENT, 1024 * 1024 * KIB);
+    await installTree090();
+    const tree = `${TREE_PARENT}/noorvia`;
+    const before = snapshot(tree);
+    const used = 1024 * 1024 * KIB - (await disk.free());
+    const packageBytes = statSync(packagePath).size;
+    // room for half the package
+    await disk.resize(used + Math.floor(packageBytes / 2));
+    const free = await disk.free();
+    offer("0.9.1");
+    await serveUpdates();
+
+    const s = await Session.start([], PROGRAM, PROGRAM);
+    const untouched = async () => {
+      expect(readdirSync(TREE_PARENT)).toEqual(["noorvia"]);
+      expect(snapshot(tree)).toEqual(before);
+      expect(await disk.free()).toBe(free);
+      expect(programPids(PROGRAM)).toEqual([s.pid]);
+    };
+    await waitFor(
+      "the update prompt",
+      () =>
+        s.execute<boolean>(
+          "return !!document.querySelector('.update-card .primary-button')",
+        ),
+      20_000,
+    );
+    await s.click(".update-card .primary-button");
+    const shown = await waitFor(
+      "the update's error",
+      async () =>
+        (await s.execute<string | null>(
+          "return document.querySelector('.update-error')?.textContent ?? null",
+        )) ?? undefined,
+      20_000,
+    );
+    expect(shown).toBe(
+      "تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.",
+    );
+    await untouched();
+    const downloading = await s.invoke("plugin:updater|download_and_install");
+    expect(downloading).toEqual({
+      ok: false,
+      error: expect.stringContaining(NO_SPACE),
+    });
+    await untouched();
+
+    // room for the package, not for what it unpacks to
+    await disk.resize(used + packageBytes + Math.floor(used / 2));
+    const unpacking = await s.invoke("plugin:updater|download_and_install");
+    expect(unpacking).toEqual({
+      ok: false,
+      error: expect.stringContaining(NO_SPACE),
+    });
+    expect(unpacking.ok ? "" : unpacking.error).not.toBe(
+      downloading.ok ? "" : downloading.error,
+    );
+    expect(readdirSync(TREE_PARENT)).toEqual(["noorvia"]);
+    expect(snapshot(tree)).toEqual(before);
+    expect(programPids(PROGRAM)).toEqual([s.pid]);
+  }, 120_000);
+});

@@ -31,9 +31,10 @@ let session: Session | undefined;
 
 beforeAll(async () => {
   const seconds = await buildReleases();
-  console.log(
-    `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
-  );
+  if (seconds > 0)
+    console.log(
+      `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
+    );
 }, 1_800_000);
 
 afterEach(async () => {

@@ -5,7 +5,9 @@
 import { spawn } from "node:child_process";
 import {
   cpSync,
+  existsSync,
   mkdirSync,
+  readdirSync,
   readFileSync,
   rmSync,
   writeFileSync,
@@ -45,21 +47,34 @@ function runToEnd(cmd: string, args: string[]): Promise<void> {
   );
 }
 
-/** Builds both releases for a server on a fresh loopback port; returns the seconds it took. */
+/**
+ * Builds both releases for a server on a fresh loopback port, once per run: a later file of
+ * the same run takes them as built. Returns the seconds it took.
+ */
 export async function buildReleases(): Promise<number> {
+  const built = `${RELEASES}/port`;
+  if (existsSync(built)) {
+    port = Number(readFileSync(built, "utf8"));
+    return 0;
+  }
   port = await freePort();
   const started = Date.now();
   await runToEnd(`${REPO}/e2e/desktop/update-releases`, [
     RELEASES,
     String(port),
   ]);
+  writeFileSync(built, String(port));
   return (Date.now() - started) / 1000;
 }
 
-/** A fresh per-user 0.9.0 tree, as a user unpacks the release. */
+/**
+ * A fresh per-user 0.9.0 tree, as a user unpacks the release. The folder that holds it is
+ * emptied, not replaced: it may be a file system of its own.
+ */
 export async function installTree090(): Promise<void> {
-  rmSync(TREE_PARENT, { recursive: true, force: true });
   mkdirSync(TREE_PARENT, { recursive: true });
+  for (const entry of readdirSync(TREE_PARENT))
+    rmSync(`${TREE_PARENT}/${entry}`, { recursive: true, force: true });
   await runToEnd("tar", [
     "-xzf",
     `${RELEASES}/0.9.0/${archive("0.9.0")}`,
