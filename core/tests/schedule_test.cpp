@@ -1,9 +1,11 @@
 #include "alarms/schedule.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -313,32 +315,38 @@ TEST_F(SchedulePass, ThreadRunsItsFirstPassAtOnceAndWakesWhenTheScheduleIsReplac
   EXPECT_EQ(recorder->calls()[1], "notify title 9 | body 9");
 }
 
-// The wall clock of the machine the tests run on may be set by someone else at any moment (a
-// time service, a host syncing its guest); such a sleep ends early with ClockSet, and the
-// tests sleep again rather than take it for the reason they are looking for.
-Wake sleepThroughClockSets(SchedulerSleep& sleep, std::int64_t deadline) {
+// The machine the tests run on may have its wall clock set by someone else at any moment (a
+// time service, a host syncing its guest) and may itself be suspended and resumed; such a sleep
+// ends early for that reason, and the tests sleep again rather than take it for the one they
+// are looking for.
+Wake sleepThrough(SchedulerSleep& sleep, std::int64_t deadline,
+                  std::initializer_list<Wake> outsideReasons) {
   Wake reason;
   do
     reason = sleep.sleepUntil(deadline);
-  while (reason == Wake::ClockSet);
+  while (std::ranges::find(outsideReasons, reason) != outsideReasons.end());
   return reason;
 }
 
 TEST(WallClockSleep, WakesAtTheDeadlineAndOnWake) {
   auto sleep = makeWallClockSleep();
+  // On the machine's own system bus, a real resume is as much from outside as a clock set.
+  auto sleepPastOutsideWakes = [&](SchedulerSleep& s, std::int64_t deadline) {
+    return sleepThrough(s, deadline, {Wake::ClockSet, Wake::Resumed});
+  };
   const std::int64_t deadline = systemNowMillis() + 300;
-  EXPECT_EQ(sleepThroughClockSets(*sleep, deadline), Wake::Deadline);
+  EXPECT_EQ(sleepPastOutsideWakes(*sleep, deadline), Wake::Deadline);
   EXPECT_GE(systemNowMillis(), deadline);
 
   // A wake() before the sleep is kept for it: a schedule replaced during a pass is not missed.
   sleep->wake();
-  EXPECT_EQ(sleepThroughClockSets(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
+  EXPECT_EQ(sleepPastOutsideWakes(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
   std::thread waker([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     sleep->wake();
   });
   // Would hang for an hour.
-  EXPECT_EQ(sleepThroughClockSets(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
+  EXPECT_EQ(sleepPastOutsideWakes(*sleep, systemNowMillis() + 3'600'000), Wake::Woken);
   waker.join();
 }
 
@@ -382,7 +390,7 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
         emit(asLogind);
       }
     });
-    const Wake reason = sleepThroughClockSets(*sleep, deadline);
+    const Wake reason = sleepThrough(*sleep, deadline, {Wake::ClockSet});
     woke.store(true);
     resume.join();
     return reason;
