@@ -13,16 +13,22 @@ using host::Args;
 using host::CommandContext;
 using host::CommandResult;
 
-// The alarm list is checked as a whole by the strict reader when the command runs,
-// so that a rejection carries the reader's own message.
+// The alarm list as the strict reader found it. Read while the arguments are decoded, which is
+// off the event loop; a list the reader refuses still reaches the command, so that the
+// rejection carries the reader's own message.
+struct AlarmListRead {
+  std::expected<std::vector<Alarm>, std::string> alarms;
+};
+
 host::ArgSpec alarmListArg() {
-  return host::customArg<Json>("alarms", [](const Json& value) -> std::expected<Json, std::string> {
-    if (!value.is_array())
-      return std::unexpected(std::string("an array of alarms"));
-    if (value.size() > MAX_ALARMS) // before the copy below
-      return std::unexpected("at most " + std::to_string(MAX_ALARMS) + " alarms");
-    return value;
-  });
+  return host::customArg<AlarmListRead>(
+      "alarms", [](const Json& value) -> std::expected<AlarmListRead, std::string> {
+        if (!value.is_array())
+          return std::unexpected(std::string("an array of alarms"));
+        if (value.size() > MAX_ALARMS) // before reading a single one
+          return std::unexpected("at most " + std::to_string(MAX_ALARMS) + " alarms");
+        return AlarmListRead{readAlarms(value)};
+      });
 }
 
 host::ArgSpec preferencesArg() {
@@ -69,10 +75,10 @@ std::vector<host::CommandEntry> alarmCommands(std::shared_ptr<AlarmContext> alar
       {"set_schedule",
        {alarmListArg()},
        host::SyncRun([alarms](const Args& args, CommandContext&) -> CommandResult {
-         auto list = readAlarms(args.get<Json>("alarms"));
+         const auto& list = args.get<AlarmListRead>("alarms").alarms;
          if (!list)
            return std::unexpected(list.error());
-         return Json(setSchedule(*alarms->schedule, std::move(*list), systemNowMillis()));
+         return Json(setSchedule(*alarms->schedule, *list, systemNowMillis()));
        })},
       {"next_alarm", {}, host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
          auto next = nextAlarm(*alarms->schedule, systemNowMillis());

@@ -13,6 +13,7 @@
 
 #include "host/asset_scheme.h"
 #include "host/automation.h"
+#include "host/bridge_dispatch.h"
 #include "host/bridge_messages.h"
 #include "host/local_file_scheme.h"
 #include "host/main_thread_handle.h"
@@ -75,6 +76,8 @@ struct Application::Impl final : HandleTarget {
   WebKitWebView* view = nullptr;
   std::unique_ptr<MainWindow> window;
   std::optional<int> exitStatus;
+  // Last: stopped first, while the registry and the context its reader uses are still here.
+  std::unique_ptr<BridgeDispatcher> dispatcher;
 
   std::string fatalPrefix() const { return "error while running " + config.identity.productName; }
 
@@ -143,12 +146,13 @@ void Application::Impl::createMainWindow() {
     allowAutomation(context, config.identity, [this] { return view; });
 
   bridge.pagePrefix = assetSource.pagePrefix;
-  bridge.onCall = [this](const char* text) {
-    runBridgeMessage(text, registry, *commandContext,
-                     [handle = handle](const CallId& id, CommandResult result) {
-                       handle->settle(id, std::move(result));
-                     });
-  };
+  dispatcher = std::make_unique<BridgeDispatcher>(
+      registry, *commandContext,
+      [handle = handle](const CallId& id, CommandResult result) {
+        handle->settle(id, std::move(result));
+      },
+      [handle = handle](std::function<void()> task) { handle->whileAttached(std::move(task)); });
+  bridge.onCall = [this](const char* text) { dispatcher->receive(text); };
   view = createWebView(context, bridge, background, automation);
   if (automation)
     onSessionClose(view, [handle = handle] { handle->exit(0); });

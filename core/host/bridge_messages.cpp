@@ -44,20 +44,31 @@ std::expected<BridgeCall, std::string> readBridgeCall(std::string_view text) {
 
 } // namespace
 
-void runBridgeMessage(std::string_view text, const CommandRegistry& registry,
-                      CommandContext& context, Settle settle) {
+std::optional<PreparedCall> prepareBridgeMessage(std::string_view text,
+                                                 const CommandRegistry& registry) {
   auto id = findCallId(text);
   if (!id)
-    return;
+    return std::nullopt;
   auto call = readBridgeCall(text);
-  if (!call) {
-    settle(*id, std::unexpected(std::move(call.error())));
+  if (!call)
+    return PreparedCall{std::move(*id), std::unexpected(std::move(call.error()))};
+  return PreparedCall{std::move(*id), registry.decode(call->command, call->args)};
+}
+
+void runPreparedCall(PreparedCall prepared, CommandContext& context, Settle settle) {
+  if (!prepared.call) {
+    settle(prepared.id, std::unexpected(std::move(prepared.call.error())));
     return;
   }
-  registry.dispatch(call->command, call->args, context,
-                    [settle = std::move(settle), id = std::move(*id)](CommandResult result) {
-                      settle(id, std::move(result));
-                    });
+  CommandRegistry::run(*prepared.call, context,
+                       [settle = std::move(settle), id = std::move(prepared.id)](
+                           CommandResult result) { settle(id, std::move(result)); });
+}
+
+void runBridgeMessage(std::string_view text, const CommandRegistry& registry,
+                      CommandContext& context, Settle settle) {
+  if (auto prepared = prepareBridgeMessage(text, registry))
+    runPreparedCall(std::move(*prepared), context, std::move(settle));
 }
 
 std::string settleScript(const CallId& id, const CommandResult& result) {

@@ -1,8 +1,9 @@
 #pragma once
 // The texts exchanged with the page side of the bridge (bridge_script.h): call messages
 // coming in, and the scripts that settle a call or deliver an event going out. The texts are
-// built on any thread; messages are run on the main thread.
+// built and messages read on any thread; the calls they carry run on the main thread.
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,18 @@ inline constexpr std::size_t MAX_BRIDGE_MESSAGE_BYTES = 1 << 20;
 using Settle = std::function<void(const CallId& id, CommandResult result)>;
 void runBridgeMessage(std::string_view text, const CommandRegistry& registry,
                       CommandContext& context, Settle settle);
+
+// runBridgeMessage in two halves, so that reading a large message keeps off the event loop.
+// A message read and its arguments decoded (or why it is refused), for the caller it names.
+struct PreparedCall {
+  CallId id;
+  std::expected<DecodedCall, std::string> call;
+};
+// Nothing when the message names no caller. Any thread, once the registry is complete.
+std::optional<PreparedCall> prepareBridgeMessage(std::string_view text,
+                                                 const CommandRegistry& registry);
+// Runs the call (or answers its refusal) where commands run: the main thread.
+void runPreparedCall(PreparedCall prepared, CommandContext& context, Settle settle);
 
 std::string settleScript(const CallId& id, const CommandResult& result);
 

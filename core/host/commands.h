@@ -36,6 +36,15 @@ struct CommandEntry {
   std::variant<SyncRun, AsyncRun> run;
 };
 
+struct CommandEntry;
+
+// A call whose arguments are decoded, ready to run. Refers to its registry's entry, so it
+// must not outlive the registry.
+struct DecodedCall {
+  const CommandEntry* entry;
+  Args args;
+};
+
 class CommandRegistry {
 public:
   // Refuses a second entry with the same name.
@@ -48,6 +57,11 @@ public:
   // rejections so that none crosses into the event loop.
   void dispatch(std::string_view name, const Json& args, CommandContext& context,
                 Responder respond) const;
+
+  // The two halves of dispatch. decode touches nothing but its arguments and may run on any
+  // thread while the registry is no longer added to; run belongs where the command may run.
+  std::expected<DecodedCall, std::string> decode(std::string_view name, const Json& args) const;
+  static void run(const DecodedCall& call, CommandContext& context, Responder respond);
 
 private:
   std::map<std::string, CommandEntry, std::less<>> entries_;

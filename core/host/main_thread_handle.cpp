@@ -16,6 +16,10 @@ void MainThreadHandle::post(std::function<void(HandleTarget&)> request) {
   });
 }
 
+void MainThreadHandle::whileAttached(std::function<void()> task) {
+  post([task = std::move(task)](HandleTarget&) { task(); });
+}
+
 void MainThreadHandle::detach() {
   link_->target = nullptr;
 }

@@ -44,6 +44,8 @@ public:
   void exit(int status) override;
   // Settles the page's call `id` with `result`.
   void settle(CallId id, CommandResult result);
+  // Runs `task` on the main thread unless the target is gone by then.
+  void whileAttached(std::function<void()> task);
   // Main thread, when the target goes away: requests still queued or made later do nothing.
   void detach();
 

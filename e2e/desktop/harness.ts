@@ -243,25 +243,60 @@ export function programPids(exe = env.bin): number[] {
 
 /**
  * A wrapper that runs the program and writes its exit status (128 + signal for a signal) to
- * a file, for programs the driver starts: their exit is not ours to see. `status()` waits for it.
+ * a file, for programs the driver starts: their exit is not ours to see. `status()` waits for it;
+ * `stderr()` is what the program wrote to its error stream so far.
  */
 export function exitRecordingBinary(): {
   binary: string;
-  status(): Promise<string>;
+  status(timeoutMs?: number): Promise<string>;
+  stderr(): string;
 } {
   const binary = `${env.work}/exit-recording-wrapper`;
   const file = `${env.work}/exit-status`;
+  const errors = `${env.work}/exit-recording-stderr`;
   rmSync(file, { force: true });
-  writeFileSync(binary, `#!/bin/sh\n"${env.bin}" "$@"\necho $? > "${file}"\n`, {
-    mode: 0o755,
-  });
+  rmSync(errors, { force: true });
+  writeFileSync(
+    binary,
+    `#!/bin/sh\n"${env.bin}" "$@" 2>"${errors}"\necho $? > "${file}"\n`,
+    { mode: 0o755 },
+  );
   return {
     binary,
-    status: () =>
-      waitFor("the program's exit status", () =>
-        existsSync(file) ? readFileSync(file, "utf8").trim() : undefined,
+    status: (timeoutMs = 10_000) =>
+      waitFor(
+        "the program's exit status",
+        () =>
+          existsSync(file) ? readFileSync(file, "utf8").trim() : undefined,
+        timeoutMs,
       ),
+    stderr: () => (existsSync(errors) ? readFileSync(errors, "utf8") : ""),
   };
+}
+
+/** Ids of the processes whose parent is `pid` (for the program: the web view's helpers). */
+export function childrenOf(pid: number): number[] {
+  const children: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, "utf8");
+      if (new RegExp(`^PPid:\\s+${pid}$`, "m").test(status))
+        children.push(Number(entry));
+    } catch {
+      // gone
+    }
+  }
+  return children;
+}
+
+/** Whether process `pid` still runs (a zombie does not count). */
+export function processRuns(pid: number): boolean {
+  try {
+    return !/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return false;
+  }
 }
 
 /** The web process serving the page of program `pid`. */

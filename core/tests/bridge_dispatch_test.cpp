@@ -1,0 +1,87 @@
+// The page's messages are read off the main thread; only the decoded call comes back to run.
+#include "host/bridge_dispatch.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "host/main_loop.h"
+#include "recording_app_handle.h"
+
+namespace noorvia {
+namespace {
+
+using host::CommandResult;
+
+TEST(BridgeDispatcher, ALargeMessageIsReadOnTheReaderAndRunsOnTheMainThreadInOrder) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  std::optional<std::thread::id> decodedOn, ranOn;
+  host::CommandRegistry registry;
+  ASSERT_TRUE(registry.add({
+      {"count",
+       {host::customArg<std::size_t>(
+           "items",
+           [&](const Json& items) -> std::expected<std::size_t, std::string> {
+             decodedOn = std::this_thread::get_id();
+             return items.size();
+           })},
+       host::SyncRun([&](const host::Args& args, host::CommandContext&) -> CommandResult {
+         ranOn = std::this_thread::get_id();
+         return Json(args.get<std::size_t>("items"));
+       })},
+      {"echo",
+       {host::integerArg("n")},
+       host::SyncRun([](const host::Args& args, host::CommandContext&) -> CommandResult {
+         return Json(args.get<std::int64_t>("n"));
+       })},
+  }));
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app};
+  std::vector<std::pair<host::CallId, CommandResult>> answers;
+  host::BridgeDispatcher dispatcher(
+      registry, context,
+      [&](const host::CallId& id, CommandResult result) { answers.emplace_back(id, result); },
+      host::onMainLoop);
+
+  // Some 700 KiB: under the bound, and far more than the event loop should spend reading.
+  std::string items;
+  constexpr std::size_t count = 100'000;
+  for (std::size_t i = 0; i < count; ++i)
+    items += (i ? "," : "") + std::to_string(1'000'000 + i);
+  dispatcher.receive(R"({"id":1,"cmd":"count","args":{"items":[)" + items + "]}}");
+  dispatcher.receive(R"({"id":2,"cmd":"echo","args":{"n":7}})");
+  dispatcher.receive(R"({"cmd":"echo","args":{"n":8}})"); // names no caller: dropped
+  dispatcher.receive(R"({"id":3,"cmd":"echo","args":{"n":"seven"}})");
+  dispatcher.receive(R"({"id":4,"cmd":"echo","args":{"n":9},"id":4})");
+
+  bool timedOut = false;
+  const guint timer = g_timeout_add_seconds(
+      30,
+      [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &timedOut);
+  while (answers.size() < 4 && !timedOut)
+    g_main_context_iteration(nullptr, TRUE);
+  if (!timedOut)
+    g_source_remove(timer);
+
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_NE(decodedOn, mainThread) << "the message was read on the main thread";
+  EXPECT_EQ(ranOn, mainThread);
+  using Answer = std::pair<host::CallId, CommandResult>;
+  EXPECT_EQ(answers[0], Answer("1", Json(count)));
+  EXPECT_EQ(answers[1], Answer("2", Json(7)));
+  EXPECT_EQ(answers[2].first, "3");
+  EXPECT_EQ(answers[2].second.error(),
+            "invalid argument `n` for command `echo`: expected an integer");
+  EXPECT_EQ(answers[3].first, "4");
+  EXPECT_EQ(answers[3].second.error(), "invalid bridge message: duplicate key \"id\"");
+}
+
+} // namespace
+} // namespace noorvia
