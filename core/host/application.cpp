@@ -158,8 +158,9 @@ void Application::Impl::createMainWindow() {
     onSessionClose(view, [handle = handle] { handle->exit(0); });
   probeStartup(view);
 
-  window = std::make_unique<MainWindow>(instance->app(), config.window, GTK_WIDGET(view),
-                                        [this] { return closeRequested(); });
+  window = std::make_unique<MainWindow>(
+      instance->app(), config.window, GTK_WIDGET(view), [this] { return closeRequested(); },
+      [this](std::function<void()> painted) { afterNextPaint(view, std::move(painted)); });
   webkit_web_view_load_uri(view, config.window.url.c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "host/web_view.h"
 
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "host/bridge_script.h"
@@ -145,6 +146,23 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
 
   webkit_web_view_set_background_color(view, &background);
   return view;
+}
+
+void afterNextPaint(WebKitWebView* view, std::function<void()> painted) {
+  // The first callback runs as the next frame is made, the second once that frame has been sent
+  // to this process to be drawn.
+  webkit_web_view_call_async_javascript_function(
+      view, "await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));", -1,
+      nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value)
+          g_object_unref(value);
+        (*done)();
+      },
+      new std::function<void()>(std::move(painted)));
 }
 
 } // namespace noorvia::host

@@ -24,4 +24,9 @@ struct BridgeEndpoint {
 WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,
                              const GdkRGBA& background, bool controlledByAutomation);
 
+// Calls `painted` once the page has painted a frame after this call (two animation frames on), or
+// once the page cannot answer. A hidden page paints nothing, so the answer waits for it to be
+// shown.
+void afterNextPaint(WebKitWebView* view, std::function<void()> painted);
+
 } // namespace noorvia::host
