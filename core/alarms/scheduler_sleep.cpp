@@ -37,6 +37,11 @@ public:
   }
 
   ~WallClockSleep() override {
+    if (connecting_) {
+      // An unfinished connection is never finished: nothing iterates the context any more.
+      g_cancellable_cancel(connecting_);
+      g_object_unref(connecting_);
+    }
     if (bus_) {
       g_dbus_connection_signal_unsubscribe(bus_, subscription_);
       g_object_unref(bus_);
@@ -95,22 +100,36 @@ private:
       reason_ = reason;
   }
 
-  // A private connection: the shared one would end the process if the bus went away.
+  // A private connection: the shared one would end the process if the bus went away. Opened
+  // in the background and finished in this sleep's own context, so a system bus that takes the
+  // connection but never answers costs the resume signal and never a single alarm.
   void subscribeToResume() {
     busTried_ = true;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
     if (!address)
       return;
-    bus_ = g_dbus_connection_new_for_address_sync(
+    connecting_ = g_cancellable_new();
+    g_main_context_push_thread_default(context_);
+    g_dbus_connection_new_for_address(
         address,
         GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
+        nullptr, connecting_,
+        +[](GObject*, GAsyncResult* result, gpointer self) {
+          // Only ever finished while a sleep iterates the context, so `self` is alive.
+          GDBusConnection* bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+          if (bus) // none: no system bus; the timer and the period still bound every sleep
+            static_cast<WallClockSleep*>(self)->listenForResume(bus);
+        },
+        this);
+    g_main_context_pop_thread_default(context_);
     g_free(address);
-    if (!bus_)
-      return; // no system bus: the timer and the period still bound every sleep
-    // Signals are delivered in the thread-default context of the subscribing call. Any client
-    // may send this signal on the system bus; only the one from logind's name counts.
+  }
+
+  // Signals are delivered in the thread-default context of the subscribing call. Any client
+  // may send this signal on the system bus; only the one from logind's name counts.
+  void listenForResume(GDBusConnection* bus) {
+    bus_ = bus;
     g_main_context_push_thread_default(context_);
     subscription_ = g_dbus_connection_signal_subscribe(
         bus_, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
@@ -130,6 +149,7 @@ private:
   GMainContext* context_;
   int timerFd_;
   int wakeFd_;
+  GCancellable* connecting_ = nullptr;
   GDBusConnection* bus_ = nullptr;
   guint subscription_ = 0;
   bool busTried_ = false;

@@ -24,7 +24,8 @@ public:
 };
 
 // timerfd on CLOCK_REALTIME with cancel-on-set, an eventfd for wake(), and logind's
-// PrepareForSleep on the system bus when there is one (connected on first sleep).
+// PrepareForSleep on the system bus when there is one (connected in the background from the first
+// sleep on).
 std::unique_ptr<SchedulerSleep> makeWallClockSleep();
 
 } // namespace noorvia

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -363,7 +366,8 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
   ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
 
   auto sleep = makeWallClockSleep();
-  ASSERT_NE(sleep->sleepUntil(systemNowMillis() + 10), Wake::Stop); // connects to the bus
+  // Connects to the bus, in the background.
+  ASSERT_NE(sleep->sleepUntil(systemNowMillis() + 300), Wake::Stop);
   // Emitted from a registered connection (the bus routes no signal from an unregistered one),
   // by logind's name when `asLogind`, else by any other client.
   auto emit = [&](bool asLogind) {
@@ -404,6 +408,30 @@ TEST(WallClockSleep, WakesWhenLogindReportsTheResumeAndOnlyThen) {
   EXPECT_EQ(sleepWhileAnnouncing(true, systemNowMillis() + 3'600'000), Wake::Resumed);
   ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
   ::kill(pid, SIGTERM);
+}
+
+TEST(WallClockSleep, ASystemBusThatNeverAnswersCostsNoDeadline) {
+  // A socket that takes the connection into its backlog and never says a word.
+  ScratchDir dir;
+  const std::string path = (dir.path() / "silent_bus").string();
+  const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  std::snprintf(where.sun_path, sizeof where.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+
+  auto sleep = makeWallClockSleep();
+  for (int i = 0; i < 3; ++i) { // would hang in the first, waiting for the bus to answer
+    const std::int64_t deadline = systemNowMillis() + 200;
+    EXPECT_EQ(sleepThrough(*sleep, deadline, {Wake::ClockSet}), Wake::Deadline);
+    EXPECT_GE(systemNowMillis(), deadline);
+  }
+  ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  sleep.reset();
+  ::close(silent);
 }
 
 } // namespace
