@@ -15,6 +15,8 @@ import {
   toneForCases,
   waitFor,
   waitForWindow,
+  adhanEvents,
+  recordAdhanEvents,
 } from "./harness";
 
 afterEach(stopEverything);
@@ -22,19 +24,6 @@ afterEach(stopEverything);
 const TITLE = "حان الآن موعد أذان المغرب";
 const BODY = "اختبار المنبّه";
 const tone = toneForCases("adhan-tone.mp3", 440, ["-ac", "2", "-ar", "44100"]);
-
-type PageEvent = [name: string, payload: unknown];
-
-async function recordEvents(session: Session): Promise<void> {
-  await session.execute(`
-    window.__adhanEvents = [];
-    for (const name of ["adhan", "adhan-state"])
-      window.__noorviaHost.listen(name, (payload) => window.__adhanEvents.push([name, payload]));`);
-}
-
-function pageEvents(session: Session): Promise<PageEvent[]> {
-  return session.execute<PageEvent[]>("return window.__adhanEvents");
-}
 
 function waitForAdhanState(
   session: Session,
@@ -44,7 +33,7 @@ function waitForAdhanState(
   return waitFor(
     `adhan-state ${playing}`,
     async () =>
-      (await pageEvents(session)).some(
+      (await adhanEvents(session)).some(
         ([n, p]) => n === "adhan-state" && p === playing,
       ),
     timeoutMs,
@@ -75,7 +64,7 @@ async function fireAdhan(
   const fired =
     options.fired ??
     (async () =>
-      (await pageEvents(session)).some(([name]) => name === "adhan"));
+      (await adhanEvents(session)).some(([name]) => name === "adhan"));
   await waitFor(
     "the alarm to fire",
     async () => {
@@ -109,7 +98,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
     expect((await mainWindow(session.pid))?.mapped ?? false).toBe(false);
-    await recordEvents(session);
+    await recordAdhanEvents(session);
 
     const alarm = await fireAdhan(session, true, 990_001);
 
@@ -117,7 +106,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     expect(shown.body).toBe(BODY);
     await waitForAdhanState(session, true);
     expect(
-      (await pageEvents(session)).find(([name]) => name === "adhan"),
+      (await adhanEvents(session)).find(([name]) => name === "adhan"),
     ).toEqual(["adhan", alarm]);
     // The key order as the page got it: toEqual ignores it and WebDriver does not keep it.
     expect(
@@ -147,7 +136,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     });
     await waitForAdhanState(session, false, 2000);
     expect(
-      (await pageEvents(session)).filter(([name]) => name === "adhan-state"),
+      (await adhanEvents(session)).filter(([name]) => name === "adhan-state"),
     ).toEqual([
       ["adhan-state", true],
       ["adhan-state", false],
@@ -163,7 +152,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
 
   test("an adhan raises a window that another window covers", async () => {
     const { session, window: ours } = await startShown();
-    await recordEvents(session);
+    await recordAdhanEvents(session);
     // Another program's window on top of ours, holding the focus.
     // Xt programs set no _NET_WM_PID: it is found by its title.
     const cover = spawn(
@@ -215,7 +204,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start([]);
     await waitForWindow(session.pid, "shown", (w) => w.mapped && !w.above);
-    await recordEvents(session);
+    await recordAdhanEvents(session);
     const notAudio = `${env.work}/not-audio.mp3`;
     writeFileSync(notAudio, "only some text, not a recording\n");
 
@@ -227,7 +216,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
 
     // Give the audio thread ample time to have failed, then look for any trace of the alarm.
     await new Promise((ok) => setTimeout(ok, 1500));
-    expect(await pageEvents(session)).toEqual([]);
+    expect(await adhanEvents(session)).toEqual([]);
     expect(
       await session.execute<boolean>(
         `return document.querySelector('[role="alertdialog"]') !== null`,
@@ -258,7 +247,7 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
   test("with showWindowOnAdhan off the window stays hidden, the rest still happens", async () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
-    await recordEvents(session);
+    await recordAdhanEvents(session);
 
     await fireAdhan(session, false, 990_002);
 

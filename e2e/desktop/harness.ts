@@ -873,21 +873,40 @@ export async function startVerseServer(
   });
 }
 
+// ---------------------------------------------------------------- the adhan's page events
+
+export type PageEvent = [name: string, payload: unknown];
+
+/** From now on, keeps every "adhan" and "adhan-state" event the page receives. */
+export async function recordAdhanEvents(session: Session): Promise<void> {
+  await session.execute(`
+    window.__adhanEvents = [];
+    for (const name of ["adhan", "adhan-state"])
+      window.__noorviaHost.listen(name, (payload) => window.__adhanEvents.push([name, payload]));`);
+}
+
+/** The events kept since `recordAdhanEvents`, in order. */
+export const adhanEvents = (session: Session) =>
+  session.execute<PageEvent[]>("return window.__adhanEvents");
+
 // ---------------------------------------------------------------- desktop services under fault
+
+/** The arguments of `gdbus` calling a method of the session bus itself. */
+const busMethod = (method: string, ...args: string[]) => [
+  "call",
+  "--session",
+  "--dest",
+  "org.freedesktop.DBus",
+  "--object-path",
+  "/org/freedesktop/DBus",
+  "--method",
+  `org.freedesktop.DBus.${method}`,
+  ...args,
+];
 
 /** The process that owns `name` on the session bus, or undefined while no one does. */
 export async function busNameOwner(name: string): Promise<number | undefined> {
-  const r = await run("gdbus", [
-    "call",
-    "--session",
-    "--dest",
-    "org.freedesktop.DBus",
-    "--object-path",
-    "/org/freedesktop/DBus",
-    "--method",
-    "org.freedesktop.DBus.GetConnectionUnixProcessID",
-    name,
-  ]);
+  const r = await run("gdbus", busMethod("GetConnectionUnixProcessID", name));
   const pid = /^\(uint32 (\d+),\)$/m.exec(r.stdout)?.[1];
   return pid === undefined ? undefined : Number(pid);
 }
@@ -913,33 +932,15 @@ export async function killNotificationDaemon(
 /** Lets the bus start the daemon again and starts it; returns its process id. */
 export async function reviveNotifications(): Promise<number> {
   await activationDisplay(process.env.DISPLAY ?? "");
-  await runOk("gdbus", [
-    "call",
-    "--session",
-    "--dest",
-    "org.freedesktop.DBus",
-    "--object-path",
-    "/org/freedesktop/DBus",
-    "--method",
-    "org.freedesktop.DBus.StartServiceByName",
-    NOTIFICATIONS,
-    "0",
-  ]);
+  await runOk("gdbus", busMethod("StartServiceByName", NOTIFICATIONS, "0"));
   return waitFor("the notification daemon", () => busNameOwner(NOTIFICATIONS));
 }
 
 async function activationDisplay(display: string): Promise<void> {
-  await runOk("gdbus", [
-    "call",
-    "--session",
-    "--dest",
-    "org.freedesktop.DBus",
-    "--object-path",
-    "/org/freedesktop/DBus",
-    "--method",
-    "org.freedesktop.DBus.UpdateActivationEnvironment",
-    `{'DISPLAY': '${display}'}`,
-  ]);
+  await runOk(
+    "gdbus",
+    busMethod("UpdateActivationEnvironment", `{'DISPLAY': '${display}'}`),
+  );
 }
 
 /**

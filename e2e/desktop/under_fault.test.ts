@@ -35,9 +35,11 @@ import {
   unmountDisks,
   waitFor,
   xembedIcons,
+  adhanEvents,
+  recordAdhanEvents,
 } from "./harness";
 import {
-  buildReleases,
+  prepareReleases,
   installTree090,
   offer,
   packagePath,
@@ -59,20 +61,8 @@ afterEach(async () => {
 const TITLE = "حان الآن موعد أذان العصر";
 const tone = toneForCases("fault-tone.mp3", 520, ["-ac", "2", "-ar", "44100"]);
 
-type PageEvent = [name: string, payload: unknown];
-
-async function recordEvents(session: Session): Promise<void> {
-  await session.execute(`
-    window.__adhanEvents = [];
-    for (const name of ["adhan", "adhan-state"])
-      window.__noorviaHost.listen(name, (payload) => window.__adhanEvents.push([name, payload]));`);
-}
-
-const pageEvents = (session: Session) =>
-  session.execute<PageEvent[]>("return window.__adhanEvents");
-
 const adhanStates = async (session: Session) =>
-  (await pageEvents(session))
+  (await adhanEvents(session))
     .filter(([name]) => name === "adhan-state")
     .map(([, playing]) => playing);
 
@@ -128,7 +118,7 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
     let watcher = await TrayWatcher.start();
     const session = await Session.start(["--hidden"]);
     await watcher.waitForItem(session.pid);
-    await recordEvents(session);
+    await recordAdhanEvents(session);
 
     await fireAdhan(session, 990_101, async () =>
       (await adhanStates(session)).includes(true),
@@ -170,7 +160,7 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
   test("an alarm due while the daemon and the audio server are gone passes quietly; the next one after they return notifies and sounds", async () => {
     const calls = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
-    await recordEvents(session);
+    await recordAdhanEvents(session);
     await killNotificationDaemon(false);
     await killAudioServer();
 
@@ -180,7 +170,7 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
     await fireAdhan(session, 990_111, async () => notifyCalls() === 1);
     // time for the audio thread to have tried and failed
     await new Promise((ok) => setTimeout(ok, 2000));
-    expect(await pageEvents(session)).toEqual([]);
+    expect(await adhanEvents(session)).toEqual([]);
     await stillServing(session);
 
     await reviveNotifications();
@@ -287,13 +277,7 @@ function snapshot(dir: string): Record<string, string> {
 }
 
 describe.skipIf(refusal !== undefined)("update on a full disk", () => {
-  beforeAll(async () => {
-    const seconds = await buildReleases();
-    if (seconds > 0)
-      console.log(
-        `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
-      );
-  }, 1_800_000);
+  beforeAll(prepareReleases, 1_800_000);
 
   test("full while downloading, then while unpacking: a clear error each time, the running tree whole, nothing left beside it", async () => {
     const disk = await SmallDisk.mount(TREE_PARENT, 1024 * 1024 * KIB);

@@ -15,7 +15,7 @@ import {
 import { CAIRO } from "./stored_city";
 import {
   archive,
-  buildReleases,
+  prepareReleases,
   installTree090,
   offer,
   PROGRAM,
@@ -29,13 +29,7 @@ const STORED = { ...DEFAULT_SETTINGS, location: CAIRO };
 
 let session: Session | undefined;
 
-beforeAll(async () => {
-  const seconds = await buildReleases();
-  if (seconds > 0)
-    console.log(
-      `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
-    );
-}, 1_800_000);
+beforeAll(prepareReleases, 1_800_000);
 
 afterEach(async () => {
   await session?.end();

@@ -67,6 +67,15 @@ export async function buildReleases(): Promise<number> {
   return (Date.now() - started) / 1000;
 }
 
+/** For a test file's `beforeAll`: the releases, built or taken as built, with the time it took. */
+export async function prepareReleases(): Promise<void> {
+  const seconds = await buildReleases();
+  if (seconds > 0)
+    console.log(
+      `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
+    );
+}
+
 /**
  * A fresh per-user 0.9.0 tree, as a user unpacks the release. The folder that holds it is
  * emptied, not replaced: it may be a file system of its own.
