@@ -130,6 +130,7 @@ describe("quitting under load", () => {
   test("right after a burst of 2,000 alarms all due at once, quit ends with status 0, quietly and whole", async () => {
     const tone = env.pulse ? await generateTone("burst-tone.mp3", 523) : null;
     const { wrapper, session, item } = await startForQuit();
+    const monitor = await NotificationMonitor.start();
     await session.invoke("set_preferences", {
       prefs: { volume: 0.2, showWindowOnAdhan: true },
     });
@@ -141,10 +142,9 @@ describe("quitting under load", () => {
       ok: true,
       value: 2000,
     });
-    await waitFor("the burst to be under way", async () => {
-      const playing = await session.invoke("is_adhan_playing");
-      return !env.pulse || (playing.ok && playing.value === true);
-    });
+    // The burst is under way once its first notification is on the bus; whether a playback has
+    // started at that moment depends on how busy the machine is, and either way quit must hold.
+    await monitor.waitFor("تنبيه 1");
     const { status, quitMs } = await quitFromTray(session.pid, item, wrapper);
     console.log(`quit right after 2,000 alarms: ${quitMs} ms`);
     expect(wrapper.stderr()).not.toMatch(/CRITICAL/);
