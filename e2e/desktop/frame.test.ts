@@ -38,10 +38,13 @@ const text = (session: Session, selector: string) =>
   );
 
 async function chooseCairo(session: Session): Promise<void> {
+  // A first start on a fresh profile registers every face and builds the whole frame; on a
+  // machine busy with the cases before it that has taken longer than the usual ten seconds.
   await waitFor(
     "the first-run banner",
     async () =>
       (await text(session, ".first-run strong")) === "اختر مدينتك أولاً",
+    30_000,
   );
   expect(
     await session.execute(
