@@ -76,6 +76,33 @@ describe("loadFonts", () => {
     expect(registered.map((face) => face.source)).toEqual(['url("/b.woff2") format("woff2")']);
   });
 
+  test("a face that never arrives holds the first frame only for the bound, and swaps in when it comes", async () => {
+    vi.useFakeTimers();
+    try {
+      const registered = useFakeEngine();
+      let count: number | undefined;
+      void loadFonts(
+        [file("Kufi", "/slow.woff2", true), file("Kufi", "/ok.woff2", true)],
+        1500,
+      ).then((n) => (count = n));
+      FakeFace.made[1]!.finish(true);
+      await vi.advanceTimersByTimeAsync(1499);
+      expect(count).toBeUndefined();
+      await vi.advanceTimersByTimeAsync(1);
+      expect(count).toBe(1);
+      expect(registered.map((face) => face.source)).toEqual(['url("/ok.woff2") format("woff2")']);
+
+      FakeFace.made[0]!.finish(true);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(registered.map((face) => face.source)).toEqual([
+        'url("/ok.woff2") format("woff2")',
+        'url("/slow.woff2") format("woff2")',
+      ]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   test("without a font engine (plain node) nothing happens", async () => {
     expect(await loadFonts()).toBe(0);
   });

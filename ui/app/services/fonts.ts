@@ -100,17 +100,28 @@ export const FONT_FILES: readonly FontFile[] = [
 ];
 
 /**
+ * How long the first frame waits for its faces. A face that takes longer is still registered when
+ * it arrives and swaps in then; until then the text falls back to the next family, so a font
+ * request that never completes cannot keep the window empty.
+ */
+export const FIRST_FRAME_FONT_WAIT_MS = 1500;
+
+/**
  * Registers every face: the first-frame ones once loaded (a face that fails is left out, and the
  * text falls back to the next family), the others at once, to be fetched on first use. Resolves
- * with the number of first-frame faces that loaded. Never rejects.
+ * with the number of first-frame faces that loaded within `waitMs`. Never rejects.
  */
-export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promise<number> {
+export async function loadFonts(
+  files: readonly FontFile[] = FONT_FILES,
+  waitMs = FIRST_FRAME_FONT_WAIT_MS,
+): Promise<number> {
   if (typeof FontFace === "undefined" || typeof document === "undefined" || !document.fonts)
     return 0;
   const loaded = await Promise.all(
     files.map(async (file) => {
+      let face: FontFace;
       try {
-        const face = new FontFace(
+        face = new FontFace(
           file.family,
           `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`,
           {
@@ -120,15 +131,27 @@ export async function loadFonts(files: readonly FontFile[] = FONT_FILES): Promis
             unicodeRange: file.unicodeRange,
           },
         );
-        if (!file.beforeFirstFrame) {
-          document.fonts.add(face);
-          return false;
-        }
-        document.fonts.add(await face.load());
-        return true;
       } catch {
         return false;
       }
+      if (!file.beforeFirstFrame) {
+        document.fonts.add(face);
+        return false;
+      }
+      const arrived = face.load().then(
+        (ready) => {
+          document.fonts.add(ready);
+          return true;
+        },
+        () => false,
+      );
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const gaveUp = new Promise<false>((resolve) => {
+        timer = setTimeout(() => resolve(false), waitMs);
+      });
+      const inTime = await Promise.race([arrived, gaveUp]);
+      clearTimeout(timer);
+      return inTime;
     }),
   );
   return loaded.filter(Boolean).length;
