@@ -104,6 +104,8 @@ describe("calendar", () => {
   });
 
   it("agrees with the platform calendar on every day and weekday from 1899 to 2101", () => {
+    // mismatches are gathered and checked once: 74,000 days of expect() calls are slow on a busy machine
+    const mismatches: string[] = [];
     let date = { year: 1899, month: 1, day: 1 };
     for (let t = Date.UTC(1899, 0, 1); t <= Date.UTC(2101, 0, 1); t += 86_400_000) {
       const d = new Date(t);
@@ -112,10 +114,13 @@ describe("calendar", () => {
         month: d.getUTCMonth() + 1,
         day: d.getUTCDate(),
       };
-      expect(sameCivilDate(date, expected)).toBe(true);
-      expect(civilWeekday(date)).toBe(d.getUTCDay());
+      if (!sameCivilDate(date, expected) || civilWeekday(date) !== d.getUTCDay())
+        mismatches.push(
+          `${d.toISOString().slice(0, 10)}: ${JSON.stringify(date)} weekday ${civilWeekday(date)}`,
+        );
       date = addCivilDays(date, 1);
     }
+    expect(mismatches).toEqual([]);
   });
 
   it("sameCivilDate compares every field", () => {
