@@ -1,9 +1,14 @@
 #!/usr/bin/env node
 // The Quran tab in an ordinary browser: "٢:٢٥٥" in the search opens the reader at the Throne
-// Verse; a bookmark and the last verse read survive a reload.
+// Verse; a bookmark and the last verse read survive a reload; a recitation started from a verse
+// is lit, counted and followed to the middle of the reading area, verse after verse.
 // Usage, from the repository root: node e2e/browser/quran.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
-import { openBuiltUi } from "../screenshots/built_ui.mjs";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { openBuiltUi, root } from "../screenshots/built_ui.mjs";
 
 const { base, browser, close } = await openBuiltUi();
 const errors = [];
@@ -76,8 +81,66 @@ try {
     await page.locator(".verse.highlighted").getAttribute("data-ayah"),
     "255",
   );
+
+  // The verse recordings come from the test: a short tone for every verse.
+  const scratch = mkdtempSync(join(tmpdir(), "noorvia-quran-e2e-"));
+  execFileSync(join(root, "tools/test-audio"), [
+    "tone",
+    join(scratch, "verse.mp3"),
+    "0.8",
+  ]);
+  const recording = readFileSync(join(scratch, "verse.mp3"));
+  rmSync(scratch, { recursive: true });
+  const asked = [];
+  await page.route(/\/data\/[^/]+\/\d{6}\.mp3$/, (route) => {
+    asked.push(new URL(route.request().url()).pathname);
+    return route.fulfill({ contentType: "audio/mpeg", body: recording });
+  });
+  await page
+    .locator(".verse.highlighted")
+    .waitFor({ state: "detached", timeout: 4000 });
+  await throne.click();
+  await page
+    .getByRole("button", { name: "تشغيل التلاوة من هذه الآية" })
+    .click();
+  // lit, counted and in the middle of the body, once the smooth scroll has come to rest
+  const followed = (ayah, counter) =>
+    page.waitForFunction(
+      ([ayah, counter]) => {
+        const lit = [...document.querySelectorAll(".verse.highlighted")];
+        const body = document
+          .querySelector(".reader-body")
+          .getBoundingClientRect();
+        const block = document
+          .querySelector(`[data-ayah="${ayah}"]`)
+          .getBoundingClientRect();
+        return (
+          lit.length === 1 &&
+          lit[0].dataset.ayah === String(ayah) &&
+          document.querySelector(".reader-foot").textContent === counter &&
+          Math.abs(
+            (block.top + block.bottom) / 2 - (body.top + body.bottom) / 2,
+          ) <= 2
+        );
+      },
+      [ayah, counter],
+      { timeout: 10_000 },
+    );
+  await followed(255, "الآية ٢٥٥ من ٢٨٦");
+  await followed(256, "الآية ٢٥٦ من ٢٨٦");
+  await page.getByRole("button", { name: "إيقاف" }).click();
+  await page
+    .locator(".verse.highlighted")
+    .waitFor({ state: "detached", timeout: 4000 });
+  assert.deepEqual(asked.slice(0, 2), [
+    "/data/Alafasy_128kbps/002255.mp3",
+    "/data/Alafasy_128kbps/002256.mp3",
+  ]);
+
   assert.deepEqual(errors, [], "no page errors");
-  console.log("Quran search, reader and bookmarks in the browser: ok");
+  console.log(
+    "Quran search, reader, bookmarks and followed recitation in the browser: ok",
+  );
 } finally {
   await close();
 }

@@ -174,6 +174,37 @@ describe("QuranReader", () => {
     ).toMatch(/^\uFD3F[^٠-٩]+\uFD3E\n\[البقرة: ٢٥٥\]$/);
   });
 
+  it("marks, counts and centres the verse recited in this surah, and only in this surah", () => {
+    reader({ surah: 2, ayah: 1 });
+    const body = document.querySelector(".reader-body") as HTMLElement;
+    const scrollTo = vi.fn();
+    body.scrollTo = scrollTo as typeof body.scrollTo;
+    Object.defineProperty(body, "clientHeight", { value: 600 });
+    for (const ayah of [5, 6]) {
+      Object.defineProperty(verse(ayah), "offsetTop", { value: ayah * 100 });
+      Object.defineProperty(verse(ayah), "offsetHeight", { value: 100 });
+    }
+    const counter = () => document.querySelector(".reader-foot")?.textContent;
+    const recite = (surah: number, ayah: number) =>
+      act(() =>
+        quran.player.state.set({ status: "playing", surah, ayah, reciterId: "", error: null }),
+      );
+
+    recite(2, 0); // the basmala: no block to mark or move to, counted as verse 1
+    expect([highlighted(), counter(), scrollTo.mock.calls]).toEqual([[], "الآية ١ من ٢٨٦", []]);
+    recite(2, 5);
+    expect([highlighted(), counter()]).toEqual([[5], "الآية ٥ من ٢٨٦"]);
+    expect(scrollTo).toHaveBeenLastCalledWith({ top: 500 - (600 - 100) / 2, behavior: "smooth" });
+
+    act(() => quran.reading.set({ followPlayback: false }));
+    scrollTo.mockClear();
+    recite(2, 6);
+    expect([highlighted(), counter(), scrollTo.mock.calls]).toEqual([[6], "الآية ٦ من ٢٨٦", []]);
+    // recitation elsewhere leaves the reader on its own current verse
+    recite(3, 2);
+    expect([highlighted(), counter()]).toEqual([[], "الآية ١ من ٢٨٦"]);
+  });
+
   it.each([
     [1, false, null, "السورة التالية: البقرة"],
     [9, false, "السورة السابقة: الأنفال", "السورة التالية: يونس"],

@@ -7,6 +7,7 @@ import { formatDigits } from "../prayer/format";
 import { copyVerse } from "./copy";
 import { juzOf } from "./positions";
 import { PlayerBar } from "./PlayerBar";
+import { playbackScope } from "./player_status";
 import { LOADING_TEXT } from "./QuranLibrary";
 import { useQuranServices } from "./quran_services";
 import {
@@ -113,11 +114,18 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     return () => clearTimeout(timer);
   }, [surah.number, current]);
 
-  // The verse being recited stays in sight while the reader follows playback.
-  const recitedAyah = recited.surah === surah.number ? recited.ayah : null;
+  // The verse being recited in this surah: 0 while the basmala plays, null when recitation is
+  // elsewhere or stopped.
+  const recitedAyah = playbackScope(recited, surah.number) === "this" ? recited.ayah : null;
+
+  // While the reader follows playback, each new verse glides to the middle of the body, so the
+  // lines before and after it stay in sight. The basmala has no block and moves nothing.
   useEffect(() => {
+    const scroller = body.current;
     const block = recitedAyah ? blocks.current[recitedAyah - 1] : null;
-    if (followPlayback && block && body.current) body.current.scrollTop = block.offsetTop;
+    if (!followPlayback || !scroller || !block) return;
+    const top = block.offsetTop - (scroller.clientHeight - block.offsetHeight) / 2;
+    scroller.scrollTo({ top: Math.max(0, top), behavior: "smooth" });
   }, [recitedAyah, followPlayback]);
 
   const toggleMenu = (ayah: number) => {
@@ -126,6 +134,8 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     setMenu((open) => (open === ayah ? null : ayah));
   };
 
+  // the counter follows the recitation while it is on this surah, the basmala counting as verse 1
+  const counted = recitedAyah !== null ? Math.max(1, recitedAyah) : current;
   const next = SURAHS[surah.number];
   const previous = SURAHS[surah.number - 2];
 
@@ -174,6 +184,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
               const ref = { surah: surah.number, ayah: i + 1 };
               const marked = isBookmarked({ bookmarks }, ref);
               const menuOpen = menu === ref.ayah;
+              const lit = highlight === ref.ayah || menuOpen || recitedAyah === ref.ayah;
               return (
                 <article
                   key={ref.ayah}
@@ -181,7 +192,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                     blocks.current[i] = element;
                   }}
                   data-ayah={ref.ayah}
-                  class={`verse${highlight === ref.ayah || menuOpen ? " highlighted" : ""}`}
+                  class={`verse${lit ? " highlighted" : ""}`}
                   onClick={() => toggleMenu(ref.ayah)}
                 >
                   {marked && (
@@ -240,7 +251,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
         )}
       </div>
       <footer class="reader-foot">
-        الآية {formatDigits(current, numerals)} من {formatDigits(surah.ayahs, numerals)}
+        الآية {formatDigits(counted, numerals)} من {formatDigits(surah.ayahs, numerals)}
       </footer>
       <PlayerBar surah={surah.number} currentAyah={current} open={open} />
     </div>
