@@ -27,10 +27,11 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
   const surahs = useMemo(() => findSurahs(query, SURAHS).slice(0, SURAHS_SHOWN), [query]);
   const verses = useMemo(() => searchVerses(data.search, query, SEARCH_LIMIT), [query, data]);
 
+  // the hint counts what was typed, one letter outside the basic plane included, as characters
   if (!reference && surahs.length === 0 && verses.total === 0)
     return (
       <p class="quran-muted">
-        {query.length < 2
+        {[...query].length < 2
           ? "اكتب حرفين على الأقل"
           : "لا توجد نتائج. جرّب كلمة أخرى أو جزءاً من الآية."}
       </p>
