@@ -173,7 +173,7 @@ TEST_F(Updater, CheckReadsTheSinglePlatformFormWithoutOptionalKeys) {
   EXPECT_TRUE((*found)["body"].is_null());
 }
 
-TEST_F(Updater, CheckFailsOnABadDateOrNoManifest) {
+TEST_F(Updater, CheckFailsOnABadDateAnOversizedManifestOrNone) {
   manifest(Json{{"version", "0.9.1"},
                 {"pub_date", "2026-12-15 10:00"},
                 {"url", server->base() + packagePath()},
@@ -181,6 +181,15 @@ TEST_F(Updater, CheckFailsOnABadDateOrNoManifest) {
   auto found = call("plugin:updater|check");
   ASSERT_FALSE(found.has_value());
   EXPECT_NE(found.error().find("pub_date"), std::string::npos) << found.error();
+
+  // A manifest padded past any real one is refused rather than read into memory whole.
+  manifest(Json{{"version", "0.9.1"},
+                {"notes", std::string(updater::MAX_TEXT_BYTES, 'x')},
+                {"url", server->base() + packagePath()},
+                {"signature", key->sign(package())}});
+  found = call("plugin:updater|check");
+  ASSERT_FALSE(found.has_value());
+  EXPECT_NE(found.error().find("larger than"), std::string::npos) << found.error();
 
   fs::remove(server->root() / "data" / UPDATES / "latest.json");
   found = call("plugin:updater|check");

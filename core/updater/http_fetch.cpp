@@ -23,7 +23,8 @@ struct Sink {
   std::FILE* file = nullptr;
   const DownloadProgress* progress = nullptr;
   bool started = false;
-  int writeError = 0; // errno of a failed write; curl's own calls may change errno after it
+  bool tooLong = false; // the text went past MAX_TEXT_BYTES
+  int writeError = 0;   // errno of a failed write; curl's own calls may change errno after it
 
   void start() {
     if (started)
@@ -41,6 +42,10 @@ size_t receive(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   sink->start();
   if (sink->text) {
+    if (length > MAX_TEXT_BYTES - sink->text->size()) {
+      sink->tooLong = true;
+      return 0; // ends the transfer
+    }
     sink->text->append(data, length);
   } else if (std::fwrite(data, 1, length, sink->file) != length) {
     sink->writeError = errno != 0 ? errno : EIO;
@@ -65,6 +70,9 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receive);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   auto done = performRequest(c, url);
+  if (!done && done.error().code == CURLE_WRITE_ERROR && sink.tooLong)
+    return std::unexpected(url + ": the answer is larger than " + std::to_string(MAX_TEXT_BYTES) +
+                           " bytes");
   if (!done && done.error().code == CURLE_WRITE_ERROR && sink.writeError != 0)
     return std::unexpected("cannot write the download: " +
                            std::string(std::strerror(sink.writeError)));

@@ -3,6 +3,7 @@
 // Any thread; a call blocks until done, failed, or `quitting` is set.
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -23,7 +24,11 @@ struct DownloadProgress {
   std::function<void(std::uint64_t chunkLength)> chunk;
 };
 
-// The body of a 2xx answer; 400–599 answers, time-outs and TLS failures are errors.
+// Bound on a text answer (the manifest is a few hundred bytes): a server cannot fill memory.
+inline constexpr std::size_t MAX_TEXT_BYTES = 1 << 20;
+
+// The body of a 2xx answer; 400–599 answers, time-outs, TLS failures and a body over
+// MAX_TEXT_BYTES are errors.
 std::expected<std::string, std::string>
 fetchText(const std::string& url, const HttpSettings& settings, const std::atomic<bool>& quitting);
 
