@@ -20,7 +20,8 @@ namespace noorvia::host {
 
 inline constexpr std::string_view UPDATER_DOWNLOAD_EVENT = "updater-download";
 
-// The errors the user reads when this copy cannot replace itself.
+// The errors the user reads when this copy cannot replace itself. The page shows an answer
+// that begins with an Arabic letter as it is, so these must, and no diagnostic may.
 struct UpdaterTexts {
   std::string systemWide;     // names the package manager
   std::string notInstallTree; // e.g. a copy run from its build folder

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/update_install.h"
+#include "native_texts.h"
 #include "package_archive.h"
 #include "recording_app_handle.h"
 #include "signing_key.h"
@@ -21,6 +22,13 @@ namespace fs = std::filesystem;
 using testing::readText;
 
 const std::string UPDATES = "updates";
+
+// The page shows a reason that begins with an Arabic letter (U+0600–U+06FF) to the user as it
+// is; any other reason is a diagnostic and the user reads the page's own line.
+bool forTheUser(const std::string& reason) {
+  const auto lead = static_cast<unsigned char>(reason.empty() ? 0 : reason[0]);
+  return lead >= 0xD8 && lead <= 0xDB;
+}
 
 class Updater : public ::testing::Test {
 protected:
@@ -78,7 +86,8 @@ protected:
                                  .currentVersion = "0.9.0",
                                  .http = {.caFile = server->caFile()}},
         executable, "com.zarqelvo.noorvia.desktop",
-        UpdaterTexts{.systemWide = "system-wide", .notInstallTree = "not a tree"});
+        UpdaterTexts{.systemWide = std::string(texts::UPDATE_SYSTEM_WIDE),
+                     .notInstallTree = std::string(texts::UPDATE_NOT_INSTALLED)});
   }
 
   CommandResult call(const std::string& name, std::shared_ptr<UpdaterService> updater = nullptr) {
@@ -253,7 +262,8 @@ TEST_F(Updater, BadPackagesAreRejectedAndTheInstallIsUntouched) {
     publish(c.served, c.signature);
     server->rules(c.rules ? c.rules : Json{{"cut", {packagePath()}}}.dump());
     auto installed = install();
-    EXPECT_FALSE(installed.has_value()) << c.what;
+    ASSERT_FALSE(installed.has_value()) << c.what;
+    EXPECT_FALSE(forTheUser(installed.error())) << c.what << ": " << installed.error();
     expectOldTreeUntouched();
   }
 }
@@ -264,14 +274,17 @@ TEST_F(Updater, ACopyThatIsNotTheUsersAnswersAtOnceAndFetchesNothing) {
   ASSERT_EQ(::chown(tree().c_str(), 65534, 65534), 0);
   auto refused = install();
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error(), "system-wide");
+  EXPECT_EQ(refused.error(), texts::UPDATE_SYSTEM_WIDE);
+  EXPECT_TRUE(forTheUser(refused.error()));
+  EXPECT_NE(refused.error().find("apt"), std::string::npos);
   ASSERT_EQ(::chown(tree().c_str(), ::geteuid(), ::getegid()), 0);
 
   // A build folder: no desktop entry beside the executable.
   fs::remove(tree() / "com.zarqelvo.noorvia.desktop");
   refused = install();
   ASSERT_FALSE(refused.has_value());
-  EXPECT_EQ(refused.error(), "not a tree");
+  EXPECT_EQ(refused.error(), texts::UPDATE_NOT_INSTALLED);
+  EXPECT_TRUE(forTheUser(refused.error()));
   EXPECT_EQ(server->requests().size(), before);
   EXPECT_EQ(readText(tree() / "noorvia-desktop"), "#!/bin/sh\necho 0.9.0\n");
 }

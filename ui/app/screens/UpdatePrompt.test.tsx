@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   UPDATE_CHECK_INTERVAL,
   UPDATE_FIRST_CHECK_DELAY,
+  UPDATE_FAILED,
   UpdatePrompt,
   updateNotificationBody,
 } from "./UpdatePrompt";
@@ -216,6 +217,30 @@ describe("installing", () => {
       expect(progressLine()).toBe("جارٍ تنزيل التحديث ٠٪ …");
       expect(screen.queryByRole("alert")).toBeNull();
       expect(count(INSTALL)).toBe(2);
+    },
+  );
+
+  it.each([
+    [
+      "a copy the package manager updates",
+      "نورفيا مثبّت على مستوى النظام، فحدّثه من مدير الحزم (مثل apt).",
+      null,
+    ],
+    ["a diagnostic quoting Arabic", 'manifest: "notes" is not a string: "ملاحظات"', UPDATE_FAILED],
+    ["a reason that is not text", { code: 1 }, UPDATE_FAILED],
+  ])(
+    "after a refusal for %s tells the user the core's reason only when it is theirs",
+    async (_, reason, shown) => {
+      host.answers[CHECK] = offer("0.9.1");
+      host.answers[INSTALL] = () => Promise.reject(reason);
+      await advance(UPDATE_FIRST_CHECK_DELAY);
+      await click("تحديث الآن");
+      expect(screen.getByRole("alert").textContent).toBe(shown ?? reason);
+      expect(count(RELAUNCH)).toBe(0);
+      expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual([
+        "تحديث الآن",
+        "لاحقاً",
+      ]);
     },
   );
 

@@ -13,6 +13,17 @@ export const updateNotificationBody = (version: string) =>
 
 type Phase = "ask" | "downloading" | "error";
 
+export const UPDATE_FAILED = "تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+
+/**
+ * The core's reason for a failed install when it is meant for the user: a copy it may not
+ * replace (a system-wide install, updated by the package manager) is refused in Arabic, before
+ * anything is fetched. Every other reason is a diagnostic for the log.
+ */
+export function refusalText(reason: unknown): string | null {
+  return typeof reason === "string" && /^[\u0600-\u06FF]/.test(reason) ? reason : null;
+}
+
 /** What the prompt remembers until the program restarts. */
 interface PromptMemory {
   dismissed: Set<string>;
@@ -45,6 +56,7 @@ export function UpdatePrompt() {
   const [update, setUpdate] = useState<UpdateInfo | null>(null);
   const [phase, setPhase] = useState<Phase>("ask");
   const [progress, setProgress] = useState(0);
+  const [refusal, setRefusal] = useState<string | null>(null);
   const memory = useRef<PromptMemory>({
     dismissed: new Set(),
     notified: new Set(),
@@ -99,6 +111,7 @@ export function UpdatePrompt() {
     } catch (error) {
       console.error("update failed", error);
       memory.downloading = false;
+      setRefusal(refusalText(error));
       setPhase("error");
     } finally {
       unlisten?.();
@@ -127,7 +140,7 @@ export function UpdatePrompt() {
             <>
               {phase === "error" && (
                 <p class="update-error" role="alert">
-                  تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.
+                  {refusal ?? UPDATE_FAILED}
                 </p>
               )}
               <div class="update-actions">

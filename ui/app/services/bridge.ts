@@ -213,7 +213,11 @@ export function createBridge(host?: NativeHost) {
       return (await invoke("plugin:updater|check")) as UpdateInfo | null;
     },
 
-    /** Downloads, verifies and installs the offered version; progress arrives as "updater-download". */
+    /**
+     * Downloads, verifies and installs the offered version; progress arrives as "updater-download".
+     * Rejects with the core's reason: in Arabic when this copy is not the user's to replace (the
+     * words are for the user), otherwise a diagnostic in English.
+     */
     async downloadAndInstallUpdate(): Promise<void> {
       if (!native) return;
       await invoke("plugin:updater|download_and_install");
