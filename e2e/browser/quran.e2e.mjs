@@ -137,6 +137,41 @@ try {
     "/data/Alafasy_128kbps/002256.mp3",
   ]);
 
+  // 2:282 is too tall for 60 % of it to fit in the reading area: it becomes the current verse
+  // once it fills the area, rather than leaving the verse before it current
+  await page.getByRole("button", { name: "رجوع" }).click();
+  await page
+    .getByPlaceholder("ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥")
+    .fill("٢:٢٨١");
+  await page.locator(".search-results .continue-card").click();
+  const counter = page.locator(".reader-foot");
+  await page
+    .locator(".verse.highlighted")
+    .waitFor({ state: "detached", timeout: 4000 });
+  assert.equal(await counter.textContent(), "الآية ٢٨١ من ٢٨٦");
+  assert.ok(
+    await page.evaluate(
+      () =>
+        document.querySelector('[data-ayah="282"]').offsetHeight * 0.6 >
+        document.querySelector(".reader-body").clientHeight,
+    ),
+    "2:282 is taller than the reading area can hold 60 % of",
+  );
+  await page.evaluate(() => {
+    const body = document.querySelector(".reader-body");
+    body.scrollTop =
+      document.querySelector('[data-ayah="282"]').offsetTop + 100;
+  });
+  await page.waitForFunction(
+    () =>
+      document.querySelector(".reader-foot").textContent === "الآية ٢٨٢ من ٢٨٦",
+  );
+  await page.waitForFunction(
+    () =>
+      JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead
+        ?.ayah === 282,
+  );
+
   assert.deepEqual(errors, [], "no page errors");
   console.log(
     "Quran search, reader, bookmarks and followed recitation in the browser: ok",

@@ -76,7 +76,6 @@ describe("QuranReader", () => {
   it("records the last verse read only after it stayed current for 800 ms", () => {
     reader({ surah: 18, ayah: 1 });
     const visibility = ScriptedVisibility.latest();
-    expect(visibility.options.threshold).toBe(0.6);
     act(() =>
       visibility.show([
         [verse(1), false],
@@ -101,6 +100,25 @@ describe("QuranReader", () => {
     // nothing in view keeps the current verse
     act(() => visibility.show([[verse(40), false]]));
     expect(screen.getByText(/^الآية/).textContent).toBe("الآية ٤٠ من ١١٠");
+  });
+
+  it.each([
+    ["60 % of a verse inside the body", { ratio: 0.6, height: 120 }, 41],
+    ["a verse too tall for 60 % of it to fit, filling the body", { ratio: 0.45, height: 500 }, 41],
+    ["a verse too tall, taking up less than 60 % of the body", { ratio: 0.25, height: 280 }, 40],
+    ["less than 60 % of a short verse", { ratio: 0.55, height: 110 }, 40],
+  ])("a verse is on screen with %s", (_, seen, current) => {
+    reader({ surah: 18, ayah: 40 });
+    const visibility = ScriptedVisibility.latest();
+    act(() =>
+      visibility.show([
+        [verse(40), false],
+        [verse(41), seen],
+      ]),
+    );
+    expect(screen.getByText(/^الآية/).textContent).toBe(
+      `الآية ${current === 41 ? "٤١" : "٤٠"} من ١١٠`,
+    );
   });
 
   it("leaving the reader before 800 ms records nothing", () => {

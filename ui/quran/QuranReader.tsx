@@ -22,7 +22,22 @@ import { useQuranData } from "./use_quran_data";
 
 export const HIGHLIGHT_MS = 2500;
 export const LAST_READ_DELAY_MS = 800;
-const CURRENT_VISIBLE_RATIO = 0.6;
+const VISIBLE_SHARE = 0.6;
+// Reports at every twentieth of a verse, so a verse taller than the body is seen filling it.
+const VISIBILITY_STEPS = Array.from({ length: 21 }, (_, i) => i / 20);
+
+/**
+ * On screen: 60 % of the verse inside the body, or, for a verse too tall for that to happen,
+ * 60 % of the body taken up by it.
+ */
+function onScreen(entry: IntersectionObserverEntry): boolean {
+  if (!entry.isIntersecting) return false;
+  const body = entry.rootBounds?.height ?? 0;
+  return (
+    entry.intersectionRatio >= VISIBLE_SHARE ||
+    (body > 0 && entry.intersectionRect.height >= VISIBLE_SHARE * body)
+  );
+}
 
 interface QuranReaderProps {
   target: VerseRef;
@@ -86,7 +101,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     };
   }, [target, haveVerses]);
 
-  // The current verse is the first one at least 60 % inside the body.
+  // The current verse is the first one on screen.
   useEffect(() => {
     const scroller = body.current;
     if (!verses || !scroller || typeof IntersectionObserver === "undefined") return;
@@ -94,12 +109,12 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     const watcher = new IntersectionObserver(
       (entries) => {
         for (const entry of entries)
-          inside.set(Number((entry.target as HTMLElement).dataset.ayah), entry.isIntersecting);
+          inside.set(Number((entry.target as HTMLElement).dataset.ayah), onScreen(entry));
         let first = Infinity;
         for (const [ayah, seen] of inside) if (seen && ayah < first) first = ayah;
         if (first !== Infinity) setCurrent(first);
       },
-      { root: scroller, threshold: CURRENT_VISIBLE_RATIO },
+      { root: scroller, threshold: VISIBILITY_STEPS },
     );
     for (const block of blocks.current) if (block) watcher.observe(block);
     return () => watcher.disconnect();

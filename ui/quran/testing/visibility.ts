@@ -20,11 +20,24 @@ export class ScriptedVisibility {
   takeRecords() {
     return [];
   }
-  /** Reports the given elements as entering (true) or leaving (false) the view. */
-  show(changes: ReadonlyArray<[Element, boolean]>) {
+  /**
+   * Reports the given elements as wholly inside (true) or out of (false) a body 500 px high, or
+   * with the part of the element (ratio) and the height inside it given.
+   */
+  show(changes: ReadonlyArray<[Element, boolean | { ratio: number; height: number }]>) {
     const entries = changes
       .filter(([element]) => this.watched.has(element))
-      .map(([target, isIntersecting]) => ({ target, isIntersecting }) as IntersectionObserverEntry);
+      .map(([target, seen]) => {
+        const { ratio, height } =
+          typeof seen === "boolean" ? { ratio: seen ? 1 : 0, height: seen ? 100 : 0 } : seen;
+        return {
+          target,
+          isIntersecting: ratio > 0,
+          intersectionRatio: ratio,
+          intersectionRect: { height } as DOMRectReadOnly,
+          rootBounds: { height: 500 } as DOMRectReadOnly,
+        } as IntersectionObserverEntry;
+      });
     this.report(entries, this as unknown as IntersectionObserver);
   }
   static latest(): ScriptedVisibility {
