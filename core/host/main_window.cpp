@@ -1,6 +1,8 @@
 #include "host/main_window.h"
 
 #include "host/application.h"
+#include <functional>
+#include <string_view>
 
 namespace noorvia::host {
 namespace {
@@ -18,10 +20,30 @@ void paintBackground(GtkWidget* window, const std::string& color) {
 // How long a window that came back waits for its content to paint afresh before showing it anyway,
 // so that a page that does not answer never keeps the window empty.
 constexpr guint kFreshPaintBoundMs = 750;
-// The page answers once its fresh frame has been made; the frame reaches this process a moment
-// later and is drawn (still unseen). Without a draw within this time, the frame came before the
-// answer.
-constexpr guint kFrameArrivalMs = 100;
+// The page answers once its fresh frame has been made; the frame reaches this process later,
+// 20-60 ms on a busy machine. A content whose picture is still the one it had when it went away
+// this long after the answer is taken to have painted the same picture again (a page that did not
+// change while hidden), and is shown.
+constexpr guint kFrameArrivalMs = 250;
+
+// What the content would put on screen now, drawn off screen at the given size and reduced to a
+// fingerprint. The widget's own drawing is called, so that the opacity veiling it plays no part.
+std::size_t pictureOf(GtkWidget* content, int width, int height) {
+  if (width <= 0 || height <= 0)
+    return 0;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  GTK_WIDGET_GET_CLASS(content)->draw(content, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const std::string_view pixels(
+      reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)),
+      static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+          static_cast<std::size_t>(height));
+  const std::size_t fingerprint = std::hash<std::string_view>{}(pixels);
+  cairo_surface_destroy(surface);
+  return fingerprint;
+}
 
 } // namespace
 
@@ -29,28 +51,36 @@ constexpr guint kFrameArrivalMs = 100;
 // nothing while hidden), and it would draw that picture again the moment the window comes back,
 // before the page has redrawn: a countdown a few seconds old. The content is therefore made
 // transparent, showing the window's own background, from the moment it goes out of sight until
-// it has drawn its fresh frame.
+// it holds a picture other than the one it went away with. A draw of the window alone proves
+// nothing: the window manager's and focus changes' redraws come before the page's new frame as
+// often as after it.
 struct MainWindow::Veil {
   GtkWidget* content = nullptr;
   FreshPaint freshPaint;
   bool veiled = false;
-  bool answered = false;   // the page has made its fresh frame
+  bool back = false;       // in sight again since it was covered
   unsigned generation = 0; // which coming back a pending answer belongs to
   guint timer = 0;
+  // the picture the content held as it went out of sight, and the size it was taken at
+  std::size_t stalePicture = 0;
+  int staleWidth = 0;
+  int staleHeight = 0;
   std::weak_ptr<Veil> weakSelf;
 
   void cover() {
     ++generation;
     clearTimer();
+    staleWidth = gtk_widget_get_allocated_width(content);
+    staleHeight = gtk_widget_get_allocated_height(content);
+    stalePicture = pictureOf(content, staleWidth, staleHeight);
     veiled = true;
-    answered = false;
+    back = false;
     gtk_widget_set_opacity(content, 0.0);
   }
 
   void uncover() {
     clearTimer();
     veiled = false;
-    answered = false;
     gtk_widget_set_opacity(content, 1.0);
   }
 
@@ -75,23 +105,27 @@ struct MainWindow::Veil {
         [](gpointer data) { delete static_cast<std::weak_ptr<Veil>*>(data); });
   }
 
-  // Back in sight: uncovered once the content has drawn its fresh frame, or by the bound.
+  // Back in sight: uncovered once the content holds a new picture; a page that has answered
+  // that it painted and still shows the same picture painted the same again. The bound covers
+  // a page that does not answer.
   void cameBack() {
     if (!veiled || timer)
       return;
+    back = true;
     uncoverIn(kFreshPaintBoundMs);
     freshPaint([weak = weakSelf, generation = generation] {
       auto veil = weak.lock();
       if (!veil || !veil->veiled || veil->generation != generation)
         return;
-      veil->answered = true;
       veil->uncoverIn(kFrameArrivalMs);
     });
   }
 
-  // Each frame from the page is drawn as it arrives; the first after the answer is the fresh one.
+  // Every frame from the page is drawn (unseen) as it arrives.
   void drawn() {
-    if (veiled && answered)
+    if (!veiled || !back)
+      return;
+    if (pictureOf(content, staleWidth, staleHeight) != stalePicture)
       uncoverIn(0);
   }
 };

@@ -18,7 +18,9 @@ class MainWindow {
 public:
   // `onCloseRequested` answers whether the close is refused. The window starts hidden.
   // Content that was hidden or minimised is kept out of sight when the window comes back until
-  // `freshPaint` answers, so what it drew before going away never shows again.
+  // it holds a picture other than the one it went away with (or, when `freshPaint` has answered,
+  // until it has had time to receive its new picture), so what it drew before going away never
+  // shows again.
   MainWindow(GtkApplication* app, const WindowDefinition& definition, GtkWidget* content,
              std::function<bool()> onCloseRequested, FreshPaint freshPaint);
   MainWindow(const MainWindow&) = delete;
