@@ -10,6 +10,9 @@ std::string_view recitationServerBase() {
 std::string_view recitationServerCa() {
   return NOORVIA_RECITATION_CA;
 }
+std::string_view recitationWebCertificate() {
+  return NOORVIA_RECITATION_WEB_CERT;
+}
 std::string_view updateEndpoint() {
   return NOORVIA_UPDATE_ENDPOINT;
 }
@@ -35,6 +38,18 @@ std::string contentSecurityPolicy(std::string_view recitationServer) {
   return "default-src 'self'; img-src 'self' data: " + localFiles + "; media-src 'self' " +
          localFiles + " blob: " + std::string(recitationServer) + "; connect-src 'self' " +
          localFiles + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
+}
+
+std::vector<host::AllowedCertificate> allowedCertificates(std::string_view server,
+                                                          std::string_view certificateFile) {
+  constexpr std::string_view scheme = "https://";
+  if (certificateFile.empty() || !server.starts_with(scheme))
+    return {};
+  std::string_view host = server.substr(scheme.size());
+  host = host.substr(0, host.find_first_of(":/"));
+  if (host.empty())
+    return {};
+  return {{.host = std::string(host), .certificateFile = std::string(certificateFile)}};
 }
 
 host::WindowDefinition mainWindow() {
@@ -65,6 +80,8 @@ host::AppConfig appConfig(const std::filesystem::path& appDataDir,
       .localFileRoot = appDataDir / "recitations",
       .webDataDir = appDataDir / "webview",
       .webCacheDir = cacheDir / "webview",
+      .allowedCertificates =
+          allowedCertificates(recitationServerBase(), recitationWebCertificate()),
   };
 }
 

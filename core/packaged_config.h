@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/application.h"
 #include "updater/updater.h"
@@ -22,6 +23,9 @@ inline constexpr std::string_view MAIN_WINDOW = "main";
 std::string_view recitationServerBase();
 // The only CA the downloader trusts, for builds pointed at a test server; empty: the system's.
 std::string_view recitationServerCa();
+// The recitation server's own certificate, which the web view accepts for that server's host;
+// set only in builds with a test CA, empty otherwise.
+std::string_view recitationWebCertificate();
 std::string_view updateEndpoint();
 std::string_view updatePublicKey(); // Base64 of the two-line minisign public-key file
 // The only CA the updater trusts, for builds pointed at a test server; empty: the system's.
@@ -34,6 +38,11 @@ updater::UpdaterSettings updaterSettings();
 
 // The policy of the interface page; media may also come from `recitationServer`.
 std::string contentSecurityPolicy(std::string_view recitationServer);
+
+// What the web view accepts beyond the system's trust: `certificateFile` for the host of
+// `server` ("https://host:port"), or nothing when there is no such file.
+std::vector<host::AllowedCertificate> allowedCertificates(std::string_view server,
+                                                          std::string_view certificateFile);
 
 host::WindowDefinition mainWindow();
 

@@ -141,6 +141,7 @@ void Application::Impl::createMainWindow() {
   WebKitWebContext* context = createWebContext(config.webDataDir, config.webCacheDir);
   registerAssetScheme(context, assetSource);
   registerLocalFileScheme(context, config.localFileRoot);
+  allowCertificates(context, config.allowedCertificates);
   const bool automation = launchedByWebDriver();
   if (automation)
     allowAutomation(context, config.identity, [this] { return view; });

@@ -34,6 +34,11 @@ struct WindowDefinition {
   std::string url;             // the page, e.g. "app://main/index.html"
 };
 
+struct AllowedCertificate {
+  std::string host;                      // as in the address: "127.0.0.1", no port
+  std::filesystem::path certificateFile; // PEM; read when the window is made
+};
+
 struct AppConfig {
   AppIdentity identity;
   WindowDefinition window;
@@ -42,6 +47,9 @@ struct AppConfig {
   std::filesystem::path localFileRoot; // the only folder the local-file protocol serves
   std::filesystem::path webDataDir;    // the web view's storage (local storage)
   std::filesystem::path webCacheDir;   // the web view's caches
+  // Server certificates the web view accepts for one host each although no CA it trusts signed
+  // them; every other host keeps the system's trust.
+  std::vector<AllowedCertificate> allowedCertificates;
 };
 
 struct WindowEvent {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "host/application.h"
 #include "host/bridge_script.h"
 #include "host/ui_process_gl.h"
 
@@ -117,6 +118,22 @@ WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   releaseEglSetting(); // the web process, started by the first load, needs EGL
   return context;
+}
+
+void allowCertificates(WebKitWebContext* context, const std::vector<AllowedCertificate>& allowed) {
+  for (const AllowedCertificate& entry : allowed) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate =
+        g_tls_certificate_new_from_file(entry.certificateFile.c_str(), &error);
+    if (!certificate) {
+      std::fprintf(stderr, "certificate for %s not accepted: %s\n", entry.host.c_str(),
+                   error->message);
+      g_error_free(error);
+      continue;
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, entry.host.c_str());
+    g_object_unref(certificate);
+  }
 }
 
 WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace noorvia::host {
+
+struct AllowedCertificate; // host/application.h
 
 // A context whose local storage and caches live in the program's own folders.
 WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
@@ -21,6 +24,10 @@ struct BridgeEndpoint {
 // The view with the bridge script injected into its main frame. It only shows pages under
 // `bridge.pagePrefix`; web links open in the user's browser; a crashed page is reloaded.
 // Messages from any other page are dropped. `bridge` must outlive the view.
+// Makes the context accept each certificate for its host alone. A file that cannot be read is
+// reported on stderr and skipped: loads from that host then fail as for any untrusted server.
+void allowCertificates(WebKitWebContext* context, const std::vector<AllowedCertificate>& allowed);
+
 WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,
                              const GdkRGBA& background, bool controlledByAutomation);
 

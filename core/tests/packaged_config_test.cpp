@@ -59,6 +59,37 @@ TEST(PackagedConfig, UpdateEndpointIsHttpsLatestJson) {
   EXPECT_EQ(endpoint.find('{'), std::string_view::npos);
 }
 
+TEST(PackagedConfig, TheWebViewAcceptsAnExtraCertificateOnlyForTheRecitationServersHost) {
+  struct Case {
+    std::string_view server, file, host;
+  };
+  for (const Case& c : {
+           Case{"https://127.0.0.1:47614", "/t/server.crt", "127.0.0.1"},
+           Case{"https://localhost/", "/t/server.crt", "localhost"},
+           Case{"https://everyayah.com", "", ""}, // a build without a test CA
+           Case{"http://127.0.0.1:8080", "/t/server.crt", ""},
+           Case{"https://:443", "/t/server.crt", ""},
+       }) {
+    const auto allowed = config::allowedCertificates(c.server, c.file);
+    if (c.host.empty()) {
+      EXPECT_TRUE(allowed.empty()) << c.server;
+      continue;
+    }
+    ASSERT_EQ(allowed.size(), 1u) << c.server;
+    EXPECT_EQ(allowed[0].host, c.host);
+    EXPECT_EQ(allowed[0].certificateFile, c.file);
+  }
+  // this build: a test CA goes with the server certificate beside it, no CA with nothing
+  const auto built = config::appConfig("/d", "/c").allowedCertificates;
+  if (config::recitationServerCa().empty())
+    EXPECT_TRUE(built.empty());
+  else {
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].certificateFile,
+              std::filesystem::path(config::recitationServerCa()).parent_path() / "server.crt");
+  }
+}
+
 TEST(PackagedConfig, UserFoldersFollowXdgVariablesOrHome) {
   const char* savedData = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");

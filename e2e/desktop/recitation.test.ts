@@ -1,7 +1,14 @@
 // Recitation in the real program, against a loopback verse server: a surah downloaded through
-// the player bar with its progress, played from disk with the server gone, then deleted.
+// the player bar with its progress, played from disk with the server gone, then deleted; and a
+// verse streamed from the server, whose certificate only a test build's web view accepts.
 // Needs a test build whose recitation server is a loopback origin (see scripts/test).
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
 import {
   dialogWindow,
@@ -148,5 +155,50 @@ describe.skipIf(!server)("recitation", () => {
       "the bar back online",
       async () => (await statusText(s)) === "عبر الإنترنت",
     );
+  });
+
+  test("streams a verse that is not stored from the recitation server", async () => {
+    // nothing stored, also not the basmala a deleted download leaves behind
+    rmSync(STORE, { recursive: true, force: true });
+    const root = `${env.work}/verse-root-streamed`;
+    mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+    for (const [i, file] of FILES.entries())
+      await generateTone(
+        `verse-root-streamed/data/${FOLDER}/${file}`,
+        300 + 60 * i,
+        [],
+        1.2,
+      );
+    const verses = await startVerseServer(root, server!.port, server!.caFile);
+    const s = await Session.start([]);
+    await openSurah114(s);
+    expect(await statusText(s)).toBe("عبر الإنترنت");
+    await s.execute(`
+      window.__played = [];
+      const play = HTMLMediaElement.prototype.play;
+      HTMLMediaElement.prototype.play = function () {
+        if (!this.__noted) {
+          this.__noted = true;
+          this.addEventListener('playing', () => window.__played.push(this.currentSrc));
+        }
+        return play.call(this);
+      };`);
+    await s.click(".play-button");
+    await waitFor(
+      "verse 1 playing from the server",
+      async () => (await statusText(s)) === "الآية ١",
+      15_000,
+    ).catch(async (error: Error) => {
+      throw new Error(
+        `${error.message}; the bar says ${await statusText(s)}; the server got: ${verses.output()}`,
+      );
+    });
+    const origin = `https://127.0.0.1:${server!.port}`;
+    const played = await s.execute<string[]>("return window.__played");
+    expect(played.slice(0, 2)).toEqual([
+      `${origin}/data/${FOLDER}/001001.mp3`,
+      `${origin}/data/${FOLDER}/114001.mp3`,
+    ]);
+    expect(verses.requests()).toContain(`/data/${FOLDER}/114001.mp3`);
   });
 });
