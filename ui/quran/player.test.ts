@@ -41,6 +41,8 @@ interface Rig {
   storeIds: string[];
   answer: (paths: (string | null)[]) => void;
   reciter: { id: string };
+  /** Every blob handed out, in order. */
+  openedBlobs: string[];
   released: string[];
 }
 
@@ -50,6 +52,7 @@ function rig(autoAnswer = true): Rig {
   const storeIds: string[] = [];
   const pending: ((paths: (string | null)[]) => void)[] = [];
   const reciter = { id: "alafasy" };
+  const openedBlobs: string[] = [];
   const released: string[] = [];
   const host: PlayerHost = {
     createAudio: () => {
@@ -65,7 +68,10 @@ function rig(autoAnswer = true): Rig {
     },
     reciterId: () => reciter.id,
     isLocal: (url) => url.startsWith("appfile:"),
-    openLocal: (url) => Promise.resolve(`blob:${url}`),
+    openLocal: (url) => {
+      openedBlobs.push(`blob:${url}`);
+      return Promise.resolve(`blob:${url}`);
+    },
     release: (playable) => void released.push(playable),
   };
   return {
@@ -75,6 +81,7 @@ function rig(autoAnswer = true): Rig {
     storeIds,
     answer: (paths) => pending.shift()!(paths),
     reciter,
+    openedBlobs,
     released,
   };
 }
@@ -235,5 +242,25 @@ describe("recitation queue", () => {
     audios[0].ended = true;
     audios[0].fire("pause");
     expect(player.state.get().status).toBe("playing");
+  });
+
+  it("a stored surah played through holds at most two verses in memory and gives every one back", async () => {
+    const { host, audios, openedBlobs, released } = rig();
+    host.resolveLocalFiles = (_id, names) =>
+      Promise.resolve(names.map((name) => `appfile://localhost/r/${name}`));
+    const player = createRecitationPlayer(host);
+    await player.start(2, 1); // 287 items
+    await settle();
+    const [audio] = audios;
+    for (let i = 0; i < 287; i++) {
+      expect(audio.played.at(-1)).toBe(openedBlobs[i]);
+      expect(openedBlobs.length - released.length).toBeLessThanOrEqual(2);
+      audio.fire("ended");
+      await settle();
+    }
+    expect(player.state.get().status).toBe("idle");
+    expect(openedBlobs).toHaveLength(287);
+    expect(new Set(released)).toEqual(new Set(openedBlobs));
+    expect(released).toHaveLength(287);
   });
 });

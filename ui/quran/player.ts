@@ -1,7 +1,9 @@
 // Verse-by-verse recitation: a queue of recordings for one surah, played in order by one audio
-// element while a second one fetches the next recording ahead, so the pause between verses is
-// the reciter's. A generation counter lets a newer start or a stop win over a start still
-// waiting for the core's answer about local files.
+// element while the next recording is fetched ahead (a stored one read into memory, a streamed
+// one through a second element), so the pause between verses is the reciter's. The second
+// element is never swapped in to play: in the web view's media player a prepared element
+// starts sounding late by as long as it waited prepared. A generation counter lets a newer
+// start or a stop win over a start still waiting for the core's answer about local files.
 import { createStore, type Store } from "../app/models/store";
 import { formatDigits } from "../prayer/format";
 import { reciterById } from "./reciters";
