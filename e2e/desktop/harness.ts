@@ -198,6 +198,29 @@ function track(child: ChildProcess, name: string): Started {
   return started;
 }
 
+/**
+ * Records what reaches the default output (the null sink's monitor) into `path` as raw 8 kHz
+ * mono 16-bit samples, until stopped. Needs the run's audio server (`env.pulse`).
+ */
+export function recordOutput(path: string): Started {
+  return track(
+    spawn(
+      "parec",
+      [
+        "-d",
+        `${env.pulseSink}.monitor`,
+        "--format=s16le",
+        "--rate=8000",
+        "--channels=1",
+        "--latency-msec=10",
+        path,
+      ],
+      { stdio: ["ignore", "pipe", "pipe"] },
+    ),
+    "the output recorder",
+  );
+}
+
 /** Starts the program directly (not through the driver), with these arguments. */
 export function startApp(args: string[] = []): Started {
   return track(
@@ -789,7 +812,12 @@ export const SURAH_114_RECORDINGS = [
 
 /** Opens surah 114 in the page's Quran reader and waits for its six verses. */
 export async function openSurah114(session: Session): Promise<void> {
-  await session.execute("document.getElementById('tab-quran').click()");
+  // the bridge is in the page before the frame has drawn its tabs
+  await waitFor("the Quran tab", () =>
+    session.execute<boolean>(
+      "const tab = document.getElementById('tab-quran'); tab?.click(); return !!tab",
+    ),
+  );
   await waitFor("the surah list", () =>
     session.execute<boolean>(
       "return document.querySelectorAll('.quran-row').length === 114",
