@@ -185,6 +185,10 @@ MainWindow::MainWindow(GtkApplication* app, const WindowDefinition& definition, 
       veil_.get());
   gtk_container_add(GTK_CONTAINER(window_), content);
   gtk_widget_show(content); // the window itself stays hidden until shown
+  // Made ready for the screen now rather than on its first show, which it would otherwise hold up
+  // by about 15 ms when the program starts hidden and is brought back from the tray. An unmapped
+  // window is not seen, nor listed by the desktop.
+  gtk_widget_realize(window_);
 }
 
 void MainWindow::show() {
