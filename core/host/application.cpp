@@ -162,10 +162,12 @@ void Application::Impl::createMainWindow() {
   window = std::make_unique<MainWindow>(
       instance->app(), config.window, GTK_WIDGET(view), [this] { return closeRequested(); },
       [this](std::function<void()> painted) { afterNextPaint(view, std::move(painted)); });
+  markStartup("page-requested");
   webkit_web_view_load_uri(view, config.window.url.c_str());
 }
 
 void Application::Impl::startPrimary() {
+  markStartup("instance-registered");
   for (Plugin& plugin : plugins) {
     if (plugin.init)
       if (auto ready = plugin.init(*commandContext); !ready)
@@ -182,6 +184,7 @@ void Application::Impl::runSetupHook() {
   if (setupHook)
     if (auto ready = setupHook(*owner); !ready)
       fatal(fatalPrefix() + ": " + ready.error());
+  markStartup("setup-done");
 }
 
 Application::Application(AppConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {
@@ -230,6 +233,7 @@ bool Application::trayShown() const {
 }
 
 int Application::run(int argc, char** argv) {
+  markStartup("main");
   impl_->args.assign(argv, argv + argc);
   // Without a display GTK would abort; say what is missing instead. GTK options are left
   // in place: the program's arguments are its own.
@@ -237,6 +241,7 @@ int Application::run(int argc, char** argv) {
   withholdGlFromUiProcess();
   const bool displayOpened = gtk_init_check(nullptr, nullptr);
   releaseGtkGlSetting();
+  markStartup("display-opened");
   if (!displayOpened) {
     std::fprintf(stderr,
                  "%s: cannot open a display. Start it inside a desktop session, or set DISPLAY "

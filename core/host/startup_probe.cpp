@@ -11,6 +11,8 @@ void reportStartupMark(const char* mark) {
 }
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_COMMITTED)
+    reportStartupMark("load-committed");
   if (event != WEBKIT_LOAD_FINISHED)
     return;
   reportStartupMark("load-finished");
@@ -30,6 +32,12 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 }
 
 } // namespace
+
+void markStartup(const char* mark) {
+  static const bool enabled = g_getenv("NOORVIA_STARTUP_TIMING") != nullptr;
+  if (enabled)
+    reportStartupMark(mark);
+}
 
 void probeStartup(WebKitWebView* view) {
   if (g_getenv("NOORVIA_STARTUP_TIMING"))
