@@ -150,6 +150,27 @@ const mediaEvents = async (s: Session) => {
   };
 };
 
+/** Presses play and waits for the surah's seven recordings to end; adds its figures to the lists. */
+async function playThrough(
+  s: Session,
+  toPlaying: number[],
+  gaps: number[],
+): Promise<void> {
+  const pressed = await pressPlay(s);
+  await waitFor(
+    "the last verse to end",
+    () =>
+      s.execute<boolean>(
+        "return window.__media.filter(([t]) => t === 'ended').length === 7",
+      ),
+    40_000,
+  );
+  const { playing, ended } = await mediaEvents(s);
+  toPlaying.push(playing[0] - pressed);
+  for (let i = 0; i + 1 < playing.length; i++)
+    gaps.push(playing[i + 1] - ended[i]);
+}
+
 test("stored verses: play to playing, silence between verses", async () => {
   // stored as a download leaves them, for the default reciter
   mkdirSync(STORE, { recursive: true });
@@ -171,19 +192,7 @@ test("stored verses: play to playing, silence between verses", async () => {
   for (let run = 0; run < RUNS; run++) {
     const recording = `${env.work}/output-${run}.raw`;
     const recorder = env.pulse ? recordOutput(recording) : undefined;
-    const pressed = await pressPlay(s);
-    await waitFor(
-      "the last verse to end",
-      () =>
-        s.execute<boolean>(
-          "return window.__media.filter(([t]) => t === 'ended').length === 7",
-        ),
-      40_000,
-    );
-    const { playing, ended } = await mediaEvents(s);
-    toPlaying.push(playing[0] - pressed);
-    for (let i = 0; i + 1 < playing.length; i++)
-      gaps.push(playing[i + 1] - ended[i]);
+    await playThrough(s, toPlaying, gaps);
     await idle(s);
     if (!recorder) continue;
     await recorder.stop();
@@ -233,19 +242,7 @@ test.skipIf(!server)(
     let fetched = 0;
     for (let run = 0; run < RUNS; run++) {
       const before = verses.requests().length;
-      const pressed = await pressPlay(s);
-      await waitFor(
-        "the last verse to end",
-        () =>
-          s.execute<boolean>(
-            "return window.__media.filter(([t]) => t === 'ended').length === 7",
-          ),
-        40_000,
-      );
-      const { playing, ended } = await mediaEvents(s);
-      toPlaying.push(playing[0] - pressed);
-      for (let i = 0; i + 1 < playing.length; i++)
-        gaps.push(playing[i + 1] - ended[i]);
+      await playThrough(s, toPlaying, gaps);
       if (
         verses.requests().slice(before).includes(`/data/${FOLDER}/001001.mp3`)
       )

@@ -38,6 +38,18 @@ const FILES = SURAH_114_RECORDINGS.map((n) => `${n}.mp3`);
 
 afterEach(stopEverything);
 
+// Notes the source of every media element's first `playing`, in window.__played.
+const NOTE_PLAYED_SOURCES = `
+  window.__played = [];
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    if (!this.__noted) {
+      this.__noted = true;
+      this.addEventListener('playing', () => window.__played.push(this.currentSrc));
+    }
+    return play.call(this);
+  };`;
+
 const statusText = (s: Session) =>
   s.execute<string>(
     "return document.querySelector('.player-status')?.textContent ?? ''",
@@ -104,16 +116,7 @@ describe.skipIf(!server)("recitation", () => {
 
     // no network from here on: what plays comes from disk
     await verses.stop();
-    await s.execute(`
-      window.__played = [];
-      const play = HTMLMediaElement.prototype.play;
-      HTMLMediaElement.prototype.play = function () {
-        if (!this.__noted) {
-          this.__noted = true;
-          this.addEventListener('playing', () => window.__played.push(this.currentSrc));
-        }
-        return play.call(this);
-      };`);
+    await s.execute(NOTE_PLAYED_SOURCES);
     await s.click(".play-button");
     await waitFor(
       "the basmala playing",
@@ -173,16 +176,7 @@ describe.skipIf(!server)("recitation", () => {
     const s = await Session.start([]);
     await openSurah114(s);
     expect(await statusText(s)).toBe("عبر الإنترنت");
-    await s.execute(`
-      window.__played = [];
-      const play = HTMLMediaElement.prototype.play;
-      HTMLMediaElement.prototype.play = function () {
-        if (!this.__noted) {
-          this.__noted = true;
-          this.addEventListener('playing', () => window.__played.push(this.currentSrc));
-        }
-        return play.call(this);
-      };`);
+    await s.execute(NOTE_PLAYED_SOURCES);
     await s.click(".play-button");
     await waitFor(
       "verse 1 playing from the server",
