@@ -10,11 +10,20 @@ import { SETTINGS_KEY } from "../../ui/app/models/settings";
 
 const WATCH = fileURLToPath(new URL("./countdown_frames.py", import.meta.url));
 
-afterEach(stopEverything);
+let started: Session | undefined;
+afterEach(async () => {
+  // the profile is shared by every case of the run: leave no city behind for a first-run case
+  await started
+    ?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY])
+    .catch(() => {});
+  started = undefined;
+  await stopEverything();
+});
 
 test("a tray click after 3 s hidden shows the current countdown and never the stale one", async () => {
   const watcher = await TrayWatcher.start();
   const session = await Session.start([]);
+  started = session;
   await watcher.waitForItem(session.pid);
   await session.execute("localStorage.setItem(arguments[0], arguments[1])", [
     SETTINGS_KEY,

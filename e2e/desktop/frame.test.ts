@@ -12,6 +12,7 @@ import {
   waitFor,
   waitForWindow,
 } from "./harness";
+import { SETTINGS_KEY } from "../../ui/app/models/settings";
 
 afterEach(stopEverything);
 
@@ -38,8 +39,6 @@ const text = (session: Session, selector: string) =>
   );
 
 async function chooseCairo(session: Session): Promise<void> {
-  // A first start on a fresh profile registers every face and builds the whole frame; on a
-  // machine busy with the cases before it that has taken longer than the usual ten seconds.
   await waitFor(
     "the first-run banner",
     async () =>
@@ -86,6 +85,14 @@ describe("first run and the adhan overlay", () => {
     "a city chosen by search shows the times; an alarm's adhan shows the overlay until Escape",
     async () => {
       const session = await Session.start();
+      // the profile is shared by every case of the run, which may come in any order: a city an
+      // earlier case stored would hide the first-run banner, so this case begins without one
+      await session.execute("localStorage.removeItem(arguments[0])", [
+        SETTINGS_KEY,
+      ]);
+      await session.navigate(
+        await session.execute<string>("return location.href"),
+      );
       await chooseCairo(session);
       expect(await text(session, ".city-button")).toBe("القاهرة");
       expect(await text(session, ".method-line")).toBe(
