@@ -5,6 +5,11 @@
 namespace noorvia::host {
 namespace {
 
+bool timingWanted() {
+  static const bool wanted = g_getenv("NOORVIA_STARTUP_TIMING") != nullptr;
+  return wanted;
+}
+
 void reportStartupMark(const char* mark) {
   std::fprintf(stderr, "noorvia-startup %s %lld\n", mark,
                static_cast<long long>(g_get_monotonic_time()));
@@ -34,13 +39,12 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
 } // namespace
 
 void markStartup(const char* mark) {
-  static const bool enabled = g_getenv("NOORVIA_STARTUP_TIMING") != nullptr;
-  if (enabled)
+  if (timingWanted())
     reportStartupMark(mark);
 }
 
 void probeStartup(WebKitWebView* view) {
-  if (g_getenv("NOORVIA_STARTUP_TIMING"))
+  if (timingWanted())
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
 }
 
