@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/image_fit.h"
 #include "host/scheme_response.h"
 
 namespace noorvia::host {
@@ -15,8 +16,13 @@ void onAssetRequest(WebKitURISchemeRequest* request, gpointer data) {
   const AssetTable assets = uri.starts_with(source.pagePrefix) ? source.assets : AssetTable{};
   answerFromWorker(request,
                    [assets, path = std::string(webkit_uri_scheme_request_get_path(request)),
-                    policy = source.contentSecurityPolicy] {
-                     return answerFromMemory(respondAsset(assets, path, policy));
+                    policy = source.contentSecurityPolicy, fit = fitFromUri(uri)] {
+                     AssetResponse response = respondAsset(assets, path, policy);
+                     if (fit && response.status == 200 && response.contentType == "image/jpeg") {
+                       if (auto fitted = fitJpeg(response.body, *fit))
+                         response.body = std::move(*fitted);
+                     }
+                     return answerFromMemory(std::move(response));
                    });
 }
 

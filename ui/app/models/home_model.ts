@@ -138,6 +138,22 @@ export function activeEvent(status: PrayerStatus, day: HomeDay): PrayerEvent | n
 }
 
 /** CSS background of the page: the overlay over a photograph, or the sky alone. */
+/** Steps of the size a photograph is asked for, in device pixels, so that a window resized by a
+ * few pixels keeps the picture it has. */
+export const PHOTO_SIZE_STEP = 128;
+
+/**
+ * The photograph's address asking the program for it scaled to cover a box of the window's size
+ * (device pixels, rounded up to a step). The web view keeps a shown image decoded at the size it
+ * arrives in: the packaged photographs are 2,000 pixels high, 11 MB decoded, for a window that
+ * draws a tenth of that.
+ */
+export function fittedPhotoUrl(asset: string, width: number, height: number, pixelRatio: number) {
+  const side = (css: number) =>
+    Math.max(1, Math.ceil((css * (pixelRatio || 1)) / PHOTO_SIZE_STEP)) * PHOTO_SIZE_STEP;
+  return `${asset}?fit=${side(width)}x${side(height)}`;
+}
+
 export function backgroundImage(colours: ThemeColours, photoUrl?: string | null): string {
   if (photoUrl) {
     return `linear-gradient(to bottom, ${colours.overlay.join(", ")}), url(${JSON.stringify(photoUrl)})`;

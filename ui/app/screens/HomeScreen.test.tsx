@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CITIES, savedLocation } from "../models/cities";
 
-import { DEFAULT_LOCATION, THEMES } from "../models/home_model";
+import { DEFAULT_LOCATION, fittedPhotoUrl, THEMES } from "../models/home_model";
 import { HomeScreen } from "./HomeScreen";
 import { DEFAULT_SETTINGS } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
@@ -223,6 +223,35 @@ describe("background photograph", () => {
     expect(layer.style.backgroundImage).toContain("own-04.jpg");
     fireEvent.click(screen.getByRole("button", { name: /ساعة مكة/ }));
     expect(go).toHaveBeenCalledWith("credits");
+  });
+
+  it("asks for the photograph at the window's size in device pixels, and again when it is resized", () => {
+    const setViewport = (width: number, height: number) => {
+      Object.defineProperty(window, "innerWidth", { value: width, configurable: true });
+      Object.defineProperty(window, "innerHeight", { value: height, configurable: true });
+    };
+    setViewport(460, 780);
+    const photoFor = vi.fn(() => ({ asset: "/photos/own-04.jpg", caption: "x" }));
+    showHome(riyadh("2025-03-01", "09:00:00"), { photoFor });
+    const top = () =>
+      [...document.querySelectorAll<HTMLElement>(".home-background > div")].at(-1)!.style
+        .backgroundImage;
+    expect(top()).toContain(`url("/photos/own-04.jpg?fit=512x896")`);
+    setViewport(1200, 900);
+    act(() => {
+      window.dispatchEvent(new Event("resize"));
+    });
+    expect(top()).toContain(`url("/photos/own-04.jpg?fit=1280x1024")`);
+  });
+
+  it.each([
+    [460, 780, 1, "512x896"],
+    [460, 780, 2, "1024x1664"],
+    [512, 896, 1, "512x896"], // on a step: not one more
+    [1, 1, 1.25, "128x128"],
+    [460, 780, 0, "512x896"], // no ratio reported: one
+  ])("rounds %i × %i at ratio %s up to %s", (width, height, ratio, size) => {
+    expect(fittedPhotoUrl("/p.jpg", width, height, ratio)).toBe(`/p.jpg?fit=${size}`);
   });
 
   it("draws the sky when the photographs are off", () => {

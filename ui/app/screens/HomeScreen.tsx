@@ -15,6 +15,7 @@ import {
   createHomeClock,
   delayPastNext,
   entryWeekday,
+  fittedPhotoUrl,
   nextEventLabel,
   THEMES,
 } from "../models/home_model";
@@ -80,6 +81,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const { location, numerals, clock: clockStyle } = settings;
   const colours = THEMES[status.theme];
   const photo = settings.showPhotos && photoFor ? photoFor(status.theme, day.today) : null;
+  const viewport = useViewport();
   const active = activeEvent(status, day);
   const zone = day.place.timeZone;
   const timeText = (instant: number) =>
@@ -87,7 +89,12 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
 
   return (
     <div class={photo ? "home on-photo" : "home"} style={{ "--highlight": colours.highlight }}>
-      <FadingBackground image={backgroundImage(colours, photo?.asset)} />
+      <FadingBackground
+        image={backgroundImage(
+          colours,
+          photo && fittedPhotoUrl(photo.asset, viewport.width, viewport.height, viewport.ratio),
+        )}
+      />
       <header class="home-top">
         <button type="button" class="city-button" onClick={() => go("city")}>
           <PinIcon size={18} />
@@ -170,6 +177,22 @@ interface Layer {
 }
 
 /** Cross-fades from the previous background to a new one. */
+/** The window's size in CSS pixels and its pixel ratio, followed as the window is resized. */
+function useViewport() {
+  const read = () => ({
+    width: window.innerWidth,
+    height: window.innerHeight,
+    ratio: window.devicePixelRatio,
+  });
+  const [viewport, setViewport] = useState(read);
+  useEffect(() => {
+    const update = () => setViewport(read());
+    window.addEventListener("resize", update);
+    return () => window.removeEventListener("resize", update);
+  }, []);
+  return viewport;
+}
+
 function FadingBackground({ image }: { image: string }) {
   const [layers, setLayers] = useState<Layer[]>(() => [{ id: 0, image }]);
   const top = layers[layers.length - 1];
