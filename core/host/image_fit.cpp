@@ -16,8 +16,7 @@ constexpr int LARGEST_SIDE = 8192;
 std::optional<int> side(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 ||
-      value > LARGEST_SIDE)
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > LARGEST_SIDE)
     return std::nullopt;
   return value;
 }
@@ -69,8 +68,7 @@ std::optional<FitSize> fitFromUri(std::string_view uri) {
   return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> fitJpeg(std::span<const std::uint8_t> jpeg,
-                                                 FitSize box) {
+std::optional<std::vector<std::uint8_t>> fitJpeg(std::span<const std::uint8_t> jpeg, FitSize box) {
   std::unique_ptr<GdkPixbufLoader, LoaderUnref> loader(
       gdk_pixbuf_loader_new_with_type("jpeg", nullptr));
   if (!loader)
