@@ -12,13 +12,19 @@ import { packagedPhotographs } from "../credits/packaged_photos";
 /** Read by the start-up benchmark: the first frame painted with the home screen in it. */
 export const FIRST_FRAME_MARK = "noorvia:first-frame";
 
+// The page's steps before that frame, as performance marks: the program prints them with its own
+// when start-up timing is on (core/host/startup_probe.cpp). A mark costs microseconds.
+performance.mark("noorvia:modules-evaluated");
+
 // the host injects its object before any page script runs; an ordinary browser has none
 const services: AppServices = {
   bridge: createBridge(window.__noorviaHost),
   settings: createSettingsStore(),
 };
+performance.mark("noorvia:settings-read");
 
 void startInterface(services, () => {
+  performance.mark("noorvia:fonts-loaded");
   render(
     <ServicesProvider value={services}>
       <AppFrame
@@ -28,6 +34,7 @@ void startInterface(services, () => {
     </ServicesProvider>,
     document.getElementById("root")!,
   );
+  performance.mark("noorvia:frame-rendered");
   // the callback of the next frame runs once the frame with the home screen has been painted
   requestAnimationFrame(() =>
     requestAnimationFrame(() => {
