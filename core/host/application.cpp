@@ -239,6 +239,7 @@ int Application::run(int argc, char** argv) {
   // in place: the program's arguments are its own.
   preferX11UnderWayland();
   withholdGlFromUiProcess();
+  prepareWebProcessEnvironment();
   const bool displayOpened = gtk_init_check(nullptr, nullptr);
   releaseGtkGlSetting();
   markStartup("display-opened");

@@ -107,21 +107,20 @@ WebKitSettings* viewSettings() {
   return settings;
 }
 
+} // namespace
+
 // The page's script runs on JavaScriptCore's interpreter and baseline compiler only. Its hot
 // code is a few small functions (the sun's position, time formatting) called some thousand times
 // at start; the optimizing compiler took them on and kept about 2.5 MB of its own code and data
 // in the web process for the rest of the run, while searching the Quran and opening a surah
 // measured the same without it. The web process reads the setting from the environment it is
 // started with; one the user has set is kept.
-void withoutOptimizingScriptCompiler() {
+void prepareWebProcessEnvironment() {
   g_setenv("JSC_useDFGJIT", "false", FALSE);
 }
 
-} // namespace
-
 WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
                                    const std::filesystem::path& cacheDir) {
-  withoutOptimizingScriptCompiler(); // before the first load starts the web process
   WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
       "base-data-directory", dataDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);

@@ -12,6 +12,10 @@ namespace noorvia::host {
 
 struct AllowedCertificate; // host/application.h
 
+// Sets what the web process reads from the environment it is started with. Changing the
+// environment races with any thread reading it, so this runs before the program starts a thread.
+void prepareWebProcessEnvironment();
+
 // A context whose local storage and caches live in the program's own folders.
 WebKitWebContext* createWebContext(const std::filesystem::path& dataDir,
                                    const std::filesystem::path& cacheDir);
