@@ -137,7 +137,6 @@ export function activeEvent(status: PrayerStatus, day: HomeDay): PrayerEvent | n
   return sameCivilDate(status.current.date, day.today) ? status.current.event : null;
 }
 
-/** CSS background of the page: the overlay over a photograph, or the sky alone. */
 /** Steps of the size a photograph is asked for, in device pixels, so that a window resized by a
  * few pixels keeps the picture it has. */
 export const PHOTO_SIZE_STEP = 128;
@@ -154,6 +153,7 @@ export function fittedPhotoUrl(asset: string, width: number, height: number, pix
   return `${asset}?fit=${side(width)}x${side(height)}`;
 }
 
+/** CSS background of the page: the overlay over a photograph, or the sky alone. */
 export function backgroundImage(colours: ThemeColours, photoUrl?: string | null): string {
   if (photoUrl) {
     return `linear-gradient(to bottom, ${colours.overlay.join(", ")}), url(${JSON.stringify(photoUrl)})`;

@@ -176,7 +176,6 @@ interface Layer {
   image: string;
 }
 
-/** Cross-fades from the previous background to a new one. */
 /** The window's size in CSS pixels and its pixel ratio, followed as the window is resized. */
 function useViewport() {
   const read = () => ({
@@ -193,6 +192,7 @@ function useViewport() {
   return viewport;
 }
 
+/** Cross-fades from the previous background to a new one. */
 function FadingBackground({ image }: { image: string }) {
   const [layers, setLayers] = useState<Layer[]>(() => [{ id: 0, image }]);
   const top = layers[layers.length - 1];
