@@ -221,3 +221,81 @@ describe("DailyPrayerTimes rules", () => {
     );
   });
 });
+
+describe("which high-latitude rule a day used", () => {
+  const oslo: Coordinates = { latitude: 59.9139, longitude: 10.7522 };
+
+  /** Every day of 2025 with the rule's note beside the twilight-angle times it replaced. */
+  function year(make: () => CalculationParameters, rule: HighLatitudeRule) {
+    const rows = [];
+    for (let d = date(2025, 1, 1); d.year === 2025; d = addCivilDays(d, 1)) {
+      const p = unrounded(make);
+      p.highLatitudeRule = rule;
+      const t = new DailyPrayerTimes(oslo, d, p);
+      const s = new SolarTime(d, oslo);
+      const angleFajr = hourValueOnDate(s.hourAngle(-p.fajrAngle, false), d);
+      const angleIsha = hourValueOnDate(s.hourAngle(-p.ishaAngle, true), d);
+      rows.push({ d, t, angleFajr, angleIsha });
+    }
+    return rows;
+  }
+
+  const expectedDays: Record<HighLatitudeRule, number> = {
+    middleofthenight: 122,
+    seventhofthenight: 365,
+    twilightangle: 144,
+  };
+
+  it.each<HighLatitudeRule>(["middleofthenight", "seventhofthenight", "twilightangle"])(
+    "notes Fajr and Isha at Oslo exactly on the days %s moved them from 18° and 17°",
+    (rule) => {
+      let noted = 0;
+      for (const { t, angleFajr, angleIsha } of year(MethodPresets.MuslimWorldLeague, rule)) {
+        // An angle never reached is NaN, which equals nothing: moved too.
+        const fajrMoved = t.fajr !== angleFajr;
+        const ishaMoved = t.isha !== angleIsha;
+        expect(t.highLatitude?.fajr ?? false).toBe(fajrMoved);
+        expect(t.highLatitude?.isha ?? false).toBe(ishaMoved);
+        if (t.highLatitude) {
+          noted++;
+          expect(t.highLatitude.rule).toBe(rule);
+          expect(t.highLatitude.twilightUnreached).toBe(
+            Number.isNaN(angleFajr) || Number.isNaN(angleIsha),
+          );
+        }
+      }
+      // 18° is out of reach at Oslo from late April to mid-August whatever the rule; a seventh
+      // of the long winter night still comes after the 18° dawn, so that rule moves every day.
+      expect(noted).toBe(expectedDays[rule]);
+    },
+  );
+
+  it("leaves an interval Isha alone and notes nothing on a winter day", () => {
+    const rows = year(MethodPresets.UmmAlQura, "middleofthenight");
+    expect(rows.every((r) => r.t.highLatitude?.isha !== true)).toBe(true);
+    expect(rows.some((r) => r.t.highLatitude?.fajr)).toBe(true);
+    expect(rows[0].t.highLatitude).toBeNull();
+  });
+
+  it("counts the Moonsighting season curve only where the sun does not reach 18°", () => {
+    for (const { t, angleFajr, angleIsha } of year(
+      MethodPresets.MoonsightingCommittee,
+      "middleofthenight",
+    )) {
+      // Above 55° that method takes a seventh of the night on every day.
+      expect(t.highLatitude).toEqual({
+        rule: "seventhofthenight",
+        fajr: true,
+        isha: true,
+        twilightUnreached: Number.isNaN(angleFajr) || Number.isNaN(angleIsha),
+      });
+    }
+    const cairo = { latitude: 30.0444, longitude: 31.2357 };
+    const summer = new DailyPrayerTimes(
+      cairo,
+      date(2025, 6, 21),
+      unrounded(MethodPresets.MoonsightingCommittee),
+    );
+    expect(summer.highLatitude).toBeNull();
+  });
+});

@@ -24,6 +24,18 @@ export type Madhab = "shafi" | "hanafi";
 
 export type HighLatitudeRule = "middleofthenight" | "seventhofthenight" | "twilightangle";
 
+/**
+ * Which of a day's Fajr and Isha a high-latitude rule set, and by which rule. `seasonal` is the
+ * Moonsighting method's own season curve standing in for a twilight the sun never reaches.
+ */
+export interface HighLatitudeUse {
+  rule: HighLatitudeRule | "seasonal";
+  fajr: boolean;
+  isha: boolean;
+  /** true when the sun did not reach a twilight angle that night at all */
+  twilightUnreached: boolean;
+}
+
 export type PolarCircleResolution = "AqrabBalad" | "AqrabYaum" | "Unresolved";
 
 /** Signed whole minutes per event; a missing entry counts as 0. */
@@ -199,6 +211,8 @@ export class DailyPrayerTimes {
   readonly sunset: Instant;
   readonly maghrib: Instant;
   readonly isha: Instant;
+  /** null when Fajr and Isha both came from their twilight angle or interval */
+  readonly highLatitude: HighLatitudeUse | null;
 
   constructor(coordinates: Coordinates, date: CivilDate, p: CalculationParameters) {
     this.coordinates = coordinates;
@@ -236,26 +250,39 @@ export class DailyPrayerTimes {
     const moonsighting = p.method === MOONSIGHTING_COMMITTEE;
     const seasonalHighLatitude = moonsighting && latitude >= 55;
 
-    let fajr = seasonalHighLatitude
-      ? shiftSeconds(sunrise, -nightSeconds / 7)
-      : hourValueOnDate(today.hourAngle(-p.fajrAngle, false), date);
+    const angleFajr = hourValueOnDate(today.hourAngle(-p.fajrAngle, false), date);
+    let fajr = seasonalHighLatitude ? shiftSeconds(sunrise, -nightSeconds / 7) : angleFajr;
     const fajrBound = moonsighting
       ? seasonAdjustedMorningTwilight(latitude, dayOfYear(date), date.year, sunrise)
       : shiftSeconds(sunrise, -p.nightPortions().fajr * nightSeconds);
-    if (Number.isNaN(fajr) || fajrBound > fajr) fajr = fajrBound;
+    const fajrUnreached = Number.isNaN(angleFajr);
+    const fajrBounded = Number.isNaN(fajr) || fajrBound > fajr;
+    if (fajrBounded) fajr = fajrBound;
 
     let isha: Instant;
+    let ishaUnreached = false;
+    let ishaBounded = false;
     if (p.ishaInterval > 0) {
       isha = shiftMinutes(sunset, p.ishaInterval);
     } else {
-      isha = seasonalHighLatitude
-        ? shiftSeconds(sunset, nightSeconds / 7)
-        : hourValueOnDate(today.hourAngle(-p.ishaAngle, true), date);
+      const angleIsha = hourValueOnDate(today.hourAngle(-p.ishaAngle, true), date);
+      isha = seasonalHighLatitude ? shiftSeconds(sunset, nightSeconds / 7) : angleIsha;
       const ishaBound = moonsighting
         ? seasonAdjustedEveningTwilight(latitude, dayOfYear(date), date.year, sunset, p.shafaq)
         : shiftSeconds(sunset, p.nightPortions().isha * nightSeconds);
-      if (Number.isNaN(isha) || ishaBound < isha) isha = ishaBound;
+      ishaUnreached = Number.isNaN(angleIsha);
+      ishaBounded = Number.isNaN(isha) || ishaBound < isha;
+      if (ishaBounded) isha = ishaBound;
     }
+    this.highLatitude = highLatitudeUse(p, {
+      seasonalHighLatitude,
+      // The bound is a time only when the night itself is known.
+      known: !Number.isNaN(nightSeconds),
+      fajr: fajrBounded,
+      isha: ishaBounded,
+      fajrUnreached,
+      ishaUnreached,
+    });
 
     let maghrib = sunset;
     if (p.maghribAngle !== 0) {
@@ -276,4 +303,41 @@ export class DailyPrayerTimes {
     this.maghrib = finish(maghrib, "maghrib");
     this.isha = finish(isha, "isha");
   }
+}
+
+interface BoundsTaken {
+  seasonalHighLatitude: boolean;
+  known: boolean;
+  fajr: boolean;
+  isha: boolean;
+  fajrUnreached: boolean;
+  ishaUnreached: boolean;
+}
+
+/**
+ * What the day's Fajr and Isha owe to a high-latitude rule. Under the Moonsighting method the
+ * season curve is the method's ordinary Fajr and Isha, so it counts only where the sun never
+ * reaches the angle; above 55° that method takes a seventh of the night outright.
+ */
+function highLatitudeUse(p: CalculationParameters, taken: BoundsTaken): HighLatitudeUse | null {
+  if (!taken.known) return null;
+  const twilightUnreached = taken.fajrUnreached || taken.ishaUnreached;
+  if (taken.seasonalHighLatitude) {
+    return {
+      rule: "seventhofthenight",
+      fajr: true,
+      isha: p.ishaInterval <= 0,
+      twilightUnreached,
+    };
+  }
+  const moonsighting = p.method === MOONSIGHTING_COMMITTEE;
+  const fajr = moonsighting ? taken.fajrUnreached : taken.fajr;
+  const isha = moonsighting ? taken.ishaUnreached : taken.isha;
+  if (!fajr && !isha) return null;
+  return {
+    rule: moonsighting ? "seasonal" : p.highLatitudeRule,
+    fajr,
+    isha,
+    twilightUnreached,
+  };
 }

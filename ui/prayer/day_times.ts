@@ -2,6 +2,7 @@ import {
   DailyPrayerTimes,
   recommendedRule,
   type HighLatitudeRule,
+  type HighLatitudeUse,
   type PrayerAdjustments,
 } from "./calculator";
 import { PRAYER_EVENTS, type PrayerEvent, type PrayerName } from "./events";
@@ -10,6 +11,7 @@ import { MethodCatalogue, resolveMethodId } from "./methods";
 import type { Coordinates } from "./solar";
 import { addCivilDays, type CivilDate, type Instant } from "./time";
 
+export type { HighLatitudeUse } from "./calculator";
 export { FIVE_PRAYERS, PRAYER_EVENTS, type PrayerEvent, type PrayerName } from "./events";
 
 /** The calculation settings as stored; values come from storage, so they are read defensively. */
@@ -34,6 +36,12 @@ export interface DayContext {
 }
 
 export type DayTimes = Record<PrayerEvent, Instant>;
+
+/** A day's times and what a high-latitude rule had to do with them (null: nothing). */
+export interface DayResult {
+  times: DayTimes;
+  highLatitude: HighLatitudeUse | null;
+}
 
 export interface TimelineEntry {
   event: PrayerEvent;
@@ -70,6 +78,11 @@ function minutes(value: unknown): number {
  * screen only ever writes "auto"), so a damaged record still yields times instead of failing.
  */
 export function computeDayTimes(date: CivilDate, ctx: DayContext): DayTimes {
+  return computeDay(date, ctx).times;
+}
+
+/** `computeDayTimes` with the note of the high-latitude rule the day needed, if any. */
+export function computeDay(date: CivilDate, ctx: DayContext): DayResult {
   const { settings, coordinates } = ctx;
   const p = MethodCatalogue[resolveMethodId(settings, ctx.countryCode)].params();
   p.madhab = settings.madhab === "hanafi" ? "hanafi" : "shafi";
@@ -93,7 +106,7 @@ export function computeDayTimes(date: CivilDate, ctx: DayContext): DayTimes {
     p.ishaInterval = RAMADAN_ISHA_INTERVAL;
   }
   const t = new DailyPrayerTimes(coordinates, date, p);
-  return {
+  const times = {
     fajr: t.fajr,
     sunrise: t.sunrise,
     dhuhr: t.dhuhr,
@@ -101,6 +114,7 @@ export function computeDayTimes(date: CivilDate, ctx: DayContext): DayTimes {
     maghrib: t.maghrib,
     isha: t.isha,
   };
+  return { times, highLatitude: t.highLatitude };
 }
 
 /** The existing events of the day before, the day and the day after, in time order. */
