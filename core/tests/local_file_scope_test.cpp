@@ -136,8 +136,9 @@ TEST_F(LocalFileScope, AnswersCarryTheFileOrTheRangeAskedFor) {
     EXPECT_EQ(answer.length, static_cast<gint64>(c.body.size()));
     EXPECT_EQ(answer.headers.contains("Content-Range") ? answer.headers.at("Content-Range") : "",
               c.contentRange);
-    if (c.status != 416)
+    if (c.status != 416) {
       EXPECT_EQ(answer.headers.at("Content-Type"), "audio/mpeg");
+    }
   }
 }
 

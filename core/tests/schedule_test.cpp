@@ -99,8 +99,9 @@ TEST(Schedule, PassDecidesByLatenessAtTheExactBoundaries) {
       EXPECT_TRUE(due.empty()) << c.name;
     }
     EXPECT_EQ(state.firedIds.contains(7), c.takenUp) << c.name;
-    if (c.takenUp)
+    if (c.takenUp) {
       EXPECT_TRUE(takeDueAlarms(state, passAt + MINUTE).empty()) << c.name << ": taken up twice";
+    }
   }
 }
 

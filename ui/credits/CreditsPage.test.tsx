@@ -91,7 +91,7 @@ describe("CreditsPage", () => {
       "التلاوات",
       "فهرس البحث وبيانات السور",
     ]);
-    QURAN_SOURCES.forEach((source, i) => expect(quran[i].line).toMatch(/ · https:\/\/\S+$/));
+    QURAN_SOURCES.forEach((_, i) => expect(quran[i].line).toMatch(/ · https:\/\/\S+$/));
     for (const reciter of RECITERS) expect(quran[2].line).toContain(reciter.name);
 
     const libraries = rowsUnder("المكتبات والخطوط");

@@ -7,7 +7,6 @@ import {
   meanLunarLongitude,
   meanObliquityOfTheEcliptic,
   meanSiderealTime,
-  meanSolarAnomaly,
   meanSolarLongitude,
   nutationInLongitude,
   nutationInObliquity,

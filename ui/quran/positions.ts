@@ -3,7 +3,7 @@ import { JUZ_STARTS, SURAHS, TOTAL_AYAHS, type VerseRef } from "./surahs";
 
 // Line number of each surah's first verse, so a lookup is one addition.
 const FIRST_LINE: readonly number[] = SURAHS.reduce<number[]>(
-  (starts, surah, i) => [...starts, i === 0 ? 0 : starts[i - 1] + SURAHS[i - 1].ayahs],
+  (starts, _, i) => [...starts, i === 0 ? 0 : starts[i - 1] + SURAHS[i - 1].ayahs],
   [],
 );
 

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { AdhanOverlay } from "./AdhanOverlay";
 import type { Alarm } from "../services/bridge";
 import { createTestServices, renderWithServices } from "../testing/test_services";

@@ -1,7 +1,6 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { CITIES, savedLocation } from "../models/cities";
 
 import { DEFAULT_LOCATION, fittedPhotoUrl, THEMES } from "../models/home_model";
 import { HomeScreen } from "./HomeScreen";
