@@ -145,10 +145,26 @@ try {
     .fill("٢:٢٨١");
   await page.locator(".search-results .continue-card").click();
   const counter = page.locator(".reader-foot");
+  // the reader is open at 2:281 once that verse has been lit at the top of the reading area
+  await page.locator('.verse.highlighted[data-ayah="281"]').waitFor();
+  await page.waitForFunction(() => {
+    const body = document.querySelector(".reader-body").getBoundingClientRect();
+    const verse = document
+      .querySelector('[data-ayah="281"]')
+      .getBoundingClientRect();
+    return Math.abs(verse.top - body.top) <= 2;
+  });
   await page
     .locator(".verse.highlighted")
     .waitFor({ state: "detached", timeout: 4000 });
   assert.equal(await counter.textContent(), "الآية ٢٨١ من ٢٨٦");
+  // A verse out of sight reports a placeholder height until it is first rendered: 2:282, just
+  // below 2:281, is measured once the browser no longer skips it
+  await page.waitForFunction(() =>
+    document
+      .querySelector('[data-ayah="282"]')
+      .checkVisibility({ contentVisibilityAuto: true }),
+  );
   assert.ok(
     await page.evaluate(
       () =>
