@@ -1,18 +1,15 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { QuranLibrary } from "./QuranLibrary";
 import type { Bookmark } from "./reading_state";
 import type { QuranServices } from "./quran_services";
 import { freshQuranServices, inQuranTab } from "./testing/quran_services";
-import { preloadQuranData } from "./testing/data_files";
 
 const services = createTestServices();
 const updateSettings = services.settings.set;
-
-beforeAll(preloadQuranData);
 
 let quran: QuranServices;
 

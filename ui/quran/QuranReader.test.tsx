@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { verseCopyText } from "./copy";
@@ -8,13 +8,11 @@ import { QuranReader } from "./QuranReader";
 import type { QuranServices } from "./quran_services";
 import type { VerseRef } from "./surahs";
 import { freshQuranServices, inQuranTab } from "./testing/quran_services";
-import { preloadQuranData, shippedQuranData } from "./testing/data_files";
+import { shippedQuranData } from "./testing/data_files";
 import { ScriptedVisibility } from "./testing/visibility";
 
 const services = createTestServices();
 const updateSettings = services.settings.set;
-
-beforeAll(preloadQuranData);
 
 let quran: QuranServices;
 

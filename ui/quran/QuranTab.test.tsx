@@ -1,12 +1,9 @@
 // @vitest-environment happy-dom
 import { cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { QuranTab } from "./QuranTab";
-import { preloadQuranData } from "./testing/data_files";
 import { freshQuranServices } from "./testing/quran_services";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
-
-beforeAll(preloadQuranData);
 
 afterEach(() => {
   cleanup();

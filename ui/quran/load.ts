@@ -35,9 +35,3 @@ export function createQuranLoader(read: TextReader = fetchText): QuranLoader {
     loaded: () => data,
   };
 }
-
-export const quranLoader = createQuranLoader();
-
-export function loadQuranData(): Promise<QuranData> {
-  return quranLoader.load();
-}

@@ -1,18 +1,23 @@
 // What the Quran tab's screens share, made once per tab and handed down through one context:
-// the reading state and the recitation player and downloads working on it.
+// the loader of the text, the reading state and the recitation player and downloads working on it.
 import { createContext } from "preact";
 import { useContext } from "preact/hooks";
 import type { Bridge } from "../app/services/bridge";
+import { createQuranLoader, type QuranLoader } from "./load";
 import { createReadingStore, type ReadingStore } from "./reading_state";
 import { createRecitation, type Recitation } from "./recitation";
 
 export interface QuranServices extends Recitation {
+  loader: QuranLoader;
   reading: ReadingStore;
 }
 
-export function createQuranServices(bridge: Bridge): QuranServices {
+export function createQuranServices(
+  bridge: Bridge,
+  loader: QuranLoader = createQuranLoader(),
+): QuranServices {
   const reading = createReadingStore();
-  return { reading, ...createRecitation(bridge, reading) };
+  return { loader, reading, ...createRecitation(bridge, reading) };
 }
 
 const QuranContext = createContext<QuranServices | null>(null);

@@ -1,12 +1,16 @@
 import type { Bridge } from "../app/services/bridge";
 import { frameTab } from "../app/screens/frame_tab";
 import { BookIcon } from "../app/screens/icons";
+import type { QuranLoader } from "./load";
 import { createQuranServices } from "./quran_services";
 import { QuranTab } from "./QuranTab";
 
-/** The Quran in the frame: one page, with the library and the reader inside it. */
-export function quranTab(bridge: Bridge) {
-  const services = createQuranServices(bridge);
+/**
+ * The Quran in the frame: one page, with the library and the reader inside it. The text comes
+ * through `loader` (by default fetched from the page's origin when first shown).
+ */
+export function quranTab(bridge: Bridge, loader?: QuranLoader) {
+  const services = createQuranServices(bridge, loader);
   return frameTab<"quran">({
     id: "quran",
     label: "المصحف",

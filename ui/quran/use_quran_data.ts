@@ -1,9 +1,10 @@
 import { useEffect, useState } from "preact/hooks";
-import { quranLoader, type QuranLoader } from "./load";
+import { useQuranServices } from "./quran_services";
 import type { QuranData } from "./quran_text";
 
-/** The Quran data if it has arrived; otherwise starts the load and redraws when it lands. */
-export function useQuranData(loader: QuranLoader = quranLoader): QuranData | undefined {
+/** The tab's Quran data if it has arrived; otherwise starts the load and redraws when it lands. */
+export function useQuranData(): QuranData | undefined {
+  const { loader } = useQuranServices();
   const [data, setData] = useState(loader.loaded);
   useEffect(() => {
     if (data) return;

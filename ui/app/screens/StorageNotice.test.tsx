@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
 import { frameTab } from "./frame_tab";
 import { SETTINGS_STORAGE_TEXTS } from "./StorageNotice";
@@ -12,8 +12,8 @@ import { createAdhkarStores } from "../../adhkar/stores";
 import { AZKAR_KEY, stepTextSize } from "../../adhkar/text_size";
 import { QURAN_STORAGE_TEXTS, QuranTab } from "../../quran/QuranTab";
 import { createQuranServices } from "../../quran/quran_services";
+import { shippedQuranLoader } from "../../quran/testing/data_files";
 import { QURAN_KEY, toggleBookmark } from "../../quran/reading_state";
-import { preloadQuranData } from "../../quran/testing/data_files";
 
 const page = frameTab<"only">({
   id: "t",
@@ -84,7 +84,7 @@ describe("the storage notice at the head of a page that owns a record", () => {
       key: QURAN_KEY,
       texts: QURAN_STORAGE_TEXTS,
       open() {
-        const quran = createQuranServices(createTestServices().bridge);
+        const quran = createQuranServices(createTestServices().bridge, shippedQuranLoader());
         renderWithServices(<QuranTab active services={quran} />, createTestServices());
         return () => toggleBookmark(quran.reading, 2, 255);
       },
@@ -100,8 +100,6 @@ describe("the storage notice at the head of a page that owns a record", () => {
       },
     },
   ];
-
-  beforeAll(preloadQuranData);
 
   it.each(cases)(
     "$page tells of an unreadable record, then of refused saves",

@@ -1,6 +1,7 @@
 // The frame's tabs in tab-bar order; a new tab brings its own entry (see quran/tab.tsx) and is
 // added here. Each tab makes its own state when it is made.
 import { adhkarTab } from "../../adhkar/tab";
+import type { QuranLoader } from "../../quran/load";
 import { quranTab } from "../../quran/tab";
 import type { Bridge } from "../services/bridge";
 import type { FrameTab } from "./frame_tab";
@@ -10,4 +11,5 @@ import { prayerTab } from "./prayer_tab";
 export const appTabs = (
   bridge: Bridge,
   photos: readonly ShownPhotograph[] = [],
-): readonly FrameTab[] => [prayerTab(photos), quranTab(bridge), adhkarTab()];
+  quranLoader?: QuranLoader,
+): readonly FrameTab[] => [prayerTab(photos), quranTab(bridge, quranLoader), adhkarTab()];

@@ -2,7 +2,7 @@
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { QURAN_TEXT_URL, SEARCH_INDEX_URL } from "../load";
+import { QURAN_TEXT_URL, SEARCH_INDEX_URL, type QuranLoader } from "../load";
 import { parseQuranData, type QuranData } from "../quran_text";
 
 const UI = join(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -21,20 +21,8 @@ export function shippedQuranData(): QuranData {
   return cached;
 }
 
-/** A fetch that serves the interface's files from disk, as the page's own origin would. */
-export async function diskFetch(input: string | URL | Request): Promise<Response> {
-  const url = typeof input === "string" ? input : input instanceof URL ? input.pathname : input.url;
-  return new Response(readUiFile(url));
-}
-
-/** Puts the shipped data into the interface's own loader, as if the tab had fetched it. */
-export async function preloadQuranData(): Promise<void> {
-  const { quranLoader } = await import("../load");
-  const realFetch = globalThis.fetch;
-  globalThis.fetch = diskFetch as typeof fetch;
-  try {
-    await quranLoader.load();
-  } finally {
-    globalThis.fetch = realFetch;
-  }
+/** A tab's loader that already holds the shipped data, as once the tab has fetched it. */
+export function shippedQuranLoader(): QuranLoader {
+  const data = shippedQuranData();
+  return { load: () => Promise.resolve(data), loaded: () => data };
 }
