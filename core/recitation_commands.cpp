@@ -1,5 +1,7 @@
 #include "recitation_commands.h"
 
+#include "recitations/verse_names.h"
+
 namespace noorvia {
 namespace {
 
@@ -8,6 +10,11 @@ using host::CommandContext;
 using host::CommandResult;
 
 using Files = std::vector<std::string>;
+
+// Keys are checked before anything keeps them: a key is small and has one form.
+CommandResult invalidKey() {
+  return std::unexpected(std::string("invalid download key"));
+}
 
 } // namespace
 
@@ -30,6 +37,10 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
         host::stringArrayArg("files")},
        host::AsyncRun([service](const Args& args, CommandContext& context,
                                 host::Responder respond) {
+         if (!isDownloadKey(args.get<std::string>("key"))) {
+           respond(invalidKey());
+           return;
+         }
          DownloadRequest request{.key = args.get<std::string>("key"),
                                  .reciter = args.get<std::string>("reciter"),
                                  .folder = args.get<std::string>("folder"),
@@ -52,6 +63,8 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
       {"cancel_recitation_download",
        {host::stringArg("key")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
+         if (!isDownloadKey(args.get<std::string>("key")))
+           return invalidKey();
          service->downloads.requestCancel(args.get<std::string>("key"));
          return Json();
        })},

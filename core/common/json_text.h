@@ -17,7 +17,8 @@ inline constexpr int MAX_JSON_DEPTH = 64;
 
 // Parses JSON text, rejecting an object that repeats a key (at any depth): the default
 // parser would keep one of the values silently. Arrays and objects nested more than
-// `maxDepth` levels are refused while reading, before the value is built.
+// `maxDepth` levels are refused while reading, before the value is built. An escaped lone
+// surrogate (`"\ud800"`, which no UTF-8 text can hold) reads as U+FFFD.
 std::expected<Json, std::string> parseJsonRejectingDuplicateKeys(std::string_view text,
                                                                  int maxDepth = MAX_JSON_DEPTH);
 

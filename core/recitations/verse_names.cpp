@@ -22,6 +22,20 @@ bool isSafeName(std::string_view name) {
   });
 }
 
+bool isDownloadKey(std::string_view key) {
+  const auto colon = key.rfind(':');
+  if (colon == std::string_view::npos || !isSafeName(key.substr(0, colon)))
+    return false;
+  const auto surah = key.substr(colon + 1);
+  if (surah.empty() || surah.size() > 3 || surah[0] == '0' ||
+      !std::ranges::all_of(surah, isAsciiDigit))
+    return false;
+  int number = 0;
+  for (char c : surah)
+    number = number * 10 + (c - '0');
+  return number <= 114;
+}
+
 bool isVerseFileName(std::string_view name) {
   return name.size() == 10 && std::all_of(name.begin(), name.begin() + 6, isAsciiDigit) &&
          name.ends_with(".mp3");

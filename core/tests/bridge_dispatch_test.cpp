@@ -4,6 +4,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -81,6 +83,94 @@ TEST(BridgeDispatcher, ALargeMessageIsReadOnTheReaderAndRunsOnTheMainThreadInOrd
             "invalid argument `n` for command `echo`: expected an integer");
   EXPECT_EQ(answers[3].first, "4");
   EXPECT_EQ(answers[3].second.error(), "invalid bridge message: duplicate key \"id\"");
+}
+
+// Holds what the reader hands to the main thread until the case lets it run.
+class HeldMainThread {
+public:
+  host::BridgeDispatcher::ToMain toMain() {
+    return [this](std::function<void()> task) {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+      changed_.notify_all();
+    };
+  }
+  void waitFor(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return tasks_.size() >= count; });
+  }
+  void runAll() {
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(mutex_);
+      tasks.swap(tasks_);
+    }
+    for (auto& task : tasks)
+      task();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+TEST(BridgeDispatcher, PastTheBoundANewMessageIsAnsweredBusyAtOnceAndRoomComesBackAsCallsRun) {
+  host::CommandRegistry registry;
+  ASSERT_TRUE(registry.add(
+      {{"echo",
+        {host::stringArg("s")},
+        host::SyncRun([](const host::Args& args, host::CommandContext&) -> CommandResult {
+          return Json(args.get<std::string>("s").size());
+        })}}));
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app};
+  std::mutex answersMutex;
+  std::vector<std::pair<host::CallId, CommandResult>> answers;
+  HeldMainThread main;
+  host::BridgeDispatcher dispatcher(
+      registry, context,
+      [&](const host::CallId& id, CommandResult result) {
+        std::lock_guard lock(answersMutex);
+        answers.emplace_back(id, result);
+      },
+      main.toMain());
+  const auto message = [](std::size_t id, std::size_t bytes) {
+    return R"({"id":)" + std::to_string(id) + R"(,"cmd":"echo","args":{"s":")" +
+           std::string(bytes, 'a') + "\"}}";
+  };
+  const auto busyAnswers = [&] {
+    std::lock_guard lock(answersMutex);
+    return std::ranges::count_if(answers, [](const auto& answer) {
+      return !answer.second && answer.second.error() == host::BRIDGE_BUSY;
+    });
+  };
+
+  // By count: small calls the main thread has not run yet.
+  for (std::size_t id = 0; id < host::MAX_WAITING_CALLS + 20; ++id)
+    dispatcher.receive(message(id, 10));
+  EXPECT_EQ(busyAnswers(), 20);
+  EXPECT_EQ(answers.back().first, std::to_string(host::MAX_WAITING_CALLS + 19));
+  main.waitFor(host::MAX_WAITING_CALLS);
+  main.runAll();
+  EXPECT_EQ(answers.size(), host::MAX_WAITING_CALLS + 20);
+
+  // By size: large messages still being read or waiting to run.
+  answers.clear();
+  const std::size_t large = host::MAX_BRIDGE_MESSAGE_BYTES - 100;
+  const std::size_t fit = host::MAX_WAITING_BYTES / large;
+  for (std::size_t id = 0; id < fit + 3; ++id)
+    dispatcher.receive(message(id, large));
+  EXPECT_EQ(busyAnswers(), 3);
+  main.waitFor(fit);
+  main.runAll();
+  dispatcher.receive(message(99, large)); // room again
+  main.waitFor(1);
+  main.runAll();
+  std::lock_guard lock(answersMutex);
+  ASSERT_EQ(answers.size(), fit + 4);
+  using Answer = std::pair<host::CallId, CommandResult>;
+  EXPECT_EQ(answers.back(), Answer("99", Json(large)));
 }
 
 } // namespace

@@ -100,8 +100,7 @@ TEST_F(BridgeMessages, EveryMessageNamingItsCallerIsAnsweredAndNothingRuns) {
        R"({"id":3,"cmd":"set_schedule","args":{"alarms":[)" +
            std::string(host::MAX_BRIDGE_MESSAGE_BYTES, ' ') + "]}}",
        "3", "invalid bridge message: larger than"},
-      // What the page's own JSON.stringify makes of a string holding half a surrogate pair.
-      {"a lone surrogate", R"({"id":4,"cmd":"play_adhan","args":{"sound":"\ud800"}})", "4",
+      {"a bad escape", R"({"id":4,"cmd":"play_adhan","args":{"sound":"\ud80"}})", "4",
        "invalid bridge message: "},
       {"NaN", R"({"id":5,"cmd":"set_preferences","args":{"prefs":{"volume":NaN}}})", "5",
        "invalid bridge message: "},
@@ -151,6 +150,42 @@ TEST_F(BridgeMessages, MessagesNamingNoCallerAreDroppedAndACallNeedsACommand) {
   auto noArgs = send(R"({"id":4,"cmd":"is_adhan_playing"})");
   ASSERT_TRUE(noArgs);
   EXPECT_EQ(noArgs->second, CommandResult(Json(false)));
+}
+
+// What the page's own JSON.stringify writes for a string cut inside a surrogate pair.
+TEST_F(BridgeMessages, AScheduleWhoseTitleHoldsALoneSurrogateIsKeptWithAReplacementCharacter) {
+  const std::int64_t later = systemNowMillis() + 3'600'000;
+  auto answer =
+      send(R"({"id":1,"cmd":"set_schedule","args":{"alarms":[{"id":10,"triggerAt":)" +
+           std::to_string(later) + R"(,"kind":"adhan","title":"\u0645\ud800","body":"b"}]}})");
+  ASSERT_TRUE(answer && answer->second) << (answer ? answer->second.error() : "dropped");
+  ASSERT_EQ(state.alarms->schedule->alarms.size(), 1u);
+  EXPECT_EQ(state.alarms->schedule->alarms[0].title, "\u0645\uFFFD");
+}
+
+TEST(JsonText, EscapedLoneSurrogatesReadAsReplacementCharactersAndNothingElseChanges) {
+  struct Case {
+    const char* text;
+    const char* read; // the string as UTF-8
+  };
+  const Case cases[] = {
+      {R"("\ud800")", "\uFFFD"},
+      {R"("a\udc00b")", "a\uFFFDb"},
+      {R"("\uDBFF\ud800\udc00")", "\uFFFD\U00010000"}, // a high half, then a whole pair
+      {R"("\ud800\n")", "\uFFFD\n"},
+      {R"("\ud83d\ude00")", "\U0001F600"},
+      {R"("\\ud800")", "\\ud800"}, // an escaped backslash, then plain letters
+      {R"("\"\ud800")", "\"\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = parseJsonRejectingDuplicateKeys(c.text);
+    ASSERT_TRUE(parsed) << c.text << ": " << parsed.error();
+    EXPECT_EQ(parsed->get<std::string>(), c.read) << c.text;
+  }
+  // Outside a string an escape is no JSON at all.
+  EXPECT_FALSE(parseJsonRejectingDuplicateKeys(R"([\ud800])"));
+  EXPECT_FALSE(parseJsonRejectingDuplicateKeys(R"({"\ud800":1,"\udfff":2})"))
+      << "two keys that read alike are a repeated key";
 }
 
 TEST(JsonDepth, TheDeepestAllowedValueIsReadAndOneLevelMoreIsNot) {

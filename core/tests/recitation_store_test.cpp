@@ -45,6 +45,17 @@ TEST(RecitationNames, SafeNamesAndVerseFileNames) {
   }
 }
 
+TEST(RecitationNames, DownloadKeysAreAReciterIdAndASurahNumber) {
+  for (const std::string& key : std::vector<std::string>{"husary:1", "husary:114", "a.b-c_d:57",
+                                                         std::string(80, 'a') + ":9"})
+    EXPECT_TRUE(isDownloadKey(key)) << key;
+  for (const std::string& key : std::vector<std::string>{
+           "", "husary", "husary:", ":2", "husary:0", "husary:115", "husary:02", "husary:1000",
+           "husary:2:2", "../x:2", "husary:+2", std::string(81, 'a') + ":9",
+           "husary:2" + std::string(1 << 20, ' ')})
+    EXPECT_FALSE(isDownloadKey(key)) << key.substr(0, 40);
+}
+
 TEST(RecitationNames, ReciterDirRefusesUnsafeIdsBeforeLookingAtTheDataFolder) {
   EXPECT_EQ(reciterDir(std::filesystem::path("/d"), "Alafasy_128kbps"),
             std::filesystem::path("/d/recitations/Alafasy_128kbps"));
@@ -122,6 +133,29 @@ TEST_F(RecitationCommands, BadReciterIdsAreRefusedByEveryCommand) {
       ASSERT_FALSE(result) << command;
       EXPECT_EQ(result.error(), "invalid reciter") << command << " " << reciter;
     }
+}
+
+TEST_F(RecitationCommands, KeysOfAnyOtherFormAreRefusedBeforeTheyAreKept) {
+  const std::string huge = "r1:2" + std::string(1 << 20, 'x');
+  auto cancel = call("cancel_recitation_download", {{"key", huge}});
+  ASSERT_FALSE(cancel);
+  EXPECT_EQ(cancel.error(), "invalid download key");
+  auto download =
+      call("download_recitation",
+           {{"key", huge}, {"reciter", "r1"}, {"folder", "R1"}, {"files", Json::array()}});
+  ASSERT_FALSE(download);
+  EXPECT_EQ(download.error(), "invalid download key");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "recitations/r1"));
+}
+
+TEST(RecitationDownloadsState, PendingCancelsAreBoundedAndTheNewestKept) {
+  RecitationDownloads downloads;
+  for (std::size_t i = 0; i <= RecitationDownloads::MAX_PENDING; ++i)
+    downloads.requestCancel("r" + std::to_string(i) + ":1");
+  EXPECT_FALSE(downloads.takeCancel("r0:1")); // the oldest went
+  EXPECT_TRUE(downloads.takeCancel("r1:1"));
+  EXPECT_TRUE(downloads.takeCancel("r" + std::to_string(RecitationDownloads::MAX_PENDING) + ":1"));
+  EXPECT_FALSE(downloads.takeCancel("r1:1")); // consumed
 }
 
 TEST_F(RecitationCommands, TheDataFolderErrorIsPassedOn) {
