@@ -150,6 +150,11 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             })}
           </ul>
           <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
+          <nav class="home-links" aria-label="صفحات المواقيت">
+            <button type="button" onClick={() => go("timetable")}>
+              جدول الشهر
+            </button>
+          </nav>
         </>
       ) : (
         <section class="first-run">

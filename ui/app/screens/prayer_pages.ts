@@ -1,2 +1,2 @@
 /** The pages of the prayer tab's stack. */
-export type PrayerPage = "home" | "settings" | "city" | "credits";
+export type PrayerPage = "home" | "settings" | "city" | "credits" | "timetable";

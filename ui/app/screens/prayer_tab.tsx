@@ -1,10 +1,12 @@
-// The prayer tab: the home screen with the settings, city and credits pages above it.
+// The prayer tab: the home screen with the settings, city, credits and timetable pages above it;
+// the timetable's code is fetched when it first opens.
 import { CreditsPage } from "../../credits/CreditsPage";
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
 import { CityPicker } from "./CityPicker";
 import { frameTab } from "./frame_tab";
 import { HomeScreen } from "./HomeScreen";
 import { ClockIcon } from "./icons";
+import { LazyPage } from "./LazyPage";
 import type { PrayerPage } from "./prayer_pages";
 import { ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
@@ -27,6 +29,15 @@ export function prayerTab(photos: readonly ShownPhotograph[] = []) {
           return <CityPicker back={back} />;
         case "credits":
           return <CreditsPage back={back} photos={photos} />;
+        case "timetable":
+          return (
+            <LazyPage
+              title="جدول المواقيت الشهري"
+              back={back}
+              load={() => import("../../timetable/TimetablePage").then((m) => m.TimetablePage)}
+              props={{ back }}
+            />
+          );
       }
     },
     // the home screen's notice leads to the settings and the city picker instead of back

@@ -1,0 +1,156 @@
+#!/usr/bin/env node
+// The month's timetable in an ordinary browser: its code is fetched only when it opens, its
+// rows follow the month and the calendar chosen, today is marked, and printed it is one A4 page
+// of black text on white. Screenshots go to NOORVIA_SHOTS (default: a temporary folder).
+// Usage, from the repository root: node e2e/browser/timetable.e2e.mjs  (exit status 0 = pass)
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { openBuiltUi } from "../screenshots/built_ui.mjs";
+
+const CAIRO = {
+  cityId: "cairo",
+  name: "القاهرة",
+  latitude: 30.0444,
+  longitude: 31.2357,
+  country: "EG",
+  timeZone: "Africa/Cairo",
+};
+const visible = "#panel-times > .stack-page:not([hidden])";
+const shots =
+  process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
+mkdirSync(shots, { recursive: true });
+
+const { base, browser, close } = await openBuiltUi();
+const work = mkdtempSync(join(tmpdir(), "noorvia-timetable-"));
+try {
+  const context = await browser.newContext({
+    viewport: { width: 460, height: 780 },
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const fetched = [];
+  page.on("request", (request) => fetched.push(request.url()));
+  // Friday 14 March 2025, 14 Ramadan 1446, in Cairo
+  await page.clock.setFixedTime(new Date("2025-03-14T10:00:00+02:00"));
+  await page.addInitScript((location) => {
+    localStorage.setItem(
+      "noorvia-desktop-settings",
+      JSON.stringify({ location, clock: "24h" }),
+    );
+  }, CAIRO);
+  await page.goto(base);
+  await page.locator(".home").waitFor();
+  assert.equal(
+    fetched.filter((url) => /Timetable/.test(url)).length,
+    0,
+    "the timetable's code is not fetched at start",
+  );
+
+  await page.getByRole("button", { name: "جدول الشهر" }).click();
+  const rows = page.locator(`${visible} table.timetable tbody tr`);
+  await rows.first().waitFor();
+  assert.ok(
+    fetched.some((url) => /Timetable.*\.js$/.test(url)),
+    "fetched on opening",
+  );
+  assert.equal(await rows.count(), 31);
+  assert.equal(
+    await page.locator(`${visible} .timetable-heading h2`).innerText(),
+    "مارس ٢٠٢٥",
+  );
+  assert.match(
+    await page.locator(`${visible} .timetable-heading p`).innerText(),
+    /القاهرة · الهيئة المصرية العامة للمساحة · العصر: الجمهور/,
+  );
+  const today = page.locator(`${visible} tr[aria-current="date"]`);
+  assert.equal(await today.count(), 1);
+  const todayText = await today.innerText();
+  assert.match(todayText, /الجمعة/);
+  assert.match(todayText, /١٤ مارس/);
+  assert.match(todayText, /١٤ رمضان/);
+  assert.match(
+    todayText,
+    /[٠-٩]{2}:[٠-٩]{2}/,
+    "24-hour times in Arabic-Indic digits",
+  );
+  assert.equal(
+    await page.locator(`${visible} .cell-label`).count(),
+    4,
+    "four Fridays",
+  );
+  const overflow = await page.evaluate(
+    (sel) => document.querySelector(sel).scrollWidth > window.innerWidth,
+    visible,
+  );
+  assert.equal(overflow, false, "the table fits the window's width");
+  await page.screenshot({
+    path: join(shots, "timetable-gregorian.png"),
+    fullPage: true,
+  });
+
+  // printed: the table alone, black on white, one A4 page
+  await page.emulateMedia({ media: "print" });
+  const ink = await page.evaluate(() => {
+    const cell = document.querySelector(".timetable-page tbody td");
+    const styles = getComputedStyle(cell);
+    return {
+      color: styles.color,
+      page: getComputedStyle(cell.closest(".page")).backgroundColor,
+      tabBar: getComputedStyle(document.querySelector(".tab-bar")).display,
+    };
+  });
+  assert.deepEqual(ink, {
+    color: "rgb(0, 0, 0)",
+    page: "rgb(255, 255, 255)",
+    tabBar: "none",
+  });
+  const pdf = join(work, "month.pdf");
+  writeFileSync(pdf, await page.pdf({ preferCSSPageSize: true }));
+  const info = execFileSync("pdfinfo", [pdf], { encoding: "utf8" });
+  assert.match(info, /^Pages:\s+1$/m, "one page");
+  assert.match(info, /Page size:.*\(A4\)/);
+  execFileSync("pdftoppm", [
+    "-png",
+    "-r",
+    "60",
+    "-singlefile",
+    pdf,
+    join(shots, "timetable-print"),
+  ]);
+  await page.emulateMedia({ media: "screen" });
+
+  // the Hijri month holding today, then the next one
+  await page.getByRole("button", { name: "هجري" }).click();
+  assert.equal(
+    await page.locator(`${visible} .timetable-heading h2`).innerText(),
+    "رمضان ١٤٤٦ هـ",
+  );
+  assert.equal(await rows.count(), 29);
+  assert.match(await rows.first().innerText(), /١ رمضان[\s\S]*١ مارس/);
+  await page.screenshot({
+    path: join(shots, "timetable-hijri.png"),
+    fullPage: true,
+  });
+  await page.getByRole("button", { name: "الشهر التالي" }).click();
+  assert.equal(
+    await page.locator(`${visible} .timetable-heading h2`).innerText(),
+    "شوال ١٤٤٦ هـ",
+  );
+  assert.equal(
+    await page.locator(`${visible} tr[aria-current="date"]`).count(),
+    0,
+  );
+  assert.match(await rows.first().innerText(), /١ شوال[\s\S]*٣٠ مارس/);
+
+  await page.getByRole("button", { name: "رجوع" }).click();
+  await page.locator(".home").waitFor();
+  assert.deepEqual(errors, [], "no page errors");
+  console.log(`timetable: pass (screenshots in ${shots})`);
+} finally {
+  rmSync(work, { recursive: true, force: true });
+  await close();
+}

@@ -1,0 +1,142 @@
+// A month's prayer times on one page, Gregorian or Hijri, ready to print.
+import { useMemo, useState } from "preact/hooks";
+import "./timetable.css";
+import { PRAYER_NAMES } from "../prayer/format";
+import { PRAYER_EVENTS } from "../prayer/day_times";
+import { zonedCivilDate } from "../prayer/time";
+import { DEFAULT_LOCATION } from "../app/models/home_model";
+import { PageHead } from "../app/screens/PageHead";
+import { useSettings } from "../app/services/app_services";
+import { monthHolding, monthInRange, shiftMonth, type CalendarKind, type MonthRef } from "./month";
+import { buildTimetable } from "./timetable_rows";
+
+export interface TimetablePageProps {
+  back: () => void;
+}
+
+const KINDS: ReadonlyArray<{ kind: CalendarKind; label: string }> = [
+  { kind: "gregorian", label: "ميلادي" },
+  { kind: "hijri", label: "هجري" },
+];
+
+export function TimetablePage({ back }: TimetablePageProps) {
+  const settings = useSettings();
+  const place = settings.location ?? DEFAULT_LOCATION;
+  const today = zonedCivilDate(Date.now(), place.timeZone);
+  const [month, setMonth] = useState<MonthRef>(() =>
+    monthHolding(today, "gregorian", settings.hijriAdjustment),
+  );
+  const table = useMemo(
+    () => buildTimetable(month, place, settings, today),
+    [month, place, settings, today.year, today.month, today.day],
+  );
+  const step = (n: number) => {
+    const next = shiftMonth(month, n);
+    if (monthInRange(next)) setMonth(next);
+  };
+  const chooseKind = (kind: CalendarKind) => {
+    if (kind !== month.kind) setMonth(monthHolding(today, kind, settings.hijriAdjustment));
+  };
+
+  return (
+    <div class="page timetable-page">
+      <div class="no-print">
+        <PageHead title="جدول المواقيت الشهري" back={back} />
+        <div class="timetable-tools">
+          <div class="segmented" role="group" aria-label="التقويم">
+            {KINDS.map(({ kind, label }) => (
+              <button
+                type="button"
+                key={kind}
+                aria-pressed={month.kind === kind}
+                onClick={() => chooseKind(kind)}
+              >
+                {label}
+              </button>
+            ))}
+          </div>
+          <div class="month-steps">
+            <button
+              type="button"
+              class="secondary-button"
+              disabled={!monthInRange(shiftMonth(month, -1))}
+              onClick={() => step(-1)}
+            >
+              الشهر السابق
+            </button>
+            <button
+              type="button"
+              class="secondary-button"
+              disabled={!monthInRange(shiftMonth(month, 1))}
+              onClick={() => step(1)}
+            >
+              الشهر التالي
+            </button>
+          </div>
+        </div>
+      </div>
+
+      <header class="timetable-heading">
+        <h2>{table.title}</h2>
+        <p>
+          {table.place} · {table.method} · {table.madhab}
+        </p>
+      </header>
+
+      <table class="timetable">
+        <thead>
+          <tr>
+            <th scope="col">اليوم</th>
+            <th scope="col">{month.kind === "hijri" ? "الهجري" : "الميلادي"}</th>
+            <th scope="col">{month.kind === "hijri" ? "الميلادي" : "الهجري"}</th>
+            {PRAYER_EVENTS.map((event) => (
+              <th scope="col" key={event}>
+                {PRAYER_NAMES[event]}
+              </th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {table.rows.map((row) => {
+            const [first, second] =
+              month.kind === "hijri" ? [row.hijri, row.gregorian] : [row.gregorian, row.hijri];
+            return (
+              <tr
+                key={`${row.date.year}-${row.date.month}-${row.date.day}`}
+                class={row.today ? "today" : undefined}
+                aria-current={row.today ? "date" : undefined}
+              >
+                <th scope="row">
+                  {row.weekday}
+                  {row.note && (
+                    <span class="note-mark" title={row.note}>
+                      *
+                    </span>
+                  )}
+                </th>
+                <td>{first}</td>
+                <td class="second-date">{second || "—"}</td>
+                {row.cells.map((cell) => (
+                  <td key={cell.event}>
+                    {cell.label !== PRAYER_NAMES[cell.event] && (
+                      <span class="cell-label">{cell.label}</span>
+                    )}
+                    {cell.time || "—"}
+                  </td>
+                ))}
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+
+      {table.notes.length > 0 && (
+        <ul class="timetable-notes">
+          {table.notes.map((line) => (
+            <li key={line}>* {line}</li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}
