@@ -29,7 +29,8 @@ const isNumberIn = (min: number, max: number) => (v: unknown) =>
 const isWholeIn = (min: number, max: number) => (v: unknown) =>
   Number.isInteger(v) && isNumberIn(min, max)(v);
 
-function isTimeZone(v: unknown): boolean {
+/** A zone name the page's clock accepts. */
+export function isTimeZone(v: unknown): boolean {
   if (!isText(v) || v === "") return false;
   try {
     new Intl.DateTimeFormat("en", { timeZone: v });

@@ -2,11 +2,15 @@
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { CITIES } from "../models/cities";
+import type { PlaceIndex } from "../places/place_search";
+import { shippedPlaceIndex } from "../places/testing/shipped_places";
 import { CityPicker } from "./CityPicker";
 import { SETTINGS_KEY } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const services = createTestServices();
+const shippedIndex = shippedPlaceIndex();
+const neverLoads = () => new Promise<PlaceIndex>(() => {});
 const { get: getSettings, set: updateSettings, subscribe: subscribeSettings } = services.settings;
 
 const cityRows = () => screen.queryAllByRole("listitem");
@@ -31,7 +35,7 @@ describe("CityPicker", () => {
     localStorage.clear();
     updateSettings({ location: locationOf("cairo") });
     back = vi.fn<() => void>();
-    renderWithServices(<CityPicker back={back} />, services);
+    renderWithServices(<CityPicker back={back} loadPlaces={neverLoads} />, services);
   });
   afterEach(cleanup);
 
@@ -82,5 +86,93 @@ describe("CityPicker", () => {
     fireEvent.click(screen.getByLabelText("رجوع"));
     expect(back).toHaveBeenCalledTimes(1);
     expect(getSettings()).toBe(before);
+  });
+});
+
+describe("CityPicker with the world's places", () => {
+  let back: ReturnType<typeof vi.fn<() => void>>;
+  const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+  const fill = (label: string, value: string) =>
+    fireEvent.input(field(label), { target: { value } });
+
+  async function open(load: () => Promise<PlaceIndex> = async () => shippedIndex) {
+    localStorage.clear();
+    updateSettings({ location: null });
+    back = vi.fn<() => void>();
+    renderWithServices(<CityPicker back={back} loadPlaces={load} />, services);
+    await act(async () => {});
+  }
+  afterEach(cleanup);
+
+  it("finds a listed place after the catalogue and stores it like a catalogue city", async () => {
+    await open();
+    type("oslo");
+    const first = cityRows()[0];
+    expect(first.querySelector(".city-name")!.textContent).toBe("Oslo");
+    expect(first.querySelector(".city-country")!.textContent).toBe(
+      "النرويج · ٥٩٫٩١ شمالاً، ١٠٫٧٥ شرقاً",
+    );
+    type("Sweden");
+    expect(cityRows()[0].textContent).toContain("ستوكهولم");
+    expect(screen.getByText("نتائج أخرى كثيرة؛ اكتب أكثر لتضييق البحث.")).toBeTruthy();
+
+    type("oslo");
+    fireEvent.click(cityRows()[0].querySelector("button")!);
+    expect(getSettings().location).toEqual({
+      cityId: "gn-3143244",
+      name: "Oslo",
+      latitude: 59.9127,
+      longitude: 10.7461,
+      country: "NO",
+      timeZone: "Europe/Oslo",
+    });
+    expect(back).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps the catalogue when the places cannot be read", async () => {
+    await open(() => Promise.reject(new Error("HTTP 404")));
+    expect(
+      screen.getByText("تعذّر تحميل قائمة مدن العالم؛ مدن القائمة الأساسية متاحة."),
+    ).toBeTruthy();
+    expect(cityRows()).toHaveLength(163);
+  });
+
+  it("saves a custom place with the zone and country proposed from its coordinates", async () => {
+    await open();
+    fireEvent.click(screen.getByText("موقع مخصص"));
+    fill("الاسم", "الكوخ");
+    fill("خط العرض", "٦٣٫٤٣");
+    fill("خط الطول", "10,39");
+    const zone = screen.getByLabelText("المنطقة الزمنية") as HTMLSelectElement;
+    expect(zone.value).toBe("Europe/Oslo");
+    expect(screen.getByText("مقترحة من الإحداثيات (أقرب مدينة: Trondheim)")).toBeTruthy();
+    fireEvent.click(screen.getByText("حفظ الموقع"));
+    expect(getSettings().location).toEqual({
+      cityId: "custom",
+      name: "الكوخ",
+      latitude: 63.43,
+      longitude: 10.39,
+      country: "NO",
+      timeZone: "Europe/Oslo",
+    });
+    expect(back).toHaveBeenCalledTimes(1);
+  });
+
+  it("says what is wrong with each field and stores nothing", async () => {
+    await open();
+    fireEvent.click(screen.getByText("موقع مخصص"));
+    fill("خط العرض", "٩٥");
+    fill("خط الطول", "شرق");
+    fireEvent.click(screen.getByText("حفظ الموقع"));
+    for (const text of [
+      "أدخل اسماً للموقع",
+      "خط العرض لا يتجاوز ٩٠ شمالاً أو جنوباً",
+      "اكتب خط الطول رقماً، مثل ٢١٫٤٢",
+      "اختر المنطقة الزمنية",
+    ]) {
+      expect(screen.getByText(text)).toBeTruthy();
+    }
+    expect(getSettings().location).toBeNull();
+    expect(back).not.toHaveBeenCalled();
   });
 });

@@ -1,23 +1,96 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { COUNTRY_NAMES, savedLocation, type City } from "../models/cities";
-import { searchCities } from "../models/city_search";
+import type { SavedLocation } from "../models/settings";
+import { loadPlaceIndex, searchPlaces, type PlaceIndex } from "../places/place_search";
+import { worldPlaceLocation } from "../places/world_places";
 import { PageHead } from "./PageHead";
+import { CustomPlaceForm } from "./CustomPlaceForm";
+import { formatCoordinates } from "./place_format";
 import { useSettings, useSettingsStore } from "../services/app_services";
 import "./city_picker.css";
 
-/** Picks the city whose times the program shows; closes itself through `back` after a choice. */
-export function CityPicker({ back }: { back: () => void }) {
+type Loaded = PlaceIndex | "failed" | null;
+
+interface Row {
+  id: string;
+  name: string;
+  detail: string;
+  location: () => SavedLocation;
+}
+
+/**
+ * Picks the place whose times the program shows; closes itself through `back` after a choice.
+ * The catalogue is listed at once; the world's places are read when the page opens and join
+ * the search once they arrive.
+ */
+export function CityPicker({
+  back,
+  loadPlaces = loadPlaceIndex,
+}: {
+  back: () => void;
+  loadPlaces?: () => Promise<PlaceIndex>;
+}) {
   const [query, setQuery] = useState("");
-  const chosenId = useSettings().location?.cityId;
+  const [index, setIndex] = useState<Loaded>(null);
+  const [editing, setEditing] = useState(false);
+  const settings = useSettings();
+  const chosenId = settings.location?.cityId;
   const store = useSettingsStore();
-  const choose = (city: City) => {
-    store.set({ location: savedLocation(city) });
+  const choose = (location: SavedLocation) => {
+    store.set({ location });
     back();
   };
   const search = useRef<HTMLInputElement>(null);
-  const results = useMemo(() => searchCities(query), [query]);
 
-  useEffect(() => search.current?.focus(), []);
+  useEffect(() => {
+    let open = true;
+    loadPlaces().then(
+      (loaded) => open && setIndex(loaded),
+      () => open && setIndex("failed"),
+    );
+    return () => {
+      open = false;
+    };
+  }, [loadPlaces]);
+  useEffect(() => {
+    if (!editing) search.current?.focus();
+  }, [editing]);
+
+  const ready = index !== null && index !== "failed" ? index : null;
+  const { rows, more } = useMemo(() => {
+    const results = searchPlaces(query, ready);
+    const countryName = (code: string) =>
+      COUNTRY_NAMES[code] ?? ready?.data.countryArabic[code] ?? code;
+    const found: Row[] = [
+      ...results.cities.map((city: City) => ({
+        id: city.id,
+        name: city.name,
+        detail: countryName(city.country),
+        location: () => savedLocation(city),
+      })),
+      ...results.places.map((place) => ({
+        id: place.id,
+        name: place.nameAr || place.name,
+        detail: `${countryName(place.country)} · ${formatCoordinates(place, settings.numerals)}`,
+        location: () => worldPlaceLocation(place),
+      })),
+    ];
+    return { rows: found, more: results.more };
+  }, [query, ready, settings.numerals]);
+
+  if (editing) {
+    return (
+      <div class="page city-picker">
+        <PageHead title="موقع مخصص" back={() => setEditing(false)} />
+        <CustomPlaceForm
+          index={ready}
+          current={settings.location}
+          onSave={choose}
+          onCancel={() => setEditing(false)}
+        />
+      </div>
+    );
+  }
 
   return (
     <div class="page city-picker">
@@ -30,25 +103,37 @@ export function CityPicker({ back }: { back: () => void }) {
         value={query}
         onInput={(event) => setQuery(event.currentTarget.value)}
       />
-      {results.length === 0 ? (
+      <button type="button" class="custom-place-open" onClick={() => setEditing(true)}>
+        <span class="city-names">
+          <span class="city-name">موقع مخصص</span>
+          <small class="city-country">
+            {chosenId === "custom" && settings.location
+              ? `المحفوظ: ${settings.location.name}`
+              : "أدخل خط العرض وخط الطول لأي مكان"}
+          </small>
+        </span>
+        <span aria-hidden="true">‹</span>
+      </button>
+      {index === "failed" && (
+        <p class="city-note">تعذّر تحميل قائمة مدن العالم؛ مدن القائمة الأساسية متاحة.</p>
+      )}
+      {rows.length === 0 ? (
         <p class="city-empty">لا توجد نتائج</p>
       ) : (
         <ul class="city-list">
-          {results.map((city) => {
-            const chosen = city.id === chosenId;
+          {rows.map((row) => {
+            const chosen = row.id === chosenId;
             return (
-              <li key={city.id}>
+              <li key={row.id}>
                 <button
                   type="button"
                   class="city-row"
                   aria-current={chosen ? "true" : undefined}
-                  onClick={() => choose(city)}
+                  onClick={() => choose(row.location())}
                 >
                   <span class="city-names">
-                    <span class="city-name">{city.name}</span>
-                    <small class="city-country">
-                      {COUNTRY_NAMES[city.country] ?? city.country}
-                    </small>
+                    <span class="city-name">{row.name}</span>
+                    <small class="city-country">{row.detail}</small>
                   </span>
                   {chosen && (
                     <span class="city-check" aria-hidden="true">
@@ -61,6 +146,7 @@ export function CityPicker({ back }: { back: () => void }) {
           })}
         </ul>
       )}
+      {more && <p class="city-note">نتائج أخرى كثيرة؛ اكتب أكثر لتضييق البحث.</p>}
     </div>
   );
 }
