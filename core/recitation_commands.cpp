@@ -49,14 +49,19 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
          // before either goes. A job must not own the service, or the last owner could be a
          // worker that would then join itself.
          host::AppHandle* app = &context.app;
+         // registered now, so that a cancel reaches it while it waits for a worker
+         auto pending =
+             std::make_shared<RecitationDownloads::Pending>(service->downloads, request.key);
          service->workers.post([service = service.get(), app, request = std::move(request),
-                                respond = std::move(respond)] {
+                                pending = std::move(pending),
+                                respond = std::move(respond)]() mutable {
            auto finished = downloadRecitation(
-               request, service->dataDir, service->server, service->downloads,
+               request, service->dataDir, service->server, *pending,
                [app](std::string payload) {
                  app->emit(RECITATION_PROGRESS_EVENT, std::move(payload));
                },
                service->quitting);
+           pending.reset(); // a new download of this key may start once the page has the answer
            respond(finished ? CommandResult(Json(*finished)) : std::unexpected(finished.error()));
          });
        })},
@@ -71,20 +76,22 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
       {"delete_recitation_files",
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
-         auto dir = reciterDir(service->dataDir, args.get<std::string>("reciter"));
-         if (!dir)
-           return std::unexpected(dir.error());
-         deleteVerseFiles(*dir, args.get<Files>("files"));
+         auto folder = ReciterFolder::open(service->dataDir, args.get<std::string>("reciter"),
+                                           ReciterFolder::Missing::isEmpty);
+         if (!folder)
+           return std::unexpected(folder.error());
+         deleteVerseFiles(*folder, args.get<Files>("files"));
          return Json();
        })},
       {"recitation_paths",
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
-         auto dir = reciterDir(service->dataDir, args.get<std::string>("reciter"));
-         if (!dir)
-           return std::unexpected(dir.error());
+         auto folder = ReciterFolder::open(service->dataDir, args.get<std::string>("reciter"),
+                                           ReciterFolder::Missing::isEmpty);
+         if (!folder)
+           return std::unexpected(folder.error());
          Json paths = Json::array();
-         for (auto& path : storedVersePaths(*dir, args.get<Files>("files")))
+         for (auto& path : storedVersePaths(*folder, args.get<Files>("files")))
            paths.push_back(path ? Json(*path) : Json());
          return paths;
        })},

@@ -1,64 +1,153 @@
 #include "recitations/downloader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #include "common/http_client.h"
 #include "common/json_text.h"
+#include "recitations/verse_answer.h"
 #include "recitations/verse_names.h"
 
 namespace noorvia {
-namespace fs = std::filesystem;
 namespace {
 
 std::string systemMessage(int error) {
   return std::generic_category().message(error);
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+std::string tooLarge() {
+  return "the recording is larger than " + std::to_string(MAX_VERSE_BYTES >> 20) + " MiB";
 }
 
-// The recording's bytes, or the client's message. One client serves the whole download, so
-// that the connection is reused between files.
-std::expected<std::string, std::string> fetch(CURL* client, const std::string& url) {
-  std::string body;
-  curl_easy_setopt(client, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(client, CURLOPT_WRITEDATA, &body);
-  if (auto done = performRequest(client, url); !done)
-    return std::unexpected(done.error().message);
-  return body;
-}
+// Receives one verse into `<name>.part` inside the reciter's folder as it arrives. Nothing is
+// written before the answer is known to be a recording: its status and type, then its first
+// bytes; the file is opened only after that look.
+class VerseSink {
+public:
+  VerseSink(CURL* client, const ReciterFolder& folder, const std::string& name)
+      : client_(client), folder_(folder), part_(name + ".part") {}
+  ~VerseSink() {
+    if (fd_ >= 0)
+      ::close(fd_);
+    if (created_)
+      ::unlinkat(folder_.fd(), part_.c_str(), 0);
+  }
 
-// Writes `.part` in one go, flushes it to disk and only then gives it its final name. A `.part`
-// that fails on the way is removed: on a full disk it would keep the space the user must free.
-std::expected<void, std::string> storeFile(const fs::path& target, const std::string& body) {
-  const fs::path part = target.string() + ".part";
-  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0)
-    return std::unexpected(systemMessage(errno));
-  int failure = 0;
-  for (std::size_t written = 0; written < body.size() && failure == 0;) {
-    const ssize_t n = ::write(fd, body.data() + written, body.size() - written);
-    if (n >= 0)
-      written += static_cast<std::size_t>(n);
-    else if (errno != EINTR)
+  static size_t receive(char* data, size_t size, size_t count, void* self) {
+    return static_cast<VerseSink*>(self)->take({data, size * count}) ? size * count : 0;
+  }
+
+  // Why the transfer stopped early, when this sink stopped it.
+  const std::optional<std::string>& refusal() const { return refusal_; }
+
+  // After a complete transfer: checks what the callbacks could not (an empty or tiny body),
+  // flushes the file to disk and gives it its final name.
+  std::expected<void, std::string> finish(const std::string& name) {
+    if (!checkedAnswer_ && !checkAnswer())
+      return std::unexpected(*refusal_);
+    if (fd_ < 0 && !openWithHead())
+      return std::unexpected(*refusal_);
+    int failure = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(std::exchange(fd_, -1)) != 0 && failure == 0)
       failure = errno;
+    if (failure == 0 && ::renameat(folder_.fd(), part_.c_str(), folder_.fd(), name.c_str()) != 0)
+      failure = errno;
+    if (failure != 0)
+      return std::unexpected(systemMessage(failure));
+    created_ = false;
+    return {};
   }
-  if (failure == 0 && ::fsync(fd) != 0)
-    failure = errno;
-  if (::close(fd) != 0 && failure == 0)
-    failure = errno;
-  if (failure == 0 && ::rename(part.c_str(), target.c_str()) != 0)
-    failure = errno;
-  if (failure != 0) {
-    ::unlink(part.c_str());
-    return std::unexpected(systemMessage(failure));
+
+private:
+  bool take(std::string_view bytes) {
+    if (!checkedAnswer_ && !checkAnswer())
+      return false;
+    received_ += bytes.size();
+    if (received_ > MAX_VERSE_BYTES)
+      return refuse(tooLarge());
+    if (fd_ < 0) {
+      const auto wanted = std::min(bytes.size(), MP3_HEAD_BYTES - head_.size());
+      head_.append(bytes.substr(0, wanted));
+      bytes.remove_prefix(wanted);
+      if (head_.size() < MP3_HEAD_BYTES)
+        return true;
+      if (!openWithHead())
+        return false;
+    }
+    return writeAll(bytes);
   }
+
+  bool checkAnswer() {
+    checkedAnswer_ = true;
+    long status = 0;
+    const char* type = nullptr;
+    curl_easy_getinfo(client_, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(client_, CURLINFO_CONTENT_TYPE, &type);
+    if (auto refused = refusedAnswer(status, type))
+      return refuse(std::move(*refused));
+    return true;
+  }
+
+  bool openWithHead() {
+    if (!opensLikeMp3(head_))
+      return refuse("the answer does not begin like an MP3 recording");
+    fd_ = ::openat(folder_.fd(), part_.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      return refuse(systemMessage(errno));
+    created_ = true;
+    return writeAll(head_);
+  }
+
+  bool writeAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n >= 0)
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+      else if (errno != EINTR)
+        return refuse(systemMessage(errno));
+    }
+    return true;
+  }
+
+  bool refuse(std::string why) {
+    refusal_ = std::move(why);
+    return false;
+  }
+
+  CURL* client_;
+  const ReciterFolder& folder_;
+  const std::string part_;
+  int fd_ = -1;
+  bool created_ = false; // a .part of ours exists and must go unless it gets its final name
+  bool checkedAnswer_ = false;
+  std::string head_;
+  std::uint64_t received_ = 0;
+  std::optional<std::string> refusal_;
+};
+
+// Fetches one verse into the folder. One client serves the whole download, so that the
+// connection is reused between files. A `.part` that fails on the way is removed: on a full
+// disk it would keep the space the user must free.
+std::expected<void, std::string> fetchVerse(CURL* client, const std::string& url,
+                                            const ReciterFolder& folder, const std::string& name) {
+  VerseSink sink(client, folder, name);
+  curl_easy_setopt(client, CURLOPT_WRITEFUNCTION, VerseSink::receive);
+  curl_easy_setopt(client, CURLOPT_WRITEDATA, &sink);
+  auto done = performRequest(client, url);
+  if (!done && sink.refusal())
+    return std::unexpected(name + ": " + *sink.refusal());
+  if (!done && done.error().code == CURLE_FILESIZE_EXCEEDED)
+    return std::unexpected(name + ": " + tooLarge());
+  if (!done)
+    return std::unexpected(done.error().message);
+  if (auto stored = sink.finish(name); !stored)
+    return std::unexpected(name + ": " + stored.error());
   return {};
 }
 
@@ -70,38 +159,39 @@ std::string progressPayload(const std::string& key, std::size_t done, std::size_
 
 std::expected<bool, std::string>
 downloadRecitation(const DownloadRequest& request, const DataDir& dataDir,
-                   const RecitationServer& server, RecitationDownloads& downloads,
+                   const RecitationServer& server, const RecitationDownloads::Pending& pending,
                    const ProgressSink& progress, const std::atomic<bool>& quitting) {
   if (!isSafeName(request.folder) ||
       !std::ranges::all_of(request.files, [](const auto& f) { return isVerseFileName(f); }))
     return std::unexpected(std::string(INVALID_REQUEST));
-  auto dir = reciterDir(dataDir, request.reciter);
-  if (!dir)
-    return std::unexpected(dir.error());
-  std::error_code error;
-  fs::create_directories(*dir, error);
-  if (error)
-    return std::unexpected(error.message());
+  if (!isSafeName(request.reciter))
+    return std::unexpected(std::string(INVALID_RECITER));
+  // cancelled while it waited for a worker
+  if (pending.cancelled())
+    return false;
+  auto folder = ReciterFolder::open(dataDir, request.reciter, ReciterFolder::Missing::create);
+  if (!folder)
+    return std::unexpected(folder.error());
 
-  // A cancellation sent while no download of this key ran is stale.
-  downloads.takeCancel(request.key);
   auto client = makeHttpClient({.limit = DOWNLOAD_TIMEOUT, .caFile = server.caFile}, quitting);
   if (!client)
     return std::unexpected(client.error());
+  CURL* c = client->get();
+  // a Content-Length above the bound ends the transfer before the body is read
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_VERSE_BYTES));
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
 
   const std::string folderUrl = server.base + "/data/" + request.folder + "/";
   for (std::size_t i = 0; i < request.files.size(); ++i) {
-    if (downloads.takeCancel(request.key))
+    if (pending.cancelled())
       return false;
     const std::string& name = request.files[i];
-    const fs::path target = *dir / name;
-    if (!fs::is_regular_file(target, error)) {
-      auto body = fetch(client->get(), folderUrl + name);
-      if (!body)
-        return std::unexpected(body.error());
-      if (auto stored = storeFile(target, *body); !stored)
-        return std::unexpected(stored.error());
-    }
+    if (!folder->holdsVerse(name))
+      if (auto fetched = fetchVerse(c, folderUrl + name, *folder, name); !fetched)
+        return std::unexpected(fetched.error());
     if (progress)
       progress(progressPayload(request.key, i + 1, request.files.size()));
   }

@@ -51,12 +51,17 @@ protected:
                                             const std::vector<std::string>& files,
                                             const std::string& folder = FOLDER,
                                             const std::string& reciter = "r1") {
+    const RecitationDownloads::Pending pending(downloads, key);
     return downloadRecitation(
         {.key = key, .reciter = reciter, .folder = folder, .files = files}, scratch.path(),
-        {.base = server->base(), .caFile = server->caFile()}, downloads,
+        {.base = server->base(), .caFile = server->caFile()}, pending,
         [this](std::string payload) { events.push_back(payload); }, quitting);
   }
   fs::path stored(int n) const { return scratch.path() / "recitations/r1" / name(n); }
+  // Nothing of file n in the store, not even a leftover .part.
+  bool nothingOf(int n) const {
+    return !fs::exists(stored(n)) && !fs::exists(stored(n).string() + ".part");
+  }
   std::string storedBody(int n) const {
     std::ifstream in(stored(n), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -109,6 +114,39 @@ TEST_F(RecitationDownload, StoredFilesAreSkippedAndEveryFileReportsProgressInOrd
   EXPECT_FALSE(fs::exists(stored(1).string() + ".part"));
 }
 
+// Both workers are held on their first file while a third download waits in the queue.
+TEST_F(RecitationDownload, ACancelReachesADownloadStillWaitingForAWorker) {
+  server->rules(R"({"delay_ms": {")" + requestPath(1) + R"(": 1500, ")" + requestPath(2) +
+                R"(": 1500}})");
+  auto service = std::make_shared<RecitationService>(
+      scratch.path(), RecitationServer{.base = server->base(), .caFile = server->caFile()});
+  host::CommandRegistry registry;
+  ASSERT_TRUE(registry.add(recitationCommands(service)));
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app};
+  const auto before = server->requests().size();
+  std::promise<CommandResult> answers[3];
+  const std::vector<std::string> files[3] = {{name(1)}, {name(2)}, {name(3)}};
+  for (int i = 0; i < 3; ++i)
+    registry.dispatch("download_recitation",
+                      {{"key", "q" + std::to_string(i) + ":114"},
+                       {"reciter", "q" + std::to_string(i)},
+                       {"folder", FOLDER},
+                       {"files", files[i]}},
+                      context,
+                      [&, i](CommandResult result) { answers[i].set_value(std::move(result)); });
+  for (int i = 0; i < 6000 && requestsSince(before).size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(requestsSince(before).size(), 2u) << "both workers busy";
+  registry.dispatch("cancel_recitation_download", {{"key", "q2:114"}}, context,
+                    [](CommandResult) {});
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(answers[i].get_future().get(), Json(true)) << i;
+  EXPECT_EQ(answers[2].get_future().get(), Json(false));
+  EXPECT_EQ(requestsSince(before).size(), 2u) << "the cancelled download asked for nothing";
+  EXPECT_FALSE(fs::exists(scratch.path() / "recitations/q2" / name(3)));
+}
+
 TEST_F(RecitationDownload, ACancelDuringAFileKeepsThatFileAndStopsBeforeTheNext) {
   // File 4 is held back long enough for the cancel to land while it is on its way, even on a
   // machine busy with other tests.
@@ -129,7 +167,8 @@ TEST_F(RecitationDownload, ACancelDuringAFileKeepsThatFileAndStopsBeforeTheNext)
   EXPECT_EQ(storedBody(4), body(4));
   EXPECT_FALSE(fs::exists(stored(5)));
   EXPECT_EQ(requestsSince(before).size(), 4u);
-  EXPECT_FALSE(downloads.takeCancel("r1:114")) << "the request was consumed";
+  server->rules("{}");
+  EXPECT_EQ(download("r1:114", names(8)), true) << "the cancel ended with its download";
 }
 
 TEST_F(RecitationDownload, AFailedFileEndsTheDownloadAndARerunResumesThere) {
@@ -177,7 +216,7 @@ TEST_F(RecitationDownload, AWriteFailureReportsTheSystemMessageAndLeavesNoStored
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "File too large");
+  EXPECT_EQ(result.error(), name(1) + ": File too large");
   EXPECT_FALSE(fs::exists(stored(1)));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(download("r1:114", names(1)), true) << "the leftover .part is overwritten";
@@ -197,6 +236,70 @@ TEST_F(RecitationDownload, QuittingAbortsTheTransferWithoutStoringIt) {
   ASSERT_FALSE(result);
   EXPECT_FALSE(fs::exists(stored(1)));
   EXPECT_TRUE(events.empty());
+}
+
+// Each answer is the only file asked for; none of them may be stored as a verse.
+TEST_F(RecitationDownload, AnswersThatAreNotRecordingsAreRefusedAndNothingIsWritten) {
+  server->serve(FOLDER, "page.html", "<html>sign in to continue</html>");
+  server->serve(FOLDER, name(20), "<html>not found</html>");
+  server->serve(FOLDER, name(21), "");
+  server->serve(FOLDER, name(22), "ID");
+  server->serve(FOLDER, name(23), std::string("\xff\xfb\xf0\x64", 4) + std::string(3000, '\0'));
+  const std::string page = "/data/" + FOLDER + "/page.html";
+  struct Case {
+    int verse;
+    std::string rules, error;
+  };
+  const Case cases[] = {
+      {1, R"({"status": {")" + requestPath(1) + R"(": [302]}})", "answered 302"},
+      {2,
+       R"({"status": {")" + requestPath(2) + R"(": [302, ")" + page + R"("]}, "type": {")" + page +
+           R"(": "text/html; charset=utf-8"}})",
+       "sent text/html instead"},
+      {3, R"({"type": {")" + requestPath(3) + R"(": "text/html"}})", "sent text/html instead"},
+      {20, "{}", "does not begin like an MP3"},
+      {21, "{}", "does not begin like an MP3"},
+      {22, "{}", "does not begin like an MP3"},
+      {23, "{}", "does not begin like an MP3"}, // the bit-rate index 15 does not exist
+  };
+  for (const auto& c : cases) {
+    server->rules(c.rules);
+    auto result = download("r1:114", {name(c.verse)});
+    ASSERT_FALSE(result) << c.verse;
+    EXPECT_NE(result.error().find(name(c.verse) + ": the "), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
+    EXPECT_TRUE(nothingOf(c.verse)) << c.verse;
+  }
+  EXPECT_TRUE(events.empty());
+
+  // a bare MPEG frame header and a typed answer with parameters are recordings
+  const std::string frames = std::string("\xff\xfb\x90\x64", 4) + std::string(3000, '\0');
+  server->serve(FOLDER, name(24), frames);
+  server->rules(R"({"type": {")" + requestPath(24) + R"(": "Audio/MPEG; q=1"}})");
+  ASSERT_EQ(download("r1:114", {name(24)}), true);
+  EXPECT_EQ(storedBody(24), frames);
+}
+
+TEST_F(RecitationDownload, ARecordingAboveTheBoundIsRefusedWithoutBeingRead) {
+  server->serve(FOLDER, name(30), std::string("ID3") + std::string(MAX_VERSE_BYTES - 3, 'x'));
+  server->serve(FOLDER, name(31), std::string("ID3") + std::string(MAX_VERSE_BYTES - 2, 'x'));
+  // a length announced far above the bound; the body itself is small
+  const std::string claimed = R"({"claim_length": {")" + requestPath(1) +
+                              R"(": 100000000000}, "endless": [")" + requestPath(2) + R"("]})";
+  struct Case {
+    int verse;
+    std::string rules;
+  };
+  for (const Case& c : {Case{1, claimed}, Case{2, claimed}, Case{31, "{}"}}) {
+    server->rules(c.rules);
+    auto result = download("r1:114", {name(c.verse)});
+    ASSERT_FALSE(result) << c.verse;
+    EXPECT_EQ(result.error(), name(c.verse) + ": the recording is larger than 16 MiB");
+    EXPECT_TRUE(nothingOf(c.verse)) << c.verse;
+  }
+  server->rules("{}");
+  ASSERT_EQ(download("r1:114", {name(30)}), true) << "exactly the bound is stored";
+  EXPECT_EQ(fs::file_size(stored(30)), MAX_VERSE_BYTES);
 }
 
 TEST_F(RecitationDownload, AStaleCancellationIsClearedWhenTheDownloadStarts) {
@@ -235,9 +338,10 @@ TEST_F(RecitationDownload, AnEmptyListCreatesTheFolderAndSucceeds) {
 }
 
 TEST_F(RecitationDownload, AServerOutsideTheTrustSettingsIsRefused) {
+  const RecitationDownloads::Pending pending(downloads, "k");
   auto result = downloadRecitation(
       {.key = "k", .reciter = "r1", .folder = FOLDER, .files = names(1)}, scratch.path(),
-      {.base = server->base(), .caFile = ""}, downloads, nullptr, quitting);
+      {.base = server->base(), .caFile = ""}, pending, nullptr, quitting);
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().find("certificate"), std::string::npos) << result.error();
   EXPECT_FALSE(fs::exists(stored(1)));

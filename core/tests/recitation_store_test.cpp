@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "recitation_commands.h"
 #include "recitations/verse_names.h"
 #include "recording_app_handle.h"
@@ -126,6 +128,44 @@ TEST_F(RecitationCommands, DeleteRemovesOnlyValidNamesAndKeepsFolderAndPartFiles
   EXPECT_TRUE(std::filesystem::exists(other));
 }
 
+// A damaged or hostile store: links placed where folders and verses belong.
+TEST_F(RecitationCommands, LinksInTheStoreAreNeverFollowedOut) {
+  namespace fs = std::filesystem;
+  const auto outside = scratch.write("outside/114001.mp3", "ID3 not the store's");
+  fs::create_directories(scratch.path() / "recitations");
+  fs::create_directory_symlink(outside.parent_path(), scratch.path() / "recitations/linked");
+  const auto link = scratch.path() / "recitations/r1/114002.mp3";
+  stored("114001.mp3");
+  fs::create_symlink(outside, link);
+
+  for (const char* command : {"recitation_paths", "delete_recitation_files"}) {
+    auto result = call(command, {{"reciter", "linked"}, {"files", {"114001.mp3"}}});
+    ASSERT_FALSE(result) << command;
+    EXPECT_EQ(result.error(), "the recitation folder is a link or not a folder") << command;
+  }
+  EXPECT_EQ(*call("recitation_paths", {{"reciter", "r1"}, {"files", {"114002.mp3"}}}),
+            Json::array({nullptr}));
+  ASSERT_TRUE(call("delete_recitation_files", {{"reciter", "r1"}, {"files", {"114002.mp3"}}}));
+  EXPECT_FALSE(fs::is_symlink(link)) << "the link itself goes";
+  EXPECT_TRUE(fs::exists(outside));
+
+  // the whole store a link: nothing below it is reached either
+  fs::rename(scratch.path() / "recitations", scratch.path() / "moved");
+  fs::create_directory_symlink(scratch.path() / "moved", scratch.path() / "recitations");
+  auto through = call("delete_recitation_files", {{"reciter", "r1"}, {"files", {"114001.mp3"}}});
+  ASSERT_FALSE(through);
+  EXPECT_TRUE(fs::exists(scratch.path() / "moved/r1/114001.mp3"));
+}
+
+TEST_F(RecitationCommands, AFileAboveTheVerseBoundIsNotListedAsStored) {
+  const auto big = stored("002282.mp3");
+  std::filesystem::resize_file(big, MAX_VERSE_BYTES + 1); // sparse: costs no disk
+  const auto largest = stored("002281.mp3");
+  std::filesystem::resize_file(largest, MAX_VERSE_BYTES);
+  EXPECT_EQ(*call("recitation_paths", {{"reciter", "r1"}, {"files", {"002282.mp3", "002281.mp3"}}}),
+            Json::array({nullptr, largest.string()}));
+}
+
 TEST_F(RecitationCommands, BadReciterIdsAreRefusedByEveryCommand) {
   for (const char* command : {"recitation_paths", "delete_recitation_files"})
     for (const char* reciter : {"a/b", "..", ""}) {
@@ -148,14 +188,19 @@ TEST_F(RecitationCommands, KeysOfAnyOtherFormAreRefusedBeforeTheyAreKept) {
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / "recitations/r1"));
 }
 
-TEST(RecitationDownloadsState, PendingCancelsAreBoundedAndTheNewestKept) {
+// Only downloads queued or running are kept, so cancels of anything else cannot pile up.
+TEST(RecitationDownloadsState, ACancelIsKeptOnlyForAQueuedDownloadAndEndsWithIt) {
   RecitationDownloads downloads;
-  for (std::size_t i = 0; i <= RecitationDownloads::MAX_PENDING; ++i)
+  for (int i = 0; i < 300; ++i)
     downloads.requestCancel("r" + std::to_string(i) + ":1");
-  EXPECT_FALSE(downloads.takeCancel("r0:1")); // the oldest went
-  EXPECT_TRUE(downloads.takeCancel("r1:1"));
-  EXPECT_TRUE(downloads.takeCancel("r" + std::to_string(RecitationDownloads::MAX_PENDING) + ":1"));
-  EXPECT_FALSE(downloads.takeCancel("r1:1")); // consumed
+  std::optional<RecitationDownloads::Pending> queued(std::in_place, downloads, "r1:1");
+  EXPECT_FALSE(queued->cancelled()) << "a cancel sent before the download is not kept";
+  RecitationDownloads::Pending other(downloads, "r2:1");
+  downloads.requestCancel("r1:1");
+  EXPECT_TRUE(queued->cancelled());
+  EXPECT_FALSE(other.cancelled());
+  queued.reset();
+  EXPECT_FALSE(RecitationDownloads::Pending(downloads, "r1:1").cancelled());
 }
 
 TEST_F(RecitationCommands, TheDataFolderErrorIsPassedOn) {
