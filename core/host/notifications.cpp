@@ -1,9 +1,11 @@
 #include "host/notifications.h"
 
 #include <gio/gio.h>
-#include <libnotify/notify.h>
+#include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -12,61 +14,227 @@
 namespace noorvia::host {
 namespace {
 
-struct Work {
-  std::function<bool()> job;
-  std::function<void(bool)> done;
-  GMainContext* replyContext; // the caller's thread-default context, referenced
-  bool answer = false;
+constexpr const char* kService = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* kInterface = "org.freedesktop.Notifications";
+// Notifications kept for their actions or a close still to send; the oldest is forgotten.
+constexpr std::size_t kMaxTracked = 64;
+
+struct Capabilities {
+  bool markup = false;
+  bool actions = false;
 };
 
-// libnotify's D-Bus proxy is not safe to use from two threads at once, and two alarms due in
-// one pass would otherwise race on it. One worker runs every job, in the order they came.
-void runJob(gpointer data, gpointer) {
-  auto* work = static_cast<Work*>(data);
-  work->answer = work->job();
-  g_main_context_invoke_full(
-      work->replyContext, G_PRIORITY_DEFAULT,
+struct Tracked {
+  std::uint32_t serverId = 0; // 0 until the server has answered
+  bool closeWanted = false;
+  std::function<void(const std::string&)> onAction;
+};
+
+using BusWaiter = std::function<void(GDBusConnection*)>;
+using CapsWaiter = std::function<void(std::optional<Capabilities>)>;
+
+// Everything here is the main thread's.
+struct State {
+  std::string appName;
+  GDBusConnection* bus = nullptr;
+  bool busFailed = false;
+  std::vector<BusWaiter> waitingForBus;
+  std::optional<Capabilities> caps; // asked again once the server changes
+  std::vector<CapsWaiter> waitingForCaps;
+  std::size_t pending = 0; // requests not yet answered
+  NotificationTicket nextTicket = 1;
+  std::map<NotificationTicket, Tracked> tracked;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void later(std::function<void()> task) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
-        auto* work = static_cast<Work*>(data);
-        if (work->done)
-          work->done(work->answer);
+        (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      work,
-      [](gpointer data) {
-        auto* work = static_cast<Work*>(data);
-        g_main_context_unref(work->replyContext);
-        delete work;
-      });
+      new std::function<void()>(std::move(task)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-GThreadPool* notificationWorker() {
-  static GThreadPool* const pool = g_thread_pool_new(runJob, nullptr, 1, FALSE, nullptr);
-  return pool;
+// One bounded method call on the service; `answer` gets the reply, or null on any failure.
+void callService(GDBusConnection* bus, const char* method, GVariant* parameters,
+                 const GVariantType* replyType, std::function<void(GVariant*)> answer) {
+  g_dbus_connection_call(
+      bus, kService, kPath, kInterface, method, parameters, replyType, G_DBUS_CALL_FLAGS_NONE,
+      static_cast<gint>(NOTIFICATION_CALL_TIMEOUT.count()), nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(GVariant*)>> answer(
+            static_cast<std::function<void(GVariant*)>*>(data));
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+        (*answer)(reply);
+        if (reply)
+          g_variant_unref(reply);
+      },
+      new std::function<void(GVariant*)>(std::move(answer)));
 }
 
-// A blocking job on the notification worker whose boolean answer returns to the caller's context.
-void runInWorker(std::function<bool()> job, std::function<void(bool)> done) {
-  g_thread_pool_push(notificationWorker(),
-                     new Work{std::move(job), std::move(done), g_main_context_ref_thread_default()},
-                     nullptr);
+Tracked* trackedByServerId(std::uint32_t id) {
+  for (auto& [ticket, t] : state().tracked)
+    if (t.serverId == id)
+      return &t;
+  return nullptr;
 }
 
-// Asked on the worker until a server answers, then remembered. A server that reads markup in
-// the body may read it in the title too.
-bool serverReadsMarkup() {
-  static std::optional<bool> known; // the worker is the only thread here
-  if (known)
-    return *known;
-  GList* caps = notify_get_server_caps();
-  bool found = false;
-  for (GList* c = caps; c; c = c->next)
-    if (std::strcmp(static_cast<const char*>(c->data), "body-markup") == 0)
-      found = true;
-  if (caps)
-    known = found;
-  g_list_free_full(caps, g_free);
-  return found;
+void forgetServerId(std::uint32_t id) {
+  std::erase_if(state().tracked, [id](const auto& entry) { return entry.second.serverId == id; });
+}
+
+void onServiceSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                     const gchar* signal, GVariant* parameters, gpointer) {
+  if (g_strcmp0(signal, "ActionInvoked") == 0 &&
+      g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+    guint32 id = 0;
+    const gchar* key = nullptr;
+    g_variant_get(parameters, "(u&s)", &id, &key);
+    Tracked* t = trackedByServerId(id);
+    if (t && t->onAction) {
+      auto onAction = t->onAction; // the handler may close the notification
+      onAction(key);
+    }
+  } else if (g_strcmp0(signal, "NotificationClosed") == 0 &&
+             g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
+    guint32 id = 0, reason = 0;
+    g_variant_get(parameters, "(uu)", &id, &reason);
+    forgetServerId(id);
+  }
+}
+
+// A server that left the bus took its notifications with it; the next one may differ.
+void onServiceGone(GDBusConnection*, const gchar*, gpointer) {
+  state().caps.reset();
+  std::erase_if(state().tracked, [](const auto& entry) { return entry.second.serverId != 0; });
+}
+
+void connected(GDBusConnection* bus) {
+  State& s = state();
+  if (bus) {
+    s.bus = bus;
+    g_dbus_connection_signal_subscribe(bus, kService, kInterface, nullptr, kPath, nullptr,
+                                       G_DBUS_SIGNAL_FLAGS_NONE, onServiceSignal, nullptr, nullptr);
+    g_bus_watch_name_on_connection(bus, kService, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+                                   onServiceGone, nullptr, nullptr);
+  } else {
+    s.busFailed = true;
+  }
+  auto waiting = std::move(s.waitingForBus);
+  s.waitingForBus.clear();
+  for (auto& w : waiting)
+    w(s.bus);
+}
+
+void withBus(BusWaiter then) {
+  State& s = state();
+  if (s.bus || s.busFailed) {
+    then(s.bus);
+    return;
+  }
+  s.waitingForBus.push_back(std::move(then));
+  if (s.waitingForBus.size() > 1)
+    return;
+  g_bus_get(
+      G_BUS_TYPE_SESSION, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer) {
+        connected(g_bus_get_finish(result, nullptr));
+      },
+      nullptr);
+}
+
+void withCapabilities(GDBusConnection* bus, CapsWaiter then) {
+  State& s = state();
+  if (s.caps) {
+    then(s.caps);
+    return;
+  }
+  s.waitingForCaps.push_back(std::move(then));
+  if (s.waitingForCaps.size() > 1)
+    return;
+  callService(bus, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), [](GVariant* reply) {
+    State& s = state();
+    if (reply) {
+      Capabilities caps;
+      GVariantIter* iter = nullptr;
+      const gchar* cap = nullptr;
+      g_variant_get(reply, "(as)", &iter);
+      while (g_variant_iter_next(iter, "&s", &cap)) {
+        caps.markup |= g_strcmp0(cap, "body-markup") == 0;
+        caps.actions |= g_strcmp0(cap, "actions") == 0;
+      }
+      g_variant_iter_free(iter);
+      s.caps = caps;
+    }
+    auto waiting = std::move(s.waitingForCaps);
+    s.waitingForCaps.clear();
+    for (auto& w : waiting)
+      w(s.caps);
+  });
+}
+
+// The mark travels with the notification: the program is not installed under an icon name.
+GVariant* imageHint() {
+  for (const PixbufPtr& p : appIconPixbufs()) {
+    GdkPixbuf* pixbuf = p.get();
+    if (gdk_pixbuf_get_width(pixbuf) != 64)
+      continue;
+    GBytes* pixels = gdk_pixbuf_read_pixel_bytes(pixbuf);
+    GVariant* data = g_variant_new_from_bytes(G_VARIANT_TYPE("ay"), pixels, TRUE);
+    g_bytes_unref(pixels);
+    return g_variant_new("(iiibii@ay)", gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf),
+                         gdk_pixbuf_get_rowstride(pixbuf), gdk_pixbuf_get_has_alpha(pixbuf),
+                         gdk_pixbuf_get_bits_per_sample(pixbuf), gdk_pixbuf_get_n_channels(pixbuf),
+                         data);
+  }
+  return nullptr;
+}
+
+GVariant* notifyParameters(const NotificationRequest& request, const Capabilities& caps) {
+  // "<" or "&" in a title or body must reach the user as written, not as markup. A server that
+  // reads markup in the body may read it in the title too.
+  auto text = [&](const std::string& s) { return caps.markup ? escapeNotificationMarkup(s) : s; };
+  GVariantBuilder actions;
+  g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+  if (caps.actions) {
+    if (request.bodyClickable) {
+      g_variant_builder_add(&actions, "s", NOTIFICATION_BODY_ACTION);
+      g_variant_builder_add(&actions, "s", "");
+    }
+    for (const NotificationAction& a : request.actions) {
+      g_variant_builder_add(&actions, "s", a.key.c_str());
+      g_variant_builder_add(&actions, "s", a.label.c_str());
+    }
+  }
+  GVariantBuilder hints;
+  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+  g_variant_builder_add(&hints, "{sv}", "sender-pid",
+                        g_variant_new_int64(static_cast<gint64>(getpid())));
+  if (GVariant* image = imageHint())
+    g_variant_builder_add(&hints, "{sv}", "image-data", image);
+  return g_variant_new("(susssasa{sv}i)", state().appName.c_str(), 0u, "",
+                       text(request.title).c_str(), text(request.body).c_str(), &actions, &hints,
+                       -1);
+}
+
+void sendClose(std::uint32_t serverId) {
+  if (state().bus)
+    callService(state().bus, "CloseNotification", g_variant_new("(u)", serverId), nullptr,
+                [](GVariant*) {});
+}
+
+void keepTrackedBounded() {
+  auto& tracked = state().tracked;
+  while (tracked.size() > kMaxTracked)
+    tracked.erase(tracked.begin()); // tickets grow, so this is the oldest
 }
 
 } // namespace
@@ -79,41 +247,96 @@ std::string escapeNotificationMarkup(const std::string& text) {
 }
 
 void initNotifications(const std::string& appName) {
-  if (!notify_is_initted())
-    notify_init(appName.c_str());
+  state().appName = appName;
 }
 
 void queryNotificationPermission(std::function<void(bool)> done) {
-  runInWorker(
-      [] {
-        gchar *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-        bool answered = notify_get_server_info(&name, &vendor, &version, &spec);
-        g_free(name);
-        g_free(vendor);
-        g_free(version);
-        g_free(spec);
-        return answered;
-      },
-      std::move(done));
+  withBus([done = std::move(done)](GDBusConnection* bus) {
+    if (!bus) {
+      done(false);
+      return;
+    }
+    callService(bus, "GetServerInformation", nullptr, G_VARIANT_TYPE("(ssss)"),
+                [done](GVariant* reply) { done(reply != nullptr); });
+  });
 }
 
-void showNotification(std::string title, std::string body, std::function<void(bool)> done) {
-  runInWorker(
-      [title = std::move(title), body = std::move(body)] {
-        // "<" or "&" in a title or body must reach the user as written, not as markup.
-        const bool escape = serverReadsMarkup();
-        NotifyNotification* n = notify_notification_new(
-            (escape ? escapeNotificationMarkup(title) : title).c_str(),
-            (escape ? escapeNotificationMarkup(body) : body).c_str(), nullptr);
-        // The mark travels with the notification: the program is not installed under an icon name.
-        for (const PixbufPtr& p : appIconPixbufs())
-          if (gdk_pixbuf_get_width(p.get()) == 64)
-            notify_notification_set_image_from_pixbuf(n, p.get());
-        bool shown = notify_notification_show(n, nullptr); // silent: best effort by design
-        g_object_unref(n);
-        return shown;
-      },
-      std::move(done));
+NotificationTicket showNotification(NotificationRequest request, std::function<void(bool)> done) {
+  State& s = state();
+  const NotificationTicket ticket = s.nextTicket++;
+  auto answer = [done = std::move(done)](bool shown) {
+    if (done)
+      done(shown);
+  };
+  if (s.pending >= MAX_PENDING_NOTIFICATIONS) {
+    later([answer] { answer(false); });
+    return ticket;
+  }
+  ++s.pending;
+  s.tracked[ticket] = Tracked{.serverId = 0, .closeWanted = false, .onAction = request.onAction};
+  keepTrackedBounded();
+  auto finish = [ticket, answer](std::optional<std::uint32_t> serverId) {
+    State& s = state();
+    --s.pending;
+    auto it = s.tracked.find(ticket);
+    if (it != s.tracked.end()) {
+      if (!serverId || it->second.closeWanted || !it->second.onAction) {
+        if (serverId && it->second.closeWanted)
+          sendClose(*serverId);
+        s.tracked.erase(it);
+      } else {
+        it->second.serverId = *serverId;
+      }
+    }
+    answer(serverId.has_value());
+  };
+  withBus([request = std::move(request), finish](GDBusConnection* bus) mutable {
+    if (!bus) {
+      finish(std::nullopt);
+      return;
+    }
+    withCapabilities(bus,
+                     [bus, request = std::move(request), finish](std::optional<Capabilities> caps) {
+                       if (!caps) {
+                         finish(std::nullopt);
+                         return;
+                       }
+                       callService(bus, "Notify", notifyParameters(request, *caps),
+                                   G_VARIANT_TYPE("(u)"), [finish](GVariant* reply) {
+                                     if (!reply) {
+                                       finish(std::nullopt);
+                                       return;
+                                     }
+                                     guint32 id = 0;
+                                     g_variant_get(reply, "(u)", &id);
+                                     finish(id);
+                                   });
+                     });
+  });
+  return ticket;
+}
+
+NotificationTicket showNotification(std::string title, std::string body,
+                                    std::function<void(bool)> done) {
+  return showNotification(NotificationRequest{.title = std::move(title),
+                                              .body = std::move(body),
+                                              .actions = {},
+                                              .bodyClickable = false,
+                                              .onAction = nullptr},
+                          std::move(done));
+}
+
+void closeNotification(NotificationTicket ticket) {
+  auto& tracked = state().tracked;
+  auto it = tracked.find(ticket);
+  if (it == tracked.end())
+    return;
+  if (it->second.serverId == 0) {
+    it->second.closeWanted = true; // sent once the server names it
+    return;
+  }
+  sendClose(it->second.serverId);
+  tracked.erase(it);
 }
 
 } // namespace noorvia::host

@@ -957,6 +957,27 @@ export async function killNotificationDaemon(
   );
 }
 
+let stoppedNotificationDaemon: number | undefined;
+
+/**
+ * Stops the notification daemon (SIGSTOP) as a hung one would be: it keeps its name on the bus
+ * and answers nothing until `resumeNotificationDaemon` (or `restoreDesktopServices`).
+ */
+export async function stopNotificationDaemon(): Promise<void> {
+  const pid = await waitFor("the notification daemon", async () => {
+    await runOk("gdbus", busMethod("StartServiceByName", NOTIFICATIONS, "0"));
+    return busNameOwner(NOTIFICATIONS);
+  });
+  process.kill(pid, "SIGSTOP");
+  stoppedNotificationDaemon = pid;
+}
+
+export function resumeNotificationDaemon(): void {
+  if (stoppedNotificationDaemon === undefined) return;
+  process.kill(stoppedNotificationDaemon, "SIGCONT");
+  stoppedNotificationDaemon = undefined;
+}
+
 /** Lets the bus start the daemon again and starts it; returns its process id. */
 export async function reviveNotifications(): Promise<number> {
   await activationDisplay(process.env.DISPLAY ?? "");
@@ -1016,6 +1037,7 @@ export async function killAudioServer(): Promise<void> {
  * the audio server runs. For `afterEach`, after `stopEverything`.
  */
 export async function restoreDesktopServices(): Promise<void> {
+  resumeNotificationDaemon();
   await activationDisplay(process.env.DISPLAY ?? "");
   if (env.pulse && !existsSync(pulsePidFile())) await startAudioServer();
 }

@@ -21,6 +21,7 @@ import {
   programPids,
   recitationTestServer,
   restoreDesktopServices,
+  resumeNotificationDaemon,
   reviveNotifications,
   Session,
   SmallDisk,
@@ -29,6 +30,7 @@ import {
   startVerseServer,
   startXEmbedTray,
   stopEverything,
+  stopNotificationDaemon,
   SURAH_114_RECORDINGS,
   toneForCases,
   TrayWatcher,
@@ -182,6 +184,44 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
     await waitFor("the adhan on the output", soundPlaying);
     expect(await notificationsShown()).toEqual([TITLE]);
     expect((await session.invoke("stop_adhan")).ok).toBe(true);
+  });
+});
+
+// ---------------------------------------------------------------- a hung daemon
+
+describe("a notification daemon that hangs", () => {
+  test("each notification waits for it two seconds at most, side by side; once it answers again, the next one shows", async () => {
+    const session = await Session.start([]);
+    expect(
+      await session.invoke("plugin:notification|notify", { title: "قبل" }),
+    ).toEqual({
+      ok: true,
+      value: null,
+    });
+    await stopNotificationDaemon();
+    // three at once from the page, each timed from its call to its answer
+    const waits = await session.executeAsync<number[]>(
+      `const done = arguments[arguments.length - 1];
+       const timed = (title) => {
+         const start = performance.now();
+         return window.__noorviaHost.invoke("plugin:notification|notify", { title, body: "" })
+           .then(() => performance.now() - start, () => -1);
+       };
+       Promise.all(["أ", "ب", "ج"].map(timed)).then(done);`,
+    );
+    expect(waits).toHaveLength(3);
+    for (const ms of waits) {
+      expect(ms).toBeGreaterThanOrEqual(1900);
+      expect(ms).toBeLessThan(4000);
+    }
+    expect(
+      await session.invoke("plugin:notification|is_permission_granted"),
+    ).toEqual({ ok: true, value: false });
+
+    resumeNotificationDaemon();
+    const title = `بعد ${Date.now()}`;
+    await session.invoke("plugin:notification|notify", { title });
+    expect(await notificationsShown()).toContain(title);
   });
 });
 

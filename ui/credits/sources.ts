@@ -84,7 +84,6 @@ export const LIBRARIES: readonly LibraryCredit[] = [
   { name: "libcurl", role: "تنزيل التلاوات والتحديثات", license: "curl (على نمط MIT)" },
   { name: "OpenSSL", role: "الاتصال الآمن", license: "Apache-2.0" },
   { name: "libsodium", role: "التحقق من توقيع التحديثات", license: "ISC" },
-  { name: "libnotify", role: "الإشعارات", license: "LGPL-2.1+" },
   { name: "libdbusmenu-glib", role: "قائمة أيقونة الشريط", license: "LGPL-2.1 أو LGPL-3" },
   { name: "nlohmann/json", role: "قراءة JSON", license: "MIT" },
   { name: "Brotli", role: "ضغط ملفات الواجهة", license: "MIT" },
