@@ -56,6 +56,25 @@ fs::path configHome() {
   return fs::path(g_get_home_dir()) / ".config";
 }
 
+// Whether the program the entry starts is there to start: its TryExec, or for an entry without
+// one, the first word of its Exec.
+bool startsAProgram(GKeyFile* file) {
+  gchar* program = g_key_file_get_string(file, "Desktop Entry", "TryExec", nullptr);
+  if (!program) {
+    gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+    gchar** argv = nullptr;
+    if (exec && g_shell_parse_argv(exec, nullptr, &argv, nullptr))
+      program = g_strdup(argv[0]);
+    g_strfreev(argv);
+    g_free(exec);
+  }
+  gchar* found = program ? g_find_program_in_path(program) : nullptr;
+  const bool there = found != nullptr;
+  g_free(program);
+  g_free(found);
+  return there;
+}
+
 } // namespace
 
 fs::path autostartEntryPath(std::string_view appId) {
@@ -78,6 +97,8 @@ std::expected<std::string, std::string> autostartEntryText(const AutostartEntry&
   std::string text = "[Desktop Entry]\n";
   text += "Type=Application\n";
   text += "Name=" + escapeValue(entry.name) + "\n";
+  // A desktop skips an entry whose program is gone (uninstalled, or moved to another tree).
+  text += "TryExec=" + escapeValue(entry.executable.string()) + "\n";
   text += "Exec=" + escapeValue(exec) + "\n";
   text += "Icon=" + escapeValue(entry.icon) + "\n";
   text += "Terminal=false\n";
@@ -100,7 +121,8 @@ bool isAutostartEnabled(std::string_view appId) {
       }
       return v != FALSE;
     };
-    enabled = !flag("Hidden", false) && flag("X-GNOME-Autostart-enabled", true);
+    enabled =
+        !flag("Hidden", false) && flag("X-GNOME-Autostart-enabled", true) && startsAProgram(file);
   }
   g_key_file_free(file);
   return enabled;

@@ -24,7 +24,8 @@ std::filesystem::path autostartEntryPath(std::string_view appId);
 // (relative executable, control characters in an argument).
 std::expected<std::string, std::string> autostartEntryText(const AutostartEntry& entry);
 
-// Enabled when the entry exists and neither hides itself nor is switched off.
+// Enabled when the entry exists, neither hides itself nor is switched off, and the program
+// it starts is there.
 bool isAutostartEnabled(std::string_view appId);
 std::expected<void, std::string> enableAutostart(const AutostartEntry& entry);
 // Removing an entry that does not exist is success.

@@ -52,6 +52,26 @@ protected:
     return argv;
   }
 
+  // An executable file at `relative` under the test folder, as an installed program would be.
+  fs::path program(const std::string& relative) const {
+    fs::path path = fs::path(dir_) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+  }
+
+  static std::string entryKey(const char* key) {
+    GKeyFile* kf = g_key_file_new();
+    g_key_file_load_from_file(kf, noorvia::host::autostartEntryPath(kAppId).c_str(),
+                              G_KEY_FILE_NONE, nullptr);
+    gchar* value = g_key_file_get_string(kf, "Desktop Entry", key, nullptr);
+    std::string out = value ? value : "";
+    g_free(value);
+    g_key_file_free(kf);
+    return out;
+  }
+
   static int validate(const fs::path& file) {
     std::string cmd = "desktop-file-validate '" + file.string() + "' >&2";
     return std::system(cmd.c_str());
@@ -62,8 +82,8 @@ protected:
 
 TEST_F(AutostartTest, EntryRoundTripKeepsTheExactCommand) {
   const std::vector<fs::path> executables{
-      "/opt/noorvia/noorvia-desktop",
-      "/tmp/my apps/it's \"quoted\" $HOME `cmd` back\\slash 100%/noorvia-desktop",
+      program("opt/noorvia/noorvia-desktop"),
+      program("my apps/it's \"quoted\" $HOME `cmd` back\\slash 100%/noorvia-desktop"),
   };
   for (const fs::path& exe : executables) {
     SCOPED_TRACE(exe);
@@ -72,6 +92,7 @@ TEST_F(AutostartTest, EntryRoundTripKeepsTheExactCommand) {
     EXPECT_EQ(file, fs::path(dir_) / "autostart" / (kAppId + ".desktop"));
     EXPECT_EQ(validate(file), 0);
     EXPECT_EQ(launchedArgv(file), (std::vector<std::string>{exe.string(), "--hidden"}));
+    EXPECT_EQ(entryKey("TryExec"), exe.string());
     EXPECT_TRUE(noorvia::host::isAutostartEnabled(kAppId));
   }
 
@@ -84,8 +105,8 @@ TEST_F(AutostartTest, EntryRoundTripKeepsTheExactCommand) {
 
 TEST_F(AutostartTest, EntriesSwitchedOffOrUnreadableCountAsDisabled) {
   const std::vector<std::string> texts{
-      "[Desktop Entry]\nType=Application\nName=N\nExec=/x --hidden\nHidden=true\n",
-      "[Desktop Entry]\nType=Application\nName=N\nExec=/x "
+      "[Desktop Entry]\nType=Application\nName=N\nExec=/bin/sh --hidden\nHidden=true\n",
+      "[Desktop Entry]\nType=Application\nName=N\nExec=/bin/sh "
       "--hidden\nX-GNOME-Autostart-enabled=false\n",
       "not a key file at all\n",
   };
@@ -97,8 +118,32 @@ TEST_F(AutostartTest, EntriesSwitchedOffOrUnreadableCountAsDisabled) {
     EXPECT_FALSE(noorvia::host::isAutostartEnabled(kAppId));
   }
   // Enabling replaces such an entry with a working one.
-  ASSERT_TRUE(noorvia::host::enableAutostart(entryFor("/opt/n/noorvia-desktop")).has_value());
+  ASSERT_TRUE(
+      noorvia::host::enableAutostart(entryFor(program("opt/n/noorvia-desktop"))).has_value());
   EXPECT_TRUE(noorvia::host::isAutostartEnabled(kAppId));
+}
+
+// The program removed by the package manager, or the user now running another copy: the entry
+// left behind starts nothing, so it counts as off until the running program writes it again.
+TEST_F(AutostartTest, AnEntryWhoseProgramIsGoneCountsAsOffUntilRewritten) {
+  const fs::path packaged = program("usr/lib/noorvia/noorvia-desktop");
+  ASSERT_TRUE(noorvia::host::enableAutostart(entryFor(packaged)).has_value());
+  EXPECT_TRUE(noorvia::host::isAutostartEnabled(kAppId));
+  fs::remove(packaged);
+  EXPECT_FALSE(noorvia::host::isAutostartEnabled(kAppId));
+
+  const fs::path perUser = program("home/.local/share/noorvia/noorvia-desktop");
+  ASSERT_TRUE(noorvia::host::enableAutostart(entryFor(perUser)).has_value());
+  EXPECT_TRUE(noorvia::host::isAutostartEnabled(kAppId));
+  EXPECT_EQ(entryKey("TryExec"), perUser.string());
+
+  // An entry from before TryExec is judged by its command's program.
+  const fs::path file = noorvia::host::autostartEntryPath(kAppId);
+  for (bool there : {true, false}) {
+    std::ofstream(file) << "[Desktop Entry]\nType=Application\nName=N\nExec=\""
+                        << (there ? perUser.string() : packaged.string()) << "\" --hidden\n";
+    EXPECT_EQ(noorvia::host::isAutostartEnabled(kAppId), there);
+  }
 }
 
 TEST_F(AutostartTest, CommandsThatCannotBeWrittenSafelyAreRefused) {

@@ -303,10 +303,45 @@ describe("facilities", () => {
       expect(existsSync(entry)).toBe(enabled);
       if (!enabled) continue;
       expect(readFileSync(entry, "utf8")).toContain(
-        `\nExec=${env.bin} --hidden\n`,
+        `\nTryExec=${env.bin}\nExec=${env.bin} --hidden\n`,
       );
       expect((await run("desktop-file-validate", [entry])).code).toBe(0);
     }
+  });
+
+  test("an entry left naming a removed program counts as off, and a start with the switch on writes it for the running program", async () => {
+    const entry = join(
+      env.work,
+      "config",
+      "autostart",
+      "com.zarqelvo.noorvia.desktop",
+    );
+    mkdirSync(join(env.work, "config", "autostart"), { recursive: true });
+    session = await Session.start(["--hidden"]);
+    // the interface writes its entry at start; once it has, a blank page applies nothing more
+    await waitFor("the entry written at start", () => existsSync(entry));
+    await session.navigate("app://main/e2e-blank");
+    const gone = join(env.work, "removed", "noorvia-desktop");
+    writeFileSync(
+      entry,
+      `[Desktop Entry]\nType=Application\nName=Noorvia\nExec=${gone} --hidden\n`,
+    );
+    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+      ok: true,
+      value: false,
+    });
+    await session.end();
+
+    // the stored switch is on (the default): the interface rewrites the entry at start
+    session = await Session.start(["--hidden"]);
+    await waitFor("the entry rewritten", () =>
+      readFileSync(entry, "utf8").includes(`\nExec=${env.bin} --hidden\n`),
+    );
+    expect(readFileSync(entry, "utf8")).toContain(`\nTryExec=${env.bin}\n`);
+    expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
+      ok: true,
+      value: true,
+    });
   });
 });
 

@@ -154,11 +154,27 @@ describe("SettingsScreen previews", () => {
     fireEvent.click(screen.getByRole("button", { name: "تجربة الأذان" }));
     act(() => host.emit("adhan-state", true));
     expect(screen.queryByRole("button", { name: "تجربة الأذان" })).toBeNull();
-    const sent = host.calls.filter((c) => c.cmd !== "is_adhan_playing");
+    const sent = host.calls.filter(
+      (c) => c.cmd !== "is_adhan_playing" && c.cmd !== "plugin:autostart|is_enabled",
+    );
     expect(sent).toEqual([
       { cmd: "stop_adhan", args: {} },
       { cmd: "play_adhan", args: { sound: "bundled:nabawi" } },
     ]);
+  });
+
+  it("shows the start-at-login switch as the desktop will act on it, and writes the entry when turned on", async () => {
+    // stored as on, but the entry is gone or names a removed program
+    host.answers["plugin:autostart|is_enabled"] = false;
+    open();
+    await flush();
+    const box = screen.getByRole("checkbox", { name: /التشغيل تلقائياً/ }) as HTMLInputElement;
+    expect(box.checked).toBe(false);
+    host.answers["plugin:autostart|is_enabled"] = true;
+    fireEvent.click(box);
+    await flush();
+    expect(box.checked).toBe(true);
+    expect(host.commands()).toContain("plugin:autostart|enable");
   });
 
   it("plays the default sound's short version when the adhan sound is a file", async () => {

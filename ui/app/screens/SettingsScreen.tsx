@@ -96,6 +96,33 @@ function useAdhanPlaying(bridge: Bridge): boolean {
   return playing;
 }
 
+/**
+ * The start-at-login switch as the desktop will act on it: what the core reads from the entry
+ * (gone, hidden, or naming a removed program is off), the stored wish outside the program.
+ * Turning it on writes the entry at once for this program.
+ */
+function useAutostart(bridge: Bridge, wanted: boolean): [boolean, (on: boolean) => void] {
+  const [registered, setRegistered] = useState<boolean | undefined>(undefined);
+  useEffect(() => {
+    let closed = false;
+    bridge
+      .autostartRegistered()
+      .then((on) => !closed && setRegistered(on))
+      .catch(() => {});
+    return () => {
+      closed = true;
+    };
+  }, [bridge]);
+  const apply = (on: boolean) => {
+    setRegistered(on);
+    bridge
+      .applyAutostart(on)
+      .then(setRegistered)
+      .catch(() => setRegistered(undefined));
+  };
+  return [registered ?? wanted, apply];
+}
+
 function Row(props: { label: string; hint?: string; wide?: boolean; children: ComponentChildren }) {
   const { label, hint, wide, children } = props;
   return (
@@ -180,6 +207,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
   const { setAlerts, setPrayerAlert, setCalc, setAdjustment } = subRecordWriters(store.set);
   const bridge = useBridge();
   const playing = useAdhanPlaying(bridge);
+  const [autostartOn, setAutostart] = useAutostart(bridge, s.autostart);
   const { alerts, calc, numerals } = s;
   const onMac = /mac/i.test(navigator.userAgent);
 
@@ -312,8 +340,11 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
         <CheckRow
           label={"التشغيل تلقائياً مع " + systemName(onMac)}
           hint={"يبدأ مخفياً " + trayPlacePhrase()}
-          checked={s.autostart}
-          onChange={(autostart) => updateSettings({ autostart })}
+          checked={autostartOn}
+          onChange={(autostart) => {
+            setAutostart(autostart);
+            updateSettings({ autostart });
+          }}
         />
         <CheckRow
           label="إظهار النافذة عند الأذان"

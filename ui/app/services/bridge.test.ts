@@ -93,16 +93,21 @@ describe("inside the native host", () => {
   });
 
   it.each([
+    // an entry is written afresh at every start, even over one that looks right
     { wanted: true, registered: false, expected: ["plugin:autostart|enable"] },
-    { wanted: false, registered: true, expected: ["plugin:autostart|disable"] },
-    { wanted: true, registered: true, expected: [] },
-    { wanted: false, registered: false, expected: [] },
+    { wanted: true, registered: true, expected: ["plugin:autostart|enable"] },
+    {
+      wanted: false,
+      registered: true,
+      expected: ["plugin:autostart|is_enabled", "plugin:autostart|disable"],
+    },
+    { wanted: false, registered: false, expected: ["plugin:autostart|is_enabled"] },
   ])(
     "autostart wanted=$wanted registered=$registered",
     async ({ wanted, registered, expected }) => {
       host.answers["plugin:autostart|is_enabled"] = registered;
-      await b.applyAutostart(wanted);
-      expect(host.commands()).toEqual(["plugin:autostart|is_enabled", ...expected]);
+      expect(await b.applyAutostart(wanted)).toBe(registered);
+      expect(host.commands()).toEqual([...expected, "plugin:autostart|is_enabled"]);
     },
   );
 

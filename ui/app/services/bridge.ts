@@ -162,11 +162,22 @@ export function createBridge(host?: NativeHost) {
 
     // ---- framework facilities ----
 
-    async applyAutostart(enabled: boolean): Promise<void> {
-      if (!native) return;
-      const registered = (await invoke("plugin:autostart|is_enabled")) === true;
-      if (enabled && !registered) await invoke("plugin:autostart|enable");
-      else if (!enabled && registered) await invoke("plugin:autostart|disable");
+    /**
+     * Writes the start-at-login entry afresh when enabled (it names the running program, which
+     * may have moved since), removes it when not; resolves to what the desktop will now do.
+     */
+    async applyAutostart(enabled: boolean): Promise<boolean | undefined> {
+      if (!native) return undefined;
+      if (enabled) await invoke("plugin:autostart|enable");
+      else if ((await invoke("plugin:autostart|is_enabled")) === true)
+        await invoke("plugin:autostart|disable");
+      return (await invoke("plugin:autostart|is_enabled")) === true;
+    },
+
+    /** Whether the desktop starts the program at login; undefined outside the program. */
+    async autostartRegistered(): Promise<boolean | undefined> {
+      if (!native) return undefined;
+      return (await invoke("plugin:autostart|is_enabled")) === true;
     },
 
     /** Asked once at start; a refusal or a failure only means no notifications. */

@@ -35,14 +35,15 @@ afterEach(() => {
 });
 
 describe("startBackgroundSync", () => {
-  it("pushes preferences, an empty schedule without a city, checks autostart and starts the tooltip", async () => {
+  it("pushes preferences, an empty schedule without a city, writes the autostart entry and starts the tooltip", async () => {
     const app = boot();
     app.start();
     await flush();
     expect(host.calls).toEqual([
       { cmd: "set_preferences", args: { prefs: { volume: 0.9, showWindowOnAdhan: true } } },
-      { cmd: "plugin:autostart|is_enabled", args: {} },
+      { cmd: "plugin:autostart|enable", args: {} },
       { cmd: "set_tray_tooltip", args: { text: "نورفيا — اختر مدينتك" } },
+      { cmd: "plugin:autostart|is_enabled", args: {} },
       { cmd: "set_schedule", args: { alarms: [] } },
     ]);
   });
@@ -100,11 +101,13 @@ describe("startBackgroundSync", () => {
     app.updateSettings({ autostart: true });
     await flush();
     expect(host.commands().filter((c) => c.startsWith("plugin:autostart"))).toEqual([
+      "plugin:autostart|enable",
       "plugin:autostart|is_enabled",
       "plugin:autostart|is_enabled",
       "plugin:autostart|disable",
       "plugin:autostart|is_enabled",
       "plugin:autostart|enable",
+      "plugin:autostart|is_enabled",
     ]);
   });
 
@@ -143,7 +146,7 @@ describe("startInterface", () => {
     expect(seenAtDraw).toEqual([
       [
         "set_preferences",
-        "plugin:autostart|is_enabled",
+        "plugin:autostart|enable",
         "set_tray_tooltip",
         "plugin:notification|is_permission_granted",
       ],
