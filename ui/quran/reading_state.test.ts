@@ -12,6 +12,7 @@ import {
   withoutBookmark,
   type ReadingState,
 } from "./reading_state";
+import { SURAHS, TOTAL_AYAHS } from "./surahs";
 
 const state = (change: Partial<ReadingState> = {}): ReadingState => ({
   ...DEFAULT_READING_STATE,
@@ -44,6 +45,25 @@ describe("mergeReadingState", () => {
         { surah: 112, ayah: 1, at: 4 },
       ],
     });
+  });
+
+  it("looks at no more stored bookmarks than there are verses, keeping one per verse", () => {
+    // a damaged record: every verse bookmarked, the whole list repeated nearly ten times
+    const verses = SURAHS.flatMap((info, s) =>
+      Array.from({ length: info.ayahs }, (_, a) => ({ surah: s + 1, ayah: a + 1, at: 1 })),
+    );
+    const entries = Array.from({ length: 60_000 }, (_, i) => verses[i % verses.length]);
+    let read = 0;
+    const counted = new Proxy(entries, {
+      get(target, key, receiver) {
+        if (typeof key === "string" && /^\d+$/.test(key)) read++;
+        return Reflect.get(target, key, receiver);
+      },
+    });
+    const { bookmarks } = mergeReadingState({ bookmarks: counted });
+    expect(bookmarks).toHaveLength(TOTAL_AYAHS);
+    expect(bookmarks.at(-1)).toEqual({ surah: 114, ayah: 6, at: 1 });
+    expect(read).toBe(TOTAL_AYAHS);
   });
 
   it.each([

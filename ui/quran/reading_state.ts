@@ -1,7 +1,7 @@
 // What the reader remembers between runs: font size, last verse read, bookmarks, and the
 // recitation choices. One record under one storage key, saved whole after every change.
 import { createPersistentStore, isPlainRecord, type PersistentStore } from "../app/models/store";
-import { SURAHS, type VerseRef } from "./surahs";
+import { SURAHS, TOTAL_AYAHS, type VerseRef } from "./surahs";
 
 export const QURAN_KEY = "noorvia-desktop-quran";
 
@@ -50,6 +50,25 @@ function storedMark(value: unknown): Bookmark | null {
 
 const sameVerse = (a: VerseRef, b: VerseRef) => a.surah === b.surah && a.ayah === b.ayah;
 
+/**
+ * The stored bookmarks, newest first, one per verse. A list never holds more entries than
+ * there are verses, so a longer one is damaged: only that many entries are looked at.
+ */
+function storedBookmarks(entries: unknown[]): Bookmark[] {
+  const kept: Bookmark[] = [];
+  const seen = new Set<number>();
+  const count = Math.min(entries.length, TOTAL_AYAHS);
+  for (let i = 0; i < count; i++) {
+    const mark = storedMark(entries[i]);
+    const verse = mark ? mark.surah * 1000 + mark.ayah : -1;
+    if (mark && !seen.has(verse)) {
+      seen.add(verse);
+      kept.push(mark);
+    }
+  }
+  return kept;
+}
+
 export function clampFontSize(size: number): number {
   return Math.min(FONT_SIZE_MAX, Math.max(FONT_SIZE_MIN, size));
 }
@@ -62,19 +81,15 @@ export function mergeReadingState(
   stored: Record<string, unknown>,
   defaults: ReadingState = DEFAULT_READING_STATE,
 ): ReadingState {
-  const bookmarks: Bookmark[] = [];
-  if (Array.isArray(stored.bookmarks))
-    for (const entry of stored.bookmarks) {
-      const mark = storedMark(entry);
-      if (mark && !bookmarks.some((kept) => sameVerse(kept, mark))) bookmarks.push(mark);
-    }
   return {
     ...defaults,
     fontSize: Number.isFinite(stored.fontSize)
       ? clampFontSize(stored.fontSize as number)
       : defaults.fontSize,
     lastRead: storedMark(stored.lastRead) ?? defaults.lastRead,
-    bookmarks: Array.isArray(stored.bookmarks) ? bookmarks : defaults.bookmarks,
+    bookmarks: Array.isArray(stored.bookmarks)
+      ? storedBookmarks(stored.bookmarks)
+      : defaults.bookmarks,
     reciterId: typeof stored.reciterId === "string" ? stored.reciterId : defaults.reciterId,
     downloaded:
       Array.isArray(stored.downloaded) && stored.downloaded.every((key) => typeof key === "string")
