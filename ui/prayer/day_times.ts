@@ -74,8 +74,8 @@ function minutes(value: unknown): number {
 
 /**
  * The six event instants of a civil date at a place. The parameters are built afresh on every
- * call. A stored high-latitude rule outside the known ones is read as "auto" (the settings
- * screen only ever writes "auto"), so a damaged record still yields times instead of failing.
+ * call. A stored high-latitude rule outside the known ones is read as "auto", so a damaged
+ * record still yields times instead of failing.
  */
 export function computeDayTimes(date: CivilDate, ctx: DayContext): DayTimes {
   return computeDay(date, ctx).times;

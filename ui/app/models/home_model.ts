@@ -1,10 +1,11 @@
 // The home screen's rules, kept apart from the component so they run without a page.
 import {
   buildTimeline,
-  computeDayTimes,
+  computeDay,
   prayerStatus,
   type DayContext,
   type DayTimes,
+  type HighLatitudeUse,
   type PrayerEvent,
   type PrayerName,
   type PrayerStatus,
@@ -73,6 +74,8 @@ export interface HomeDay {
   place: SavedLocation;
   weekday: number;
   times: DayTimes;
+  /** what a high-latitude rule did to the day's Fajr and Isha; null when nothing */
+  highLatitude: HighLatitudeUse | null;
   timeline: TimelineEntry[];
   hijri: HijriDate | null;
   methodName: string;
@@ -86,11 +89,13 @@ function computeHomeDay(today: CivilDate, place: SavedLocation, s: Settings): Ho
     hijriAdjustment: s.hijriAdjustment,
   };
   const methodId = resolveMethodId(s.calc, place.country);
+  const { times, highLatitude } = computeDay(today, context);
   return {
     today,
     place,
     weekday: civilWeekday(today),
-    times: computeDayTimes(today, context),
+    times,
+    highLatitude,
     timeline: buildTimeline(today, context),
     hijri: toHijri(today, s.hijriAdjustment),
     methodName: MethodCatalogue[methodId]?.name ?? methodId,

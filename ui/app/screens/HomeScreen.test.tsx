@@ -116,6 +116,25 @@ describe("HomeScreen with a city", () => {
     expect(text(".city-button")).toBe("مكة المكرمة");
     expect(text(".dedication")).toBe("(صدقة جارية عن المرحوم عبد الله)");
     expect(screen.queryByText("اختر مدينتك أولاً")).toBeNull();
+    expect(text(".high-latitude-line")).toBeNull();
+  });
+
+  it("says in one line when a high-latitude rule set the day's Fajr and Isha", () => {
+    updateSettings({
+      location: {
+        cityId: "gn-3143244",
+        name: "Oslo",
+        latitude: 59.9127,
+        longitude: 10.7461,
+        country: "NO",
+        timeZone: "Europe/Oslo",
+      },
+      calc: { ...DEFAULT_SETTINGS.calc, highLatitudeRule: "middleofthenight" },
+    });
+    showHome(new Date("2025-06-21T12:00:00+02:00").getTime());
+    expect(text(".high-latitude-line")).toBe(
+      "لا يبلغ الشفق حدّه الليلة: الفجر والعشاء بقاعدة منتصف الليل",
+    );
   });
 
   it("counts down every second and moves on at the prayer's instant", () => {

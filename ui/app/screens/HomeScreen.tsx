@@ -19,6 +19,7 @@ import {
   nextEventLabel,
   THEMES,
 } from "../models/home_model";
+import { highLatitudeLine } from "../models/high_latitude";
 import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
 
@@ -83,6 +84,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const photo = settings.showPhotos && photoFor ? photoFor(status.theme, day.today) : null;
   const viewport = useViewport();
   const active = activeEvent(status, day);
+  const highLatitudeText = highLatitudeLine(day.highLatitude);
   const zone = day.place.timeZone;
   const timeText = (instant: number) =>
     formatClockTime(instant, { timeZone: zone, numerals, clock: clockStyle });
@@ -150,6 +152,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             })}
           </ul>
           <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
+          {highLatitudeText && <div class="method-line high-latitude-line">{highLatitudeText}</div>}
           <nav class="home-links" aria-label="صفحات المواقيت">
             <button type="button" onClick={() => go("timetable")}>
               جدول الشهر

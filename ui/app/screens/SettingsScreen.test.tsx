@@ -26,7 +26,8 @@ function open() {
   return { back, go };
 }
 
-const select = (name: string) => screen.getByRole("combobox", { name }) as HTMLSelectElement;
+const select = (name: string | RegExp) =>
+  screen.getByRole("combobox", { name }) as HTMLSelectElement;
 const optionLabels = (el: HTMLSelectElement) => [...el.options].map((o) => o.textContent);
 
 beforeEach(() => {
@@ -130,6 +131,20 @@ describe("SettingsScreen writes", () => {
       clock: "24h",
       showWindowOnAdhan: false,
     });
+  });
+
+  it("offers the high-latitude rules with a line on each and writes the choice", () => {
+    updateSettings({ location: { ...CAIRO, name: "Oslo", latitude: 59.91, country: "NO" } });
+    open();
+    const rule = select(/قاعدة خطوط العرض العليا/);
+    expect(optionLabels(rule)).toEqual(["تلقائي", "منتصف الليل", "سُبع الليل", "نسبة زاوية الشفق"]);
+    expect(screen.getByText(/لمدينتك: سُبع الليل\./)).toBeTruthy();
+    fireEvent.change(rule, { target: { value: "middleofthenight" } });
+    expect(getSettings().calc).toEqual({
+      ...DEFAULT_SETTINGS.calc,
+      highLatitudeRule: "middleofthenight",
+    });
+    expect(screen.getByText(/لا يتأخر العشاء ولا يتقدم الفجر عن منتصف الليل/)).toBeTruthy();
   });
 
   it("opens the city and credits pages and goes back", () => {

@@ -21,6 +21,7 @@ import type {
   SavedLocation,
   SettingsStore,
 } from "../models/settings";
+import { choiceExplanation, HIGH_LATITUDE_CHOICES } from "../models/high_latitude";
 import { resolveSoundRef } from "../models/sound_catalogue";
 import { SoundPicker } from "./SoundPicker";
 import { Stepper, type StepperProps } from "./Stepper";
@@ -375,6 +376,17 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
               { value: "hanafi", label: "الحنفي" },
             ]}
             onChange={(madhab) => setCalc({ madhab })}
+          />
+        </Row>
+        <Row
+          label="قاعدة خطوط العرض العليا"
+          hint={choiceExplanation(calc.highLatitudeRule, s.location)}
+          wide
+        >
+          <Choice
+            value={calc.highLatitudeRule}
+            options={HIGH_LATITUDE_CHOICES}
+            onChange={(highLatitudeRule) => setCalc({ highLatitudeRule })}
           />
         </Row>
         <CheckRow
