@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "alarms/alarm_json.h"
 #include "alarms/threads.h"
 #include "pulse_sink.h"
@@ -126,10 +130,7 @@ private:
 
 class AdhanAudio : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (!PulseEnvironment::running)
-      GTEST_SKIP() << "no PulseAudio null sink";
-  }
+  void SetUp() override { NOORVIA_REQUIRE_PULSE(); }
   Tones tones;
 };
 
@@ -291,24 +292,53 @@ TEST_F(AdhanAudio, StopEndsPlaybackAndIsIgnoredWhileIdle) {
   EXPECT_FALSE(rig.playing.load());
 }
 
+// Records what reaches the null sink into `path`, from the moment the server lists the
+// recording stream until the recorder goes out of scope.
+class SinkRecorder {
+public:
+  explicit SinkRecorder(const std::filesystem::path& path) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (!std::freopen(path.c_str(), "wb", stdout))
+        std::_Exit(126);
+      ::execlp("parec", "parec", "--latency-msec=20", "-d", "test_null.monitor", "--raw",
+               "--format=s16le", "--channels=1", "--rate=44100", nullptr);
+      std::_Exit(127);
+    }
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (pid_ > 0 && !connected() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(10ms);
+  }
+  ~SinkRecorder() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGINT);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool connected() const {
+    return !commandOutput("pactl list short source-outputs 2>/dev/null").empty();
+  }
+
+private:
+  pid_t pid_ = -1;
+};
+
 // The loudest sample that reached the null sink while `path` played at `volume`.
 int peakHeard(const std::string& path, float volume, ScratchDir& scratch) {
   const auto recording = scratch.path() / "heard.raw";
-  std::thread recorder([&] {
-    const std::string command =
-        "timeout 3.5 parec --latency-msec=20 -d test_null.monitor --raw --format=s16le "
-        "--channels=1 --rate=44100 > '" +
-        recording.string() + "'";
-    std::system(command.c_str());
-  });
-  std::this_thread::sleep_for(300ms); // let the recorder connect first
-  AudioRig rig;
-  rig.play(path, volume);
-  const bool ended = rig.waitForEvents(1, 1);
-  rig.close();
-  recorder.join();
-  EXPECT_TRUE(ended) << volume;
-  EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << volume;
+  {
+    SinkRecorder recorder(recording);
+    if (!recorder.connected()) {
+      ADD_FAILURE() << "the recorder never connected to the sink";
+      return 0;
+    }
+    AudioRig rig;
+    rig.play(path, volume);
+    const bool ended = rig.waitForEvents(1, 1);
+    rig.close();
+    EXPECT_TRUE(ended) << volume;
+    EXPECT_EQ(rig.handle.calls(), ONE_PLAYBACK) << volume;
+  }
 
   std::ifstream in(recording, std::ios::binary);
   int peak = 0;
@@ -328,20 +358,27 @@ TEST_F(AdhanAudio, VolumeIsClampedToTheRangeZeroToOne) {
 }
 
 TEST_F(AdhanAudio, PlaybackIsCutOnceMaxPlaybackHasPassed) {
-  // Injected monotonic clock: stuck exactly at the limit until the test moves it past.
+  // Injected monotonic clock: stuck exactly at the limit until the test moves it past. Every
+  // reading after the first is one check of the limit.
   auto past = std::make_shared<std::atomic<bool>>(false);
+  auto checks = std::make_shared<std::atomic<int>>(0);
   auto origin = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
-  AudioClock clock{.monotonicNow = [past, origin] {
+  AudioClock clock{.monotonicNow = [past, checks, origin] {
     if (!*origin) {
       *origin = std::chrono::steady_clock::now();
       return **origin;
     }
+    ++*checks;
     return **origin + MAX_PLAYBACK + (past->load() ? 1ms : 0ms);
   }};
   AudioRig rig(clock);
   rig.play(tones.longMp3());
   ASSERT_TRUE(rig.waitForEvents(1, 0));
-  std::this_thread::sleep_for(3 * PLAYBACK_POLL);
+  // A third check means the first two, at exactly the limit, let the playback go on.
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (checks->load() < 3 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(checks->load(), 3) << "the limit was not checked while playing";
   EXPECT_EQ(countOf(rig.handle.calls(), FALSE_EVENT), 0u) << "cut at exactly MAX_PLAYBACK";
   past->store(true);
   ASSERT_TRUE(rig.waitForEvents(1, 1, 5s)) << "not cut after MAX_PLAYBACK";

@@ -1,7 +1,8 @@
 #pragma once
 // A private PulseAudio daemon whose null sink is the default output, started once per test
-// program, so that playback runs at real speed on the default device. Tests that play check
-// `running` and skip when it could not start.
+// program, so that playback runs at real speed on the default device. Tests that play start
+// with NOORVIA_REQUIRE_PULSE(): without the daemon they skip, or fail under CI=true, where
+// every playback case has to run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,11 +24,17 @@ public:
     ::unsetenv("PULSE_SERVER");
     running = std::system((std::string(NOORVIA_TEST_AUDIO) + " sink test_null").c_str()) == 0;
     if (!running)
-      std::fprintf(stderr, "PulseAudio could not start here: the playback tests are skipped\n");
+      std::fprintf(stderr, "PulseAudio could not start here: the playback tests %s\n",
+                   onCi() ? "fail (CI=true)" : "are skipped");
   }
   void TearDown() override {
     if (running)
       std::system((std::string(NOORVIA_TEST_AUDIO) + " stop").c_str());
+  }
+
+  static bool onCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
   }
 
 private:
@@ -35,3 +42,13 @@ private:
 };
 
 } // namespace noorvia::testing
+
+// In a test body or SetUp(): skips the test, or fails it under CI=true, when there is no sink.
+#define NOORVIA_REQUIRE_PULSE()                                                                    \
+  do {                                                                                             \
+    if (!::noorvia::testing::PulseEnvironment::running) {                                          \
+      if (::noorvia::testing::PulseEnvironment::onCi())                                            \
+        FAIL() << "PulseAudio did not start, and under CI=true the playback cases must run";       \
+      GTEST_SKIP() << "no PulseAudio null sink";                                                   \
+    }                                                                                              \
+  } while (false)

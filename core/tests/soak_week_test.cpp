@@ -309,8 +309,7 @@ private:
 };
 
 TEST(SoakWeek, EveryAlarmFiresOnceOrAsTheLateRulesSayAndEveryAdhanPlaysToItsEnd) {
-  if (!PulseEnvironment::running)
-    GTEST_SKIP() << "no PulseAudio null sink";
+  NOORVIA_REQUIRE_PULSE();
   const std::vector<Step> steps = loadWeek();
   const std::vector<Firing> expected = expectedFirings(steps);
 
