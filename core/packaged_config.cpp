@@ -37,7 +37,9 @@ std::string contentSecurityPolicy(std::string_view recitationServer) {
   // is fetched (connect-src, local files only) and played from a blob: URL (media-src blob:).
   return "default-src 'self'; img-src 'self' data: " + localFiles + "; media-src 'self' " +
          localFiles + " blob: " + std::string(recitationServer) + "; connect-src 'self' " +
-         localFiles + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:";
+         localFiles + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:" +
+         // Neither falls back to default-src: no form is sent and no base address changes links.
+         "; form-action 'none'; base-uri 'none'";
 }
 
 std::vector<host::AllowedCertificate> allowedCertificates(std::string_view server,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "host/application.h"
 #include "host/bridge_script.h"
@@ -44,8 +45,28 @@ void openInBrowser(WebKitWebView* view, const char* uri) {
   }
 }
 
+// A web address reaches the user's browser only when the user clicked a link the page shows:
+// a script, a form, a refresh or a redirect hands nothing on.
+bool isUsersLinkClick(WebKitNavigationAction* action) {
+  return webkit_navigation_action_get_navigation_type(action) ==
+             WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+         webkit_navigation_action_is_user_gesture(action) &&
+         !webkit_navigation_action_is_redirect(action);
+}
+
+// Said once a run, so a page that keeps trying fills no log.
+void noteRefused(const char* uri) {
+  static bool noted = false;
+  if (std::exchange(noted, true))
+    return;
+  std::fprintf(stderr,
+               "navigation to %s refused: only a click on a web link opens the browser "
+               "(further refusals are not logged)\n",
+               uri);
+}
+
 // The view stays on the program's page: the bridge is injected into whatever it shows.
-// Web links go to the browser, and no page opens a window of its own.
+// Web links the user clicks go to the browser, and no page opens a window of its own.
 gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
                         WebKitPolicyDecisionType type, gpointer data) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
@@ -59,8 +80,10 @@ gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
     webkit_policy_decision_use(decision);
     return TRUE;
   }
-  if (isWebAddress(uri) && !webkit_navigation_action_is_redirect(action))
+  if (isWebAddress(uri) && isUsersLinkClick(action))
     openInBrowser(view, uri);
+  else
+    noteRefused(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -100,6 +123,10 @@ WebKitSettings* viewSettings() {
   WebKitSettings* settings = webkit_settings_new();
   // Page timers must keep their rate while the window sits hidden in the tray.
   disableFeature(settings, "HiddenPageDOMTimerThrottling");
+  // The page connects to no host ahead of a load its policy allows.
+  for (const char* hint :
+       {"LinkPreconnect", "LinkPreconnectEarlyHints", "LinkDNSPrefetch", "LinkPrefetch"})
+    disableFeature(settings, hint);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   // A single small page gains nothing from GPU compositing, which costs about 70 MB.
   webkit_settings_set_hardware_acceleration_policy(settings,

@@ -26,7 +26,8 @@ struct BridgeEndpoint {
 };
 
 // The view with the bridge script injected into its main frame. It only shows pages under
-// `bridge.pagePrefix`; web links open in the user's browser; a crashed page is reloaded.
+// `bridge.pagePrefix`; a web link the user clicks opens in the user's browser, every other
+// navigation is refused; a crashed page is reloaded.
 // Messages from any other page are dropped. `bridge` must outlive the view.
 // Makes the context accept each certificate for its host alone. A file that cannot be read is
 // reported on stderr and skipped: loads from that host then fail as for any untrusted server.

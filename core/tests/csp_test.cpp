@@ -12,7 +12,8 @@ TEST(ContentSecurityPolicy, AllowsLocalFilesAndOnlyTheRecitationServerForMedia) 
             "media-src 'self' appfile: appfile://localhost blob: https://recitations.example; "
             "connect-src 'self' appfile: appfile://localhost; "
             "style-src 'self' 'unsafe-inline'; "
-            "font-src 'self' data:");
+            "font-src 'self' data:; "
+            "form-action 'none'; base-uri 'none'");
 }
 
 TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage) {

@@ -7,6 +7,7 @@ import {
   writeFileSync,
 } from "node:fs";
 import { createServer, type Server } from "node:http";
+import { createServer as createNetServer, type AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
 import {
@@ -112,27 +113,76 @@ describe("navigation", () => {
     return opened;
   }
 
-  test("the view stays on the program's page; web links open in the browser; no new windows", async () => {
+  /** A loopback TCP listener that counts the connections it is offered. */
+  async function connectionCounter(): Promise<{
+    base: string;
+    connections(): number;
+    close(): void;
+  }> {
+    let connections = 0;
+    const server = createNetServer((socket) => {
+      connections++;
+      socket.destroy();
+    });
+    await new Promise<void>((done) => server.listen(0, "127.0.0.1", done));
+    const { port } = server.address() as AddressInfo;
+    return {
+      base: `http://127.0.0.1:${port}`,
+      connections: () => connections,
+      close: () => server.close(),
+    };
+  }
+
+  test("only the user's click on a web link reaches the browser; nothing else leaves the page", async () => {
     const opened = installBrowser();
+    const remote = await connectionCounter();
     session = await Session.start([]);
     const page = await session.execute<string>("return location.href");
-    await session.execute(`location.href = "https://example.org/away"`);
-    // a link that asks for a window of its own, clicked as the user would
-    await session.execute(`const a = document.createElement("a");
-      a.id = "e2e-new-window"; a.href = "http://example.org/new"; a.target = "_blank";
-      a.textContent = "link"; a.style = "position:fixed;top:0;left:0;z-index:99999";
-      document.body.append(a);`);
-    await session.click("#e2e-new-window");
-    await session.execute(`location.href = "file:///etc/passwd"`);
-    await waitFor(
-      "both links in the browser",
-      () =>
-        existsSync(opened) &&
-        readFileSync(opened, "utf8") ===
-          "https://example.org/away\nhttp://example.org/new\n",
+    // What a page could do without the user: each aims at the loopback listener.
+    await session.execute(
+      `const base = arguments[0];
+      const add = (html) => document.body.insertAdjacentHTML("beforeend", html);
+      add('<link rel="preconnect" href="' + base + '/preconnect">');
+      add('<link rel="dns-prefetch" href="' + base + '/dns">');
+      add('<a id="e2e-unclicked" target="_blank" href="' + base + '/unclicked">x</a>');
+      for (const method of ["get", "post"]) {
+        add('<form id="e2e-' + method + '" method="' + method + '" action="' + base + '/form-' +
+          method + '"><input name="q" value="1"></form>');
+        document.getElementById("e2e-" + method).submit();
+      }
+      const refresh = document.createElement("meta");
+      refresh.httpEquiv = "refresh";
+      refresh.content = "0;url=" + base + "/refresh";
+      document.head.append(refresh);
+      window.open(base + "/window-open");
+      location.href = base + "/script";`,
+      [remote.base],
     );
+    // Then two links the user clicks: one in the page, one asking for a window of its own.
+    await session.execute(
+      `const base = arguments[0];
+      for (const [id, path, target, top] of [["e2e-link", "/clicked", "", 0], ["e2e-new-window", "/new", "_blank", 80]]) {
+        const a = document.createElement("a");
+        a.id = id; a.href = base + path; a.target = target; a.textContent = "link";
+        a.style = "position:fixed;left:0;z-index:99999;padding:1em;background:white;top:" + top + "px";
+        document.body.append(a);
+      }`,
+      [remote.base],
+    );
+    await session.click("#e2e-link");
+    await session.click("#e2e-new-window");
+    await waitFor(
+      "both clicked links in the browser",
+      () =>
+        existsSync(opened) && readFileSync(opened, "utf8").includes("/new\n"),
+    );
+    expect(readFileSync(opened, "utf8")).toBe(
+      `${remote.base}/clicked\n${remote.base}/new\n`,
+    );
+    expect(remote.connections()).toBe(0);
     expect(await session.execute<string>("return location.href")).toBe(page);
     expect(await session.execute("return !!window.__noorviaHost")).toBe(true);
+    remote.close();
   });
 
   test("a crashed web process is replaced and an alarm due meanwhile still fires", async () => {
