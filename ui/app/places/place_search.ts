@@ -3,7 +3,7 @@
 import { CITIES, type City } from "../models/cities";
 import { foldCityText, searchCities } from "../models/city_search";
 import { foldLatin } from "./place_text";
-import { loadWorldPlaces, type WorldPlace, type WorldPlaces } from "./world_places";
+import { createWorldPlacesLoader, type WorldPlace, type WorldPlaces } from "./world_places";
 
 /** Listed places shown at most; a longer list only buries the match under more letters. */
 export const WORLD_RESULT_LIMIT = 80;
@@ -65,15 +65,22 @@ export function indexPlaces(data: WorldPlaces, cities: readonly City[] = CITIES)
 
 const indexes = new WeakMap<WorldPlaces, PlaceIndex>();
 
-/** The places' index, made the first time they are asked for and kept with them. */
-export async function loadPlaceIndex(): Promise<PlaceIndex> {
-  const data = await loadWorldPlaces();
-  let index = indexes.get(data);
-  if (!index) {
-    index = indexPlaces(data);
-    indexes.set(data, index);
-  }
-  return index;
+/**
+ * What gives the places' index: the places read through `loadPlaces` (by default fetched from
+ * the page's origin), indexed the first time they are asked for and kept with them.
+ */
+export function createPlaceIndexLoader(
+  loadPlaces: () => Promise<WorldPlaces> = createWorldPlacesLoader(),
+): () => Promise<PlaceIndex> {
+  return async () => {
+    const data = await loadPlaces();
+    let index = indexes.get(data);
+    if (!index) {
+      index = indexPlaces(data);
+      indexes.set(data, index);
+    }
+    return index;
+  };
 }
 
 /** The listed place nearest to a point: its zone and country are the best guess for the point. */

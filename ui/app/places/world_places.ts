@@ -105,8 +105,6 @@ export function createWorldPlacesLoader(read: TextReader = fetchText) {
   };
 }
 
-export const loadWorldPlaces = createWorldPlacesLoader();
-
 /** The record of a chosen listed place as the settings keep it. */
 export function worldPlaceLocation(place: WorldPlace): SavedLocation {
   const { id: cityId, name, nameAr, latitude, longitude, country, timeZone } = place;

@@ -9,11 +9,15 @@ import { DEFAULT_LOCATION } from "../models/home_model";
 import { joinPhotographs, PHOTOGRAPHS } from "../../credits/photographs";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 import { shippedQuranLoader } from "../../quran/testing/data_files";
+import { shippedPlaceIndex } from "../places/testing/shipped_places";
 
 const services = createTestServices();
 const updateSettings = services.settings.set;
-// the Quran tab's text from disk: drawing the frame reaches no server
-const quranLoader = shippedQuranLoader();
+// the tabs' data from disk: drawing the frame reaches no server
+const sources = {
+  places: async () => shippedPlaceIndex(),
+  quranText: shippedQuranLoader(),
+};
 
 // A home screen that throws while `failing.home` is set, as it did on a damaged record.
 const failing = vi.hoisted(() => ({ home: false }));
@@ -39,7 +43,7 @@ const visiblePage = () => document.querySelector("#panel-times > .stack-page:not
 describe("AppFrame", () => {
   it("draws the three tabs, icon over label, and only hides the others when switching", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
-    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], quranLoader)} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);
     const tabs = screen.getAllByRole("tab");
     expect(tabs.map((t) => t.textContent)).toEqual(["المواقيت", "المصحف", "الأذكار"]);
     expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
@@ -55,7 +59,7 @@ describe("AppFrame", () => {
   });
 
   it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
-    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], quranLoader)} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
@@ -70,7 +74,7 @@ describe("AppFrame", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     failing.home = true;
-    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], quranLoader)} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);
     expect(screen.getByRole("alert").textContent).toContain("تعذّر عرض هذه الصفحة");
     expect(log).toHaveBeenCalledWith("screen failed", expect.any(TypeError));
 
@@ -98,7 +102,7 @@ describe("the prayer tab's photographs", () => {
     // Makkah, 09:00 on 1 March 2025: between sunrise and Dhuhr
     vi.setSystemTime(new Date("2025-03-01T09:00:00+03:00"));
     updateSettings({ ...structuredClone(DEFAULT_SETTINGS), location: { ...DEFAULT_LOCATION } });
-    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos, quranLoader)} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos, sources)} />, services);
     vi.useRealTimers();
     const layer = document.querySelector(".home-background > div") as HTMLElement;
     expect(layer.style.backgroundImage).toContain("/assets/own-04.jpg");
@@ -109,7 +113,7 @@ describe("the prayer tab's photographs", () => {
 
   it("reaches the credits from the settings with the photographs off", () => {
     updateSettings({ ...structuredClone(DEFAULT_SETTINGS), showPhotos: false });
-    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos, quranLoader)} />, services);
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos, sources)} />, services);
     expect(caption()).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
     fireEvent.click(screen.getByRole("button", { name: "الحقوق والمصادر" }));

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { COUNTRY_NAMES, savedLocation, type City } from "../models/cities";
 import type { SavedLocation } from "../models/settings";
-import { loadPlaceIndex, searchPlaces, type PlaceIndex } from "../places/place_search";
+import { searchPlaces, type PlaceIndex } from "../places/place_search";
 import { worldPlaceLocation } from "../places/world_places";
 import { PageHead } from "./PageHead";
 import { CustomPlaceForm } from "./CustomPlaceForm";
@@ -25,10 +25,10 @@ interface Row {
  */
 export function CityPicker({
   back,
-  loadPlaces = loadPlaceIndex,
+  loadPlaces,
 }: {
   back: () => void;
-  loadPlaces?: () => Promise<PlaceIndex>;
+  loadPlaces: () => Promise<PlaceIndex>;
 }) {
   const [query, setQuery] = useState("");
   const [index, setIndex] = useState<Loaded>(null);

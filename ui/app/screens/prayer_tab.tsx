@@ -2,6 +2,7 @@
 // the timetable's code is fetched when it first opens.
 import { CreditsPage } from "../../credits/CreditsPage";
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
+import { createPlaceIndexLoader, type PlaceIndex } from "../places/place_search";
 import { CityPicker } from "./CityPicker";
 import { frameTab } from "./frame_tab";
 import { HomeScreen } from "./HomeScreen";
@@ -11,8 +12,14 @@ import type { PrayerPage } from "./prayer_pages";
 import { ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
 
-/** `photos`: the photographs this build packages, for the home screen and the credits page. */
-export function prayerTab(photos: readonly ShownPhotograph[] = []) {
+/**
+ * `photos`: the photographs this build packages, for the home screen and the credits page;
+ * `loadPlaces`: where the city picker's world places come from (fetched when it first opens).
+ */
+export function prayerTab(
+  photos: readonly ShownPhotograph[] = [],
+  loadPlaces: () => Promise<PlaceIndex> = createPlaceIndexLoader(),
+) {
   const photoFor = backgroundPhotoPicker(photos);
   return frameTab<PrayerPage>({
     id: "times",
@@ -26,7 +33,7 @@ export function prayerTab(photos: readonly ShownPhotograph[] = []) {
         case "settings":
           return <SettingsScreen back={back} go={go} />;
         case "city":
-          return <CityPicker back={back} />;
+          return <CityPicker back={back} loadPlaces={loadPlaces} />;
         case "credits":
           return <CreditsPage back={back} photos={photos} />;
         case "timetable":
