@@ -67,6 +67,7 @@ try {
     ["releaseAlwaysOnTop", [], "undefined"],
     ["applyAutostart", [true], "undefined"],
     ["applyAutostart", [false], "undefined"],
+    ["autostartRegistered", [], "undefined"],
     ["requestNotificationPermission", [], "undefined"],
     ["showNotification", ["عنوان", "نص"], "undefined"],
     ["pickAudioFile", [], null],
