@@ -34,7 +34,8 @@ std::string contentSecurityPolicy(std::string_view recitationServer) {
   // Both forms of the local-file protocol: the bare scheme and its loopback origin.
   const std::string localFiles = "appfile: appfile://localhost";
   // The web view's media player refuses the local-file scheme as a source, so a stored verse
-  // is fetched (connect-src, local files only) and played from a blob: URL (media-src blob:).
+  // is read (connect-src, local files only) into a MediaSource played from its blob: URL
+  // (media-src blob:).
   return "default-src 'self'; img-src 'self' data: " + localFiles + "; media-src 'self' " +
          localFiles + " blob: " + std::string(recitationServer) + "; connect-src 'self' " +
          localFiles + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:" +

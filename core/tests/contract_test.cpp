@@ -55,6 +55,7 @@ TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
 
   EXPECT_EQ(host::localFileUrl("/home/u/a b.mp3"),
             expected.at("localFileUrlPrefix").get<std::string>() + "home/u/a%20b.mp3");
+  EXPECT_EQ(expected.at("maxVerseBytes"), MAX_VERSE_BYTES);
 }
 
 } // namespace

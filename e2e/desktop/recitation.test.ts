@@ -7,6 +7,7 @@ import {
   mkdirSync,
   readFileSync,
   rmSync,
+  truncateSync,
   writeFileSync,
 } from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
@@ -194,5 +195,46 @@ describe.skipIf(!server)("recitation", () => {
       `${origin}/data/${FOLDER}/114001.mp3`,
     ]);
     expect(verses.requests()).toContain(`/data/${FOLDER}/114001.mp3`);
+  });
+
+  test("a stored verse far above a verse's size is never read: it streams from the server", async () => {
+    rmSync(STORE, { recursive: true, force: true });
+    const root = `${env.work}/verse-root-oversized`;
+    mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+    mkdirSync(STORE, { recursive: true });
+    for (const [i, file] of FILES.entries()) {
+      await generateTone(
+        `verse-root-oversized/data/${FOLDER}/${file}`,
+        300 + 60 * i,
+        [],
+        1.2,
+      );
+      writeFileSync(
+        `${STORE}/${file}`,
+        readFileSync(`${root}/data/${FOLDER}/${file}`),
+      );
+    }
+    // a damaged store: verse 1 is 100 GB (sparse, it takes no disk)
+    truncateSync(`${STORE}/114001.mp3`, 100 * 2 ** 30);
+    const verses = await startVerseServer(root, server!.port, server!.caFile);
+    const s = await Session.start([]);
+    await openSurah114(s);
+    await s.execute(NOTE_PLAYED_SOURCES);
+    await s.click(".play-button");
+    await waitFor(
+      "verse 2 playing",
+      async () => (await statusText(s)) === "الآية ٢",
+      15_000,
+    );
+    const played = await s.execute<string[]>("return window.__played");
+    expect(played[0]).toMatch(/^blob:/); // the basmala, from disk
+    expect(played[1]).toBe(
+      `https://127.0.0.1:${server!.port}/data/${FOLDER}/114001.mp3`,
+    );
+    expect(played[2]).toMatch(/^blob:/);
+    // asked for ahead while the basmala plays, then again to play
+    expect(new Set(verses.requests())).toEqual(
+      new Set([`/data/${FOLDER}/114001.mp3`]),
+    );
   });
 });

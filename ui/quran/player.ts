@@ -1,7 +1,7 @@
 // Verse-by-verse recitation: a queue of recordings for one surah, played in order by one audio
-// element while the next recording is fetched ahead (a stored one read into memory, a streamed
-// one through a second element), so the pause between verses is the reciter's. The second
-// element is never swapped in to play: in the web view's media player a prepared element
+// element while the next recording is fetched ahead (a stored one made ready to stream from
+// disk, a streamed one through a second element), so the pause between verses is the
+// reciter's. The second element is never swapped in to play: in the web view's media player a prepared element
 // starts sounding late by as long as it waited prepared. A generation counter lets a newer
 // start or a stop win over a start still waiting for the core's answer about local files.
 import { createStore, type Store } from "../app/models/store";
@@ -61,8 +61,8 @@ export interface PlayerHost {
   /** The reciter chosen now (the reading state's `reciterId`). */
   reciterId(): string;
   /**
-   * A stored recording's address is not playable as it stands: this loads it into something the
-   * media element takes (a blob: URL); `release` gives that back.
+   * A stored recording's address is not playable as it stands: this gives an address the media
+   * element takes (a blob: URL it streams from); `release` gives that back.
    */
   isLocal(url: string): boolean;
   openLocal(url: string): Promise<string>;

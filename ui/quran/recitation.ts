@@ -9,6 +9,7 @@ import {
   type RecitationPlayer,
 } from "./player";
 import type { ReadingStore } from "./reading_state";
+import { openStoredVerse, releaseStoredVerse } from "./stored_verse";
 
 const LOCAL_PREFIX = "appfile:";
 
@@ -29,18 +30,6 @@ export async function resolveLocalFiles(
   }
 }
 
-// The web view's media element refuses the local-file scheme as a source, while fetch through
-// it works: the recording is read whole (a verse is a few hundred kB) and played as a blob.
-async function openLocal(url: string): Promise<string> {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`${response.status}`);
-  return URL.createObjectURL(await response.blob());
-}
-
-function release(playable: string) {
-  if (playable.startsWith("blob:")) URL.revokeObjectURL(playable);
-}
-
 export interface Recitation {
   player: RecitationPlayer;
   downloads: Downloads;
@@ -54,8 +43,8 @@ export function createRecitation(bridge: Bridge, reading: ReadingStore): Recitat
     resolveLocalFiles: (reciterId, names) => resolveLocalFiles(bridge, reciterId, names),
     reciterId: () => reading.get().reciterId,
     isLocal: (url) => url.startsWith(LOCAL_PREFIX),
-    openLocal,
-    release,
+    openLocal: openStoredVerse,
+    release: releaseStoredVerse,
     mediaControls: mediaSession as MediaControls | undefined,
     makeMetadata:
       typeof MediaMetadata === "undefined" ? undefined : (fields) => new MediaMetadata(fields),

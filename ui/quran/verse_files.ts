@@ -8,6 +8,9 @@ export function verseFileName(surah: number, verse: number): string {
   return `${pad3(surah)}${pad3(verse)}.mp3`;
 }
 
+/** The most one stored verse recording may take; the core downloads and lists none larger. */
+export const MAX_VERSE_BYTES = 16 * 1024 * 1024;
+
 /** The basmala has no recording of its own: it is the reciter's surah 1 verse 1. */
 export const BASMALA_FILE = verseFileName(1, 1);
 

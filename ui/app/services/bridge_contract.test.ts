@@ -5,6 +5,7 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, test } from "vitest";
+import { MAX_VERSE_BYTES } from "../../quran/verse_files";
 import { BRIDGE_EVENT_NAMES, localFileUrl } from "./bridge";
 
 const uiRoot = fileURLToPath(new URL("../..", import.meta.url));
@@ -13,6 +14,7 @@ const contract = JSON.parse(readFileSync(join(uiRoot, "../contract/bridge.json")
   events: string[];
   alarmKeys: string[];
   localFileUrlPrefix: string;
+  maxVerseBytes: number;
 };
 
 function sourceFiles(dir: string): string[] {
@@ -91,7 +93,7 @@ describe("the page's bridge calls keep to the contract", () => {
     expect(heard.filter((e) => !contract.events.includes(e))).toEqual([]);
   });
 
-  test("the alarm record and the local-file address have the contract's shape", () => {
+  test("the alarm record, the local-file address and the verse bound have the contract's shape", () => {
     const bridgeSource = readFileSync(join(uiRoot, "app/services/bridge.ts"), "utf8");
     const alarmBody = /export interface Alarm \{([^}]*)\}/.exec(bridgeSource)![1]!;
     const alarmKeys = [...alarmBody.matchAll(/^\s*(\w+)\??:/gm)].map((m) => m[1]);
@@ -99,5 +101,6 @@ describe("the page's bridge calls keep to the contract", () => {
     expect(localFileUrl("/home/u/r/001001.mp3")).toMatch(
       new RegExp(`^${contract.localFileUrlPrefix}`),
     );
+    expect(MAX_VERSE_BYTES).toBe(contract.maxVerseBytes);
   });
 });
