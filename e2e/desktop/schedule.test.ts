@@ -129,6 +129,27 @@ test("a damaged record keeps its city: the schedule reaches the core and the win
   );
 });
 
+test("a city name cut inside a surrogate pair still reaches the core, and the home screen has no notice", async () => {
+  const watcher = await TrayWatcher.start();
+  session = await Session.start([]);
+  await watcher.waitForItem(session.pid);
+  // the page's own JSON.stringify writes the half pair as \ud800
+  await session.execute(
+    `const record = JSON.parse(arguments[1]);
+    record.location.name += String.fromCharCode(0xd800);
+    localStorage.setItem(arguments[0], JSON.stringify(record));`,
+    [SETTINGS_KEY, JSON.stringify({ location: CAIRO })],
+  );
+  await session.navigate(await session.execute<string>("return location.href"));
+  const next = await nextAlarmInCore();
+  expect(next.body.startsWith("القاهرة\uFFFD · ")).toBe(true);
+  expect(
+    await session.execute(
+      "return document.querySelector('.home [role=alert]') === null",
+    ),
+  ).toBe(true);
+});
+
 test("closed on the settings page, the tray's countdown still follows the clock", async () => {
   const item = await startWithStored({ location: CAIRO });
   await waitFor("the next prayer in the tray", async () =>

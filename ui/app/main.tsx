@@ -7,6 +7,7 @@ import { appTabs } from "./screens/tabs";
 import { createBridge } from "./services/bridge";
 import { createSettingsStore } from "./models/settings";
 import { startInterface } from "./services/startup";
+import { createSyncStore } from "./models/sync_state";
 import { packagedPhotographs } from "../credits/packaged_photos";
 
 /** Read by the start-up benchmark: the first frame painted with the home screen in it. */
@@ -20,6 +21,7 @@ performance.mark("noorvia:modules-evaluated");
 const services: AppServices = {
   bridge: createBridge(window.__noorviaHost),
   settings: createSettingsStore(),
+  sync: createSyncStore(),
 };
 performance.mark("noorvia:settings-read");
 

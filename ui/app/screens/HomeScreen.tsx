@@ -22,6 +22,7 @@ import {
 import { highLatitudeLine } from "../models/high_latitude";
 import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
+import { SyncNotice } from "./SyncNotice";
 
 const TICK_MS = 1000;
 const FADE_MS = 600;
@@ -111,6 +112,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           <GearIcon size={20} />
         </button>
       </header>
+      <SyncNotice />
 
       <div class="home-dates">
         {day.hijri && <div class="hijri-line">{formatHijriDate(day.hijri, numerals)}</div>}

@@ -1,14 +1,16 @@
 // What every screen shares, made once by the page's entry point and handed down through one
-// context: the bridge to the core and the settings store.
+// context: the bridge to the core, the settings store and the state of the sync with the core.
 import { createContext } from "preact";
 import { useContext, useEffect, useRef } from "preact/hooks";
 import type { Bridge, BridgeEventName, BridgeEvents } from "./bridge";
 import type { Settings, SettingsStore } from "../models/settings";
+import type { SyncStore } from "../models/sync_state";
 import { useStore } from "./use_store";
 
 export interface AppServices {
   bridge: Bridge;
   settings: SettingsStore;
+  sync: SyncStore;
 }
 
 const ServicesContext = createContext<AppServices | null>(null);

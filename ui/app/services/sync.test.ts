@@ -5,7 +5,14 @@ import type { Alarm } from "./bridge";
 import type { FakeNativeHost } from "../testing/fake_native_host";
 import { startInterface } from "./startup";
 import { startBackgroundSync } from "./sync";
-import { createTestServices, type TestServices } from "../testing/test_services";
+import { SyncNotice, syncNoticeText } from "../screens/SyncNotice";
+import { fireEvent, screen } from "@testing-library/preact";
+import { h } from "preact";
+import {
+  createTestServices,
+  renderWithServices,
+  type TestServices,
+} from "../testing/test_services";
 
 // 00:00 on 2025-03-01 in Makkah
 const START = Date.UTC(2025, 1, 28, 21, 0);
@@ -111,20 +118,39 @@ describe("startBackgroundSync", () => {
     ]);
   });
 
-  it("writes a failed sync to the console and keeps syncing", async () => {
+  it("sends the schedule even when the preferences are refused, and tells the user until a round goes through", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
-    const app = boot();
-    host.answers.set_preferences = new Error("bridge gone");
+    const app = boot({ location: MAKKAH });
+    host.answers.set_preferences = new Error(
+      "invalid argument `prefs` for command `set_preferences`",
+    );
     host.answers["plugin:autostart|is_enabled"] = new Error("no autostart");
+    renderWithServices(h(SyncNotice, {}), services);
     app.start();
     await flush();
     expect(log).toHaveBeenCalledOnce();
-    expect(log).toHaveBeenCalledWith("sync failed", "bridge gone");
-    expect(scheduleCalls()).toHaveLength(0);
-
-    host.answers.set_preferences = null;
-    await vi.advanceTimersByTimeAsync(1_800_000);
     expect(scheduleCalls()).toHaveLength(1);
+    const notice = () => screen.queryByRole("alert")?.textContent ?? null;
+    expect(notice()).toContain(syncNoticeText("unreadable"));
+
+    // closed, it stays closed while the rounds keep failing
+    host.answers.set_preferences = null;
+    host.answers.set_schedule = new Error("busy: too many calls are waiting; try again");
+    fireEvent.click(screen.getByRole("button", { name: "إغلاق" }));
+    await vi.advanceTimersByTimeAsync(1_800_000);
+    expect(scheduleCalls()).toHaveLength(2);
+    expect(services.sync.get().refusal).toBe("busy");
+    expect(notice()).toBeNull();
+
+    host.answers.set_schedule = 0;
+    await vi.advanceTimersByTimeAsync(1_800_000);
+    expect(services.sync.get().refusal).toBeNull();
+
+    // a refusal after a round that went through is news again
+    host.answers.set_schedule = new Error("the bridge is gone");
+    app.updateSettings({ volume: 0.3 });
+    await vi.advanceTimersByTimeAsync(500);
+    expect(notice()).toContain(syncNoticeText("unanswered"));
   });
 });
 

@@ -1,10 +1,13 @@
 // Keeps the native core in step with the settings: playback preferences, the seven-day alarm
-// list and the start-with-system registration. Runs on timers; failures only reach the console.
+// list and the start-with-system registration. Runs on timers; when the core refuses the
+// preferences or the schedule, the sync state says why (the home screen tells the user) and the
+// next round sends them again.
 import { zonedCivilDate } from "../../prayer/time";
 import type { AppServices } from "./app_services";
 import { buildAlarms, type ScheduleContext } from "../models/schedule";
 import type { SavedLocation, Settings } from "../models/settings";
 import { resolveSoundRef } from "../models/sound_catalogue";
+import { refusalOf } from "../models/sync_state";
 import { startTrayTooltip } from "./tray_tooltip";
 
 const SYNC_DEBOUNCE_MS = 500;
@@ -28,24 +31,39 @@ export function scheduleContext(s: Settings, location: SavedLocation): ScheduleC
   };
 }
 
-/** Pushes preferences, then the whole schedule; the core replaces what it had. */
+/**
+ * Pushes preferences, then the whole schedule; the core replaces what it had. A refused
+ * preference does not hold back the schedule: both are sent, then the first refusal is thrown.
+ */
 export async function syncSchedule({ bridge, settings }: AppServices): Promise<void> {
   const s = settings.get();
-  await bridge.setPreferences(s.volume, s.showWindowOnAdhan);
-  if (!s.location) {
-    await bridge.setSchedule([]);
-    return;
+  const refusals: unknown[] = [];
+  const note = (error: unknown) => void refusals.push(error);
+  await bridge.setPreferences(s.volume, s.showWindowOnAdhan).catch(note);
+  if (s.location) {
+    const now = Date.now();
+    const today = zonedCivilDate(now, s.location.timeZone);
+    await bridge.setSchedule(buildAlarms(now, today, scheduleContext(s, s.location))).catch(note);
+  } else {
+    await bridge.setSchedule([]).catch(note);
   }
-  const now = Date.now();
-  const today = zonedCivilDate(now, s.location.timeZone);
-  await bridge.setSchedule(buildAlarms(now, today, scheduleContext(s, s.location)));
+  if (refusals.length > 0) throw refusals[0];
 }
 
 /** The settings watcher and the tray tooltip's clock; started once by the page's entry point. */
 export function startBackgroundSync(services: AppServices): void {
-  const { bridge, settings } = services;
+  const { bridge, settings, sync } = services;
   const runSync = () =>
-    syncSchedule(services).catch((error: unknown) => console.error("sync failed", error));
+    syncSchedule(services).then(
+      () => sync.set({ refusal: null }),
+      (error: unknown) => {
+        console.error("sync failed", error);
+        sync.set(({ refusal, episode }) => ({
+          refusal: refusalOf(error),
+          episode: refusal ? episode : episode + 1,
+        }));
+      },
+    );
   const followAutostart = (enabled: boolean) =>
     bridge.applyAutostart(enabled).catch(() => {
       // the registration is retried at the next change or start

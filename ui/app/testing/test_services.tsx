@@ -6,6 +6,7 @@ import { ServicesProvider, type AppServices } from "../services/app_services";
 import { createBridge } from "../services/bridge";
 import { createFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
 import { createSettingsStore } from "../models/settings";
+import { createSyncStore } from "../models/sync_state";
 
 export interface TestServices extends AppServices {
   host: FakeNativeHost;
@@ -13,7 +14,12 @@ export interface TestServices extends AppServices {
 
 export function createTestServices(answers: Record<string, unknown> = {}): TestServices {
   const host = createFakeNativeHost(answers);
-  return { host, bridge: createBridge(host), settings: createSettingsStore() };
+  return {
+    host,
+    bridge: createBridge(host),
+    settings: createSettingsStore(),
+    sync: createSyncStore(),
+  };
 }
 
 export function renderWithServices(ui: VNode, services: AppServices): RenderResult {
