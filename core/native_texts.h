@@ -1,13 +1,13 @@
 #pragma once
 // The program's only texts that do not come from the page: the tray menu and tooltip, which
-// exist before the page loads, the labels of the dialogs' own buttons, and the updater's
-// refusals, which the page shows as they come.
+// exist before the page loads, the adhan notification's stop button, the labels of the dialogs' own
+// buttons, and the updater's refusals, which the page shows as they come.
 #include <string_view>
 
 namespace noorvia::texts {
 
 inline constexpr std::string_view TRAY_SHOW = "إظهار نورفيا";
-inline constexpr std::string_view TRAY_STOP_ADHAN = "إيقاف الأذان";
+inline constexpr std::string_view STOP_ADHAN = "إيقاف الأذان"; // the tray and the notification
 inline constexpr std::string_view TRAY_QUIT = "خروج";
 
 inline constexpr std::string_view DIALOG_CANCEL = "إلغاء";

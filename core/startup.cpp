@@ -35,7 +35,7 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
       .title = std::string(config::PRODUCT_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", std::string(texts::TRAY_SHOW)},
-               {"stop", std::string(texts::TRAY_STOP_ADHAN)},
+               {"stop", std::string(texts::STOP_ADHAN)},
                {"", ""},
                {"quit", std::string(texts::TRAY_QUIT)}},
       .onMenuEntry = [handle,
@@ -81,6 +81,9 @@ int runNoorvia(int argc, char** argv) {
   state.alarms->audioCommands = std::move(audioSender);
   if (auto found = host::resourceDir())
     state.alarms->resourceDir = *found;
+  state.alarms->presence = {.stopLabel = std::string(texts::STOP_ADHAN),
+                            .playerIdentity = std::string(config::PRODUCT_NAME),
+                            .desktopEntry = std::string(config::BUNDLE_ID)};
   // The setup hook is copyable; the receiver is not.
   auto receiver = std::make_shared<AudioReceiver>(std::move(audioReceiver));
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "alarms/audio_queue.h"
 #include "alarms/schedule_state.h"
@@ -34,12 +35,21 @@ private:
   Preferences value_;
 };
 
+// How a sounding adhan shows itself outside the window: a stop button on its notification and
+// a media player on the session bus. Set once at start-up; empty in tests that need neither.
+struct AdhanPresence {
+  std::string stopLabel;      // the notification's button
+  std::string playerIdentity; // the program's name
+  std::string desktopEntry;
+};
+
 struct AlarmContext {
   AudioSender audioCommands;
   // Written by the audio thread only.
   std::shared_ptr<std::atomic<bool>> adhanPlaying = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<ScheduleState> schedule = std::make_shared<ScheduleState>();
   SharedPreferences preferences;
+  AdhanPresence presence;
   // Where the built-in recordings are; none when it could not be found.
   std::optional<std::filesystem::path> resourceDir;
 };

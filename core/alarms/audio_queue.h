@@ -1,5 +1,6 @@
 #pragma once
 // The audio thread's commands and the channel that carries them.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ using AudioCommand = std::variant<PlayCommand, StopCommand>;
 // playback is under way.
 inline constexpr std::string_view ADHAN_EVENT = "adhan";
 inline constexpr std::string_view ADHAN_STATE_EVENT = "adhan-state";
+
+// The key of the adhan notification's stop button, and the tag naming one alarm's notice.
+inline constexpr std::string_view STOP_ADHAN_ACTION = "stop-adhan";
+inline std::string adhanNoticeTag(std::int64_t alarmId) {
+  return "adhan:" + std::to_string(alarmId);
+}
 
 using AudioSender = Sender<AudioCommand>;
 using AudioReceiver = Receiver<AudioCommand>;

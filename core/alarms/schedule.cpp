@@ -67,7 +67,18 @@ void carryOutAlarms(const std::vector<DueAlarm>& due, host::AppHandle& app,
                                           .alarm = alarm,
                                           .raiseWindow = prefs.showWindowOnAdhan,
                                           .onResolved = {}});
-    app.notify(alarm.title, alarm.body);
+    // Its stop button stops whatever adhan is sounding; the audio thread closes it once this
+    // one's sound has ended.
+    app.showNotice(
+        host::Notice{.title = alarm.title,
+                     .body = alarm.body,
+                     .actions = {{std::string(STOP_ADHAN_ACTION), alarms.presence.stopLabel}},
+                     .onAction =
+                         [audio = alarms.audioCommands](const std::string& key) {
+                           if (key == STOP_ADHAN_ACTION)
+                             audio.send(StopCommand{});
+                         },
+                     .tag = adhanNoticeTag(alarm.id)});
   }
 }
 

@@ -67,8 +67,8 @@ std::optional<AdhanPlayback> startPlay(PlayCommand& play, host::AppHandle& app,
 } // namespace
 
 void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
-                  const std::optional<std::filesystem::path>& resourceDir,
-                  const AudioClock& clock) {
+                  const std::optional<std::filesystem::path>& resourceDir, const AudioClock& clock,
+                  const AdhanPresence& presence, const std::function<void()>& requestStop) {
   std::optional<PlayCommand> pending;
   for (;;) {
     PlayCommand play;
@@ -88,14 +88,25 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
     auto playback = startPlay(play, app, adhanPlaying, resourceDir);
     if (!playback)
       continue;
+    const std::optional<Alarm> alarm = play.alarm;
+    if (alarm && requestStop)
+      app.showMediaPlayer({.identity = presence.playerIdentity,
+                           .desktopEntry = presence.desktopEntry,
+                           .title = alarm->title},
+                          requestStop);
 
     const auto startedAt = clock.monotonicNow();
     for (;;) {
       // Wakes at once on a command, so Stop is not held up by the poll period.
       auto received = commands.receiveUntil(std::chrono::steady_clock::now() + PLAYBACK_POLL);
       if (received) {
-        if (auto* next = std::get_if<PlayCommand>(&*received))
+        if (auto* next = std::get_if<PlayCommand>(&*received)) {
+          // A preview never cuts an alarm's adhan (it is dropped, and answered as played); an
+          // alarm's adhan replaces whatever plays.
+          if (alarm && !next->alarm)
+            continue;
           pending = std::move(*next);
+        }
         break;
       }
       if (received.error() == ReceiveError::Closed) {
@@ -118,6 +129,11 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
     adhanPlaying.store(false);
     app.emit(ADHAN_STATE_EVENT, "false");
     app.setAlwaysOnTop(false);
+    if (alarm) {
+      app.closeNotice(adhanNoticeTag(alarm->id));
+      if (requestStop)
+        app.hideMediaPlayer();
+    }
     playback.reset(); // releases the pipeline and the device
   }
 }
@@ -136,11 +152,19 @@ std::expected<void, std::string> startAudioThread(AudioReceiver commands,
                                                   std::shared_ptr<host::AppHandle> app,
                                                   std::shared_ptr<AlarmContext> alarms,
                                                   AudioClock clock) {
-  return spawnNamed("adhan-audio", [commands = std::move(commands), app = std::move(app),
-                                    alarms = std::move(alarms),
-                                    clock = std::move(clock)]() mutable {
-    runAudioLoop(commands, *app, *alarms->adhanPlaying, alarms->resourceDir, clock);
-  });
+  return spawnNamed("adhan-audio",
+                    [commands = std::move(commands), app = std::move(app),
+                     alarms = std::move(alarms), clock = std::move(clock)]() mutable {
+                      // The media player's Stop goes through the queue like any other; it holds no
+                      // sender of its own, so that the queue still closes once the context's sender
+                      // is gone.
+                      auto requestStop = [weak = std::weak_ptr<AlarmContext>(alarms)] {
+                        if (auto context = weak.lock())
+                          context->audioCommands.send(StopCommand{});
+                      };
+                      runAudioLoop(commands, *app, *alarms->adhanPlaying, alarms->resourceDir,
+                                   clock, alarms->presence, requestStop);
+                    });
 }
 
 std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppHandle> app,

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +35,12 @@ std::expected<void, std::string> startSchedulerThread(std::shared_ptr<host::AppH
                                                       std::shared_ptr<SchedulerSleep> sleep = {});
 
 // The thread bodies, exposed so that tests can run them on a thread they join.
+// While an alarm's adhan plays, a media player whose Stop calls `requestStop` (none without it);
+// once its sound ends, its notice is closed.
 void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<bool>& adhanPlaying,
-                  const std::optional<std::filesystem::path>& resourceDir, const AudioClock& clock);
+                  const std::optional<std::filesystem::path>& resourceDir, const AudioClock& clock,
+                  const AdhanPresence& presence = {},
+                  const std::function<void()>& requestStop = {});
 // Passes and sleeps until the sleep refuses.
 void runSchedulerLoop(ScheduleState& schedule, host::AppHandle& app, const AlarmContext& alarms,
                       const SchedulerClock& clock, SchedulerSleep& sleep);

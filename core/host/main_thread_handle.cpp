@@ -7,7 +7,7 @@
 namespace noorvia::host {
 
 MainThreadHandle::MainThreadHandle(HandleTarget& target)
-    : link_(std::make_shared<Link>(Link{&target})) {}
+    : link_(std::make_shared<Link>(Link{&target, {}, nullptr})) {}
 
 void MainThreadHandle::post(std::function<void(HandleTarget&)> request) {
   onMainLoop([link = link_, request = std::move(request)] {
@@ -22,6 +22,7 @@ void MainThreadHandle::whileAttached(std::function<void()> task) {
 
 void MainThreadHandle::detach() {
   link_->target = nullptr;
+  link_->player.reset();
 }
 
 void MainThreadHandle::emit(std::string_view event, std::string payloadJson) {
@@ -32,9 +33,57 @@ void MainThreadHandle::emit(std::string_view event, std::string payloadJson) {
 }
 
 void MainThreadHandle::notify(std::string title, std::string body) {
-  post([title = std::move(title), body = std::move(body)](HandleTarget&) {
-    showNotification(title, body);
+  showNotice(Notice{.title = std::move(title),
+                    .body = std::move(body),
+                    .actions = {},
+                    .onAction = nullptr,
+                    .tag = {}});
+}
+
+void MainThreadHandle::showNotice(Notice notice) {
+  post([link = link_, notice = std::move(notice)](HandleTarget&) mutable {
+    if (!notice.tag.empty()) {
+      if (auto old = link->notices.find(notice.tag); old != link->notices.end())
+        closeNotification(old->second);
+    }
+    // The body shows the window; a button is the notice's own.
+    auto onAction = [link, chosen = std::move(notice.onAction)](const std::string& key) {
+      if (key == NOTIFICATION_BODY_ACTION) {
+        if (link->target)
+          link->target->showMainWindow();
+      } else if (chosen) {
+        chosen(key);
+      }
+    };
+    const NotificationTicket ticket =
+        showNotification(NotificationRequest{.title = std::move(notice.title),
+                                             .body = std::move(notice.body),
+                                             .actions = std::move(notice.actions),
+                                             .bodyClickable = true,
+                                             .onAction = std::move(onAction)});
+    if (!notice.tag.empty())
+      link->notices[notice.tag] = ticket;
   });
+}
+
+void MainThreadHandle::closeNotice(std::string tag) {
+  post([link = link_, tag = std::move(tag)](HandleTarget&) {
+    if (auto it = link->notices.find(tag); it != link->notices.end()) {
+      closeNotification(it->second);
+      link->notices.erase(it);
+    }
+  });
+}
+
+void MainThreadHandle::showMediaPlayer(MediaPlayerInfo info, std::function<void()> onStop) {
+  post([link = link_, info = std::move(info), onStop = std::move(onStop)](HandleTarget&) mutable {
+    link->player.reset(); // off the bus before the next one asks for the name
+    link->player = std::make_unique<MediaPlayerPresence>(std::move(info), std::move(onStop));
+  });
+}
+
+void MainThreadHandle::hideMediaPlayer() {
+  post([link = link_](HandleTarget&) { link->player.reset(); });
 }
 
 void MainThreadHandle::showMainWindow() {

@@ -3,12 +3,15 @@
 // carried out there on the application's main-thread side.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "host/app_handle.h"
 #include "host/call_id.h"
 #include "host/commands.h"
+#include "host/media_player.h"
+#include "host/notifications.h"
 
 namespace noorvia::host {
 
@@ -35,6 +38,10 @@ public:
 
   void emit(std::string_view event, std::string payloadJson) override;
   void notify(std::string title, std::string body) override;
+  void showNotice(Notice notice) override;
+  void closeNotice(std::string tag) override;
+  void showMediaPlayer(MediaPlayerInfo info, std::function<void()> onStop) override;
+  void hideMediaPlayer() override;
   void showMainWindow() override;
   void hideMainWindow() override;
   void minimiseMainWindow() override;
@@ -53,6 +60,8 @@ private:
   // Read and cleared on the main thread only, where every request runs.
   struct Link {
     HandleTarget* target;
+    std::map<std::string, NotificationTicket> notices; // by tag
+    std::unique_ptr<MediaPlayerPresence> player;
   };
   void post(std::function<void(HandleTarget&)> request);
 

@@ -93,7 +93,9 @@ public:
     sender_ = std::move(sender);
     thread_ = std::thread([this, receiver = std::move(receiver), clock = std::move(clock),
                            resourceDir = std::move(resourceDir)]() mutable {
-      runAudioLoop(receiver, handle, playing, resourceDir, clock);
+      runAudioLoop(receiver, handle, playing, resourceDir, clock,
+                   {.stopLabel = "stop", .playerIdentity = "P", .desktopEntry = "org.example.p"},
+                   [this] { stop(); });
     });
   }
   ~AudioRig() { close(); }
@@ -215,8 +217,9 @@ TEST_F(AdhanAudio, AnAlarmIsAnnouncedAndRaisesTheWindowOnlyOnceItsSoundPlays) {
   rig.close();
   ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(ended);
-  EXPECT_EQ(rig.handle.calls(), (std::vector<std::string>{adhanEvent(2), TRUE_EVENT, "show",
-                                                          "top on", FALSE_EVENT, "top off"}));
+  EXPECT_EQ(rig.handle.calls(),
+            (std::vector<std::string>{adhanEvent(2), TRUE_EVENT, "show", "top on", "player t",
+                                      FALSE_EVENT, "top off", "close adhan:2", "player off"}));
 }
 
 TEST_F(AdhanAudio, AnAlarmDuringAPreviewEndsItBeforeItIsAnnounced) {
@@ -229,7 +232,29 @@ TEST_F(AdhanAudio, AnAlarmDuringAPreviewEndsItBeforeItIsAnnounced) {
   // The page sees false(old) → adhan(new) → true(new): the old end cannot clear the new alarm.
   EXPECT_EQ(rig.handle.calls(),
             (std::vector<std::string>{TRUE_EVENT, FALSE_EVENT, "top off", adhanEvent(3), TRUE_EVENT,
-                                      FALSE_EVENT, "top off"}));
+                                      "player t", FALSE_EVENT, "top off", "close adhan:3",
+                                      "player off"}));
+}
+
+// A preview started while an alarm's adhan sounds (another window, a late click) is dropped and
+// answered; the adhan plays on until stopped, here by its media player's Stop.
+TEST_F(AdhanAudio, APreviewDuringAnAlarmsAdhanIsDroppedAndTheAdhanPlaysOn) {
+  AudioRig rig;
+  rig.send(playOf(tones.longMp3(), alarmNamed(4)));
+  ASSERT_TRUE(rig.waitForEvents(1, 0));
+  std::atomic<bool> answered = false;
+  rig.send(playOf(tones.shortWav(), std::nullopt, false, [&](bool) { answered = true; }));
+  rig.send(playOf(tones.shortWav(), std::nullopt, false, [&](bool) { answered = true; }));
+  // the short preview would have ended by now had it replaced the adhan
+  EXPECT_FALSE(rig.waitForEvents(1, 1, 1500ms));
+  EXPECT_TRUE(rig.playing.load());
+  rig.stop(); // what the media player's Stop sends
+  ASSERT_TRUE(rig.waitForEvents(1, 1));
+  rig.close();
+  EXPECT_FALSE(answered.load()) << "a dropped preview is not resolved as played";
+  EXPECT_EQ(rig.handle.calls(),
+            (std::vector<std::string>{adhanEvent(4), TRUE_EVENT, "player t", FALSE_EVENT, "top off",
+                                      "close adhan:4", "player off"}));
 }
 
 TEST_F(AdhanAudio, ReferencesAreResolvedOnTheAudioThreadAndTheAnswerReported) {

@@ -23,6 +23,19 @@ public:
   void notify(std::string title, std::string body) override {
     record("notify " + title + " | " + body);
   }
+  void showNotice(host::Notice notice) override {
+    std::string actions;
+    for (const auto& a : notice.actions)
+      actions += " [" + a.key + ": " + a.label + "]";
+    record("notice " + notice.tag + " " + notice.title + " | " + notice.body + actions);
+    std::lock_guard lock(mutex_);
+    lastNoticeAction_ = std::move(notice.onAction);
+  }
+  void closeNotice(std::string tag) override { record("close " + tag); }
+  void showMediaPlayer(host::MediaPlayerInfo info, std::function<void()>) override {
+    record("player " + info.title);
+  }
+  void hideMediaPlayer() override { record("player off"); }
   void showMainWindow() override { record("show"); }
   void setAlwaysOnTop(bool onTop) override { record(onTop ? "top on" : "top off"); }
   void hideMainWindow() override { record("hide"); }
@@ -30,6 +43,17 @@ public:
   void toggleMainWindow() override { record("toggle"); }
   void setTrayTooltip(std::string text) override { record("tooltip " + text); }
   void exit(int status) override { record("exit " + std::to_string(status)); }
+
+  // Chooses a button of the last notice, as the notification server would report it.
+  void chooseNoticeAction(const std::string& key) {
+    std::function<void(const std::string&)> onAction;
+    {
+      std::lock_guard lock(mutex_);
+      onAction = lastNoticeAction_;
+    }
+    if (onAction)
+      onAction(key);
+  }
 
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);
@@ -90,6 +114,7 @@ private:
   mutable std::condition_variable changed_;
   std::vector<Call> calls_;
   std::size_t cursor_ = 0;
+  std::function<void(const std::string&)> lastNoticeAction_;
 };
 
 } // namespace noorvia::testing

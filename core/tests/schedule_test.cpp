@@ -144,7 +144,10 @@ struct SchedulePass : ::testing::Test {
   AlarmContext app;
   RecordingAppHandle handle;
 
-  SchedulePass() { app.audioCommands = queue.first; }
+  SchedulePass() {
+    app.audioCommands = queue.first;
+    app.presence.stopLabel = "إيقاف";
+  }
 
   std::vector<PlayCommand> queuedPlays() {
     std::vector<PlayCommand> plays;
@@ -155,6 +158,12 @@ struct SchedulePass : ::testing::Test {
     return plays;
   }
 };
+
+// A sounding adhan's notification: tagged with its alarm, with a stop button.
+std::string adhanNotice(int n) {
+  const std::string k = std::to_string(n);
+  return "notice adhan:" + k + " title " + k + " | body " + k + " [stop-adhan: إيقاف]";
+}
 
 TEST_F(SchedulePass, AdhanIsHandedToTheAudioThreadWithItsAlarmAndNotifiedAtOnce) {
   for (const bool raise : {true, false}) {
@@ -170,13 +179,18 @@ TEST_F(SchedulePass, AdhanIsHandedToTheAudioThreadWithItsAlarmAndNotifiedAtOnce)
 
     // The event and the window wait for the sound to start: the audio thread's part.
     EXPECT_EQ(recorder.calls(),
-              (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2"}));
+              (std::vector<std::string>{"notify title 1 | body 1", adhanNotice(2)}));
     const auto plays = queuedPlays();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].sound, adhan.sound);
     EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
     EXPECT_EQ(plays[0].alarm, adhan);
     EXPECT_EQ(plays[0].raiseWindow, raise);
+    // The notification's button stops it through the same queue as every other stop.
+    recorder.chooseNoticeAction("stop-adhan");
+    auto stop = queue.second.receiveUntil(std::chrono::steady_clock::now());
+    ASSERT_TRUE(stop);
+    EXPECT_TRUE(std::holds_alternative<StopCommand>(*stop));
   }
 }
 
@@ -243,7 +257,7 @@ TEST_F(SchedulerLoop, AlarmsFireOnTheirInstantNotAtTheNextPoll) {
   EXPECT_EQ(passes[0], (std::pair<std::int64_t, std::vector<std::string>>{
                            NOW + 1234, {"notify title 1 | body 1"}}));
   EXPECT_EQ(passes[1], (std::pair<std::int64_t, std::vector<std::string>>{
-                           NOW + 4234, {"notify title 2 | body 2", "play title 2"}}));
+                           NOW + 4234, {adhanNotice(2), "play title 2"}}));
 }
 
 TEST_F(SchedulerLoop, ClockSetForwardFiresWhatFellDueUnderTheLateRules) {
@@ -260,7 +274,7 @@ TEST_F(SchedulerLoop, ClockSetForwardFiresWhatFellDueUnderTheLateRules) {
   // 11 minutes late: past the adhan limit, only its notification; 1 minute late: the adhan.
   EXPECT_EQ(passes[0].second,
             (std::vector<std::string>{"notify title 1 | body 1", "notify title 2 | body 2",
-                                      "notify title 3 | body 3", "play title 3"}));
+                                      adhanNotice(3), "play title 3"}));
   EXPECT_EQ(sleep.deadlines.back(), NOW + 21 * MINUTE + SCHEDULER_PERIOD.count());
 }
 
@@ -296,8 +310,7 @@ TEST_F(SchedulerLoop, ResumeAfterANightFiresOnlyWhatTheLateRulesAllow) {
       });
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].second,
-            (std::vector<std::string>{"notify title 2 | body 2", "notify title 3 | body 3",
-                                      "play title 3"}));
+            (std::vector<std::string>{"notify title 2 | body 2", adhanNotice(3), "play title 3"}));
   EXPECT_TRUE(app.schedule->firedIds.contains(1));
   EXPECT_FALSE(app.schedule->firedIds.contains(4));
 }

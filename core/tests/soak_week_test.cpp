@@ -388,8 +388,9 @@ TEST(SoakWeek, EveryAlarmFiresOnceOrAsTheLateRulesSayAndEveryAdhanPlaysToItsEnd)
   // Each playback started and ended once, in the order handed on, its alarm announced as it began.
   std::vector<std::string> audioExpected;
   for (const PlayCommand& play : sleep.played)
-    audioExpected.insert(audioExpected.end(), {"emit adhan " + writeAlarm(*play.alarm), STARTED,
-                                               "show", "top on", ENDED, "top off"});
+    audioExpected.insert(audioExpected.end(),
+                         {"emit adhan " + writeAlarm(*play.alarm), STARTED, "show", "top on", ENDED,
+                          "top off", adhanNoticeTag(play.alarm->id).insert(0, "close ")});
   const auto audio = audioCalls.calls();
   EXPECT_EQ(audio, audioExpected);
   EXPECT_FALSE(playing.load());

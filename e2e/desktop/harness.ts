@@ -101,7 +101,7 @@ export function run(
   });
 }
 
-async function runOk(cmd: string, args: string[]): Promise<string> {
+export async function runOk(cmd: string, args: string[]): Promise<string> {
   const r = await run(cmd, args);
   if (r.code !== 0)
     throw new Error(
@@ -609,6 +609,7 @@ export interface Notification {
   summary: string;
   body: string;
   hasImage: boolean; // an "image-data" hint carries a picture
+  actions: string[]; // key, label, key, label…
 }
 
 /** Records every Notify call on the session bus (whoever serves it). */
@@ -647,6 +648,14 @@ export class NotificationMonitor {
           summary: strings[2] ?? "",
           body: strings[3] ?? "",
           hasImage: block.includes('string "image-data"'),
+          // the first array of the call is its actions
+          actions: [
+            ...(
+              /^\s+array \[\n((?:\s+string "(?:[^"\\]|\\.)*"\n)*)\s+\]/m.exec(
+                block,
+              )?.[1] ?? ""
+            ).matchAll(/string "((?:[^"\\]|\\.)*)"/g),
+          ].map((m) => m[1]),
         };
       });
   }

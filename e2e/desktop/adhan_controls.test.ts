@@ -1,0 +1,193 @@
+// A sounding adhan stopped from outside the window: the button on its notification (the real
+// notification daemon, its context menu answered by a menu program of the case's own) and the
+// media player it is on the session bus while it plays.
+import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { afterEach, describe, expect, test } from "vitest";
+import {
+  adhanEvents,
+  busNameOwner,
+  env,
+  killNotificationDaemon,
+  NotificationMonitor,
+  recordAdhanEvents,
+  reviveNotifications,
+  runOk,
+  Session,
+  stopEverything,
+  toneForCases,
+  waitFor,
+} from "./harness";
+
+afterEach(stopEverything);
+
+const TITLE = "حان الآن وقت صلاة العصر";
+const PLAYER = "org.mpris.MediaPlayer2.noorvia";
+const tone = toneForCases("controls-tone.mp3", 480, [
+  "-ac",
+  "2",
+  "-ar",
+  "44100",
+]);
+
+/** Pushes an adhan alarm two seconds ahead until it sounds (the page's sync may replace it). */
+async function soundAdhan(session: Session, id: number): Promise<void> {
+  await recordAdhanEvents(session);
+  const alarm = {
+    id,
+    triggerAt: Date.now() + 2000,
+    kind: "adhan",
+    event: "asr",
+    title: TITLE,
+    body: String(id),
+    sound: tone(),
+    url: null,
+  };
+  await session.invoke("set_preferences", {
+    prefs: { volume: 0.5, showWindowOnAdhan: true },
+  });
+  await waitFor(
+    `alarm ${id} to sound`,
+    async () => {
+      await session.invoke("set_schedule", { alarms: [alarm] });
+      return (await adhanEvents(session)).some(
+        ([n, p]) => n === "adhan-state" && p === true,
+      );
+    },
+    9000,
+    250,
+  );
+}
+
+const stopped = async (session: Session) =>
+  (await adhanEvents(session)).some(
+    ([n, p]) => n === "adhan-state" && p === false,
+  );
+
+const overlayShown = (session: Session) =>
+  session.execute<boolean>(
+    "return document.querySelector('.adhan-overlay') !== null",
+  );
+
+async function dunstCount(): Promise<number> {
+  return Number((await runOk("dunstctl", ["count", "displayed"])).trim());
+}
+
+describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
+  test("the notification's «إيقاف الأذان» stops it and the overlay closes; a reminder carries no button", async () => {
+    // the daemon's context menu lists the notification's actions to this program, which picks
+    // the stop button and records what it was offered
+    const menu = `${env.work}/pick-stop`;
+    const offered = `${env.work}/menu-offered.txt`;
+    writeFileSync(
+      menu,
+      `#!/bin/sh\ntee ${offered} | grep -m1 'إيقاف الأذان'\n`,
+    );
+    chmodSync(menu, 0o755);
+    mkdirSync(`${env.work}/config/dunst`, { recursive: true });
+    writeFileSync(
+      `${env.work}/config/dunst/dunstrc`,
+      `[global]\n    dmenu = ${menu}\n`,
+    );
+    await killNotificationDaemon();
+    await reviveNotifications();
+
+    const calls = await NotificationMonitor.start();
+    const session = await Session.start(["--hidden"]);
+    await soundAdhan(session, 991_001);
+    expect((await calls.waitFor(TITLE)).actions).toEqual([
+      "default",
+      "",
+      "stop-adhan",
+      "إيقاف الأذان",
+    ]);
+    await waitFor("the overlay", () => overlayShown(session));
+    await waitFor(
+      "the notification on screen",
+      async () => (await dunstCount()) > 0,
+    );
+
+    await runOk("dunstctl", ["context"]);
+    await waitFor("the adhan stopped", () => stopped(session), 5000);
+    expect(readFileSync(offered, "utf8")).toContain("إيقاف الأذان");
+    await waitFor(
+      "the overlay closed",
+      async () => !(await overlayShown(session)),
+    );
+    // stopped, the adhan's notification goes from the screen
+    await waitFor(
+      "the notification closed",
+      async () => (await dunstCount()) === 0,
+    );
+
+    // a reminder: a body to click, no button
+    await session.invoke("set_schedule", {
+      alarms: [
+        {
+          id: 991_002,
+          triggerAt: Date.now() + 1000,
+          kind: "reminder",
+          event: "asr",
+          title: "بقي ١٠ دقائق على صلاة العصر",
+          body: "تذكير",
+          sound: null,
+          url: null,
+        },
+      ],
+    });
+    expect(
+      (await calls.waitFor("بقي ١٠ دقائق على صلاة العصر")).actions,
+    ).toEqual(["default", ""]);
+  });
+
+  test("while an adhan plays the program is a media player named after it, whose Stop stops it; it leaves the bus after", async () => {
+    const session = await Session.start(["--hidden"]);
+    expect(await busNameOwner(PLAYER)).toBeUndefined();
+    await soundAdhan(session, 991_003);
+    const owner = await waitFor("the media player on the bus", () =>
+      busNameOwner(PLAYER),
+    );
+    expect(owner).toBe(session.pid);
+    const property = (iface: string, name: string) =>
+      runOk("gdbus", [
+        "call",
+        "--session",
+        "--dest",
+        PLAYER,
+        "--object-path",
+        "/org/mpris/MediaPlayer2",
+        "--method",
+        "org.freedesktop.DBus.Properties.Get",
+        iface,
+        name,
+      ]);
+    expect(
+      await property("org.mpris.MediaPlayer2.Player", "Metadata"),
+    ).toContain(`'xesam:title': <'${TITLE}'>`);
+    expect(
+      await property("org.mpris.MediaPlayer2.Player", "PlaybackStatus"),
+    ).toContain("'Playing'");
+    expect(await property("org.mpris.MediaPlayer2", "Identity")).toContain(
+      "'Noorvia'",
+    );
+
+    await runOk("gdbus", [
+      "call",
+      "--session",
+      "--dest",
+      PLAYER,
+      "--object-path",
+      "/org/mpris/MediaPlayer2",
+      "--method",
+      "org.mpris.MediaPlayer2.Player.Stop",
+    ]);
+    await waitFor("the adhan stopped", () => stopped(session), 5000);
+    await waitFor(
+      "the media player gone from the bus",
+      async () => (await busNameOwner(PLAYER)) === undefined,
+    );
+    expect(await session.invoke("is_adhan_playing")).toEqual({
+      ok: true,
+      value: false,
+    });
+  });
+});
