@@ -8,6 +8,7 @@ import { createTestServices, renderWithServices } from "../app/testing/test_serv
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
 });
 
 describe("QuranTab", () => {
@@ -34,6 +35,9 @@ describe("QuranTab", () => {
   it("recites from a verse's menu with the tab's own player, playing what the core has stored", async () => {
     // the stored recording is never read here: only where it is taken from matters
     vi.stubGlobal("fetch", () => new Promise(() => {}));
+    // the page hands a stored verse to the media element through a MediaSource
+    vi.stubGlobal("MediaSource", class extends EventTarget {});
+    vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:stored-verse");
     const services = createTestServices({
       recitation_paths: ({ files }: { files: string[] }) =>
         files.map((name) => (name === "112002.mp3" ? "/data/husary/112002.mp3" : null)),
