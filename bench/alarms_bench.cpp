@@ -1,12 +1,13 @@
-// Alarm and adhan figures against the budgets: stop → "adhan-state" false, alarm instant →
-// notification and sound with the real scheduler and its wall-clock sleep, set_schedule of
-// 98 alarms.
+// Alarm and adhan figures against the budgets: stop → "adhan-state" false (from the queue, and
+// from the media player's Stop over a private session bus), alarm instant → notification and
+// sound with the real scheduler and its wall-clock sleep, set_schedule of 98 alarms.
 // Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as the default output).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
 #include "alarms/threads.h"
+#include "host/media_player.h"
 #include "recording_app_handle.h"
+
+#include <gio/gio.h>
 
 namespace {
 
@@ -67,6 +71,73 @@ void benchStop(const std::filesystem::path& longFile) {
   printStats("stop_adhan -> adhan-state false", latencies, "ms", "<= 50 ms");
 }
 
+// The media keys' way: a Stop call from another connection reaches the player on the main
+// loop, which queues the stop. Timed from the call to "adhan-state" false.
+void benchBusStop(const std::filesystem::path& longFile) {
+  // The private bus clears the runtime folder from the environment; the audio server is found by
+  // it.
+  const std::string runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+  g_test_dbus_up(bus);
+  setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+  auto handle = std::make_shared<TimingHandle>();
+  auto [sender, receiver] = makeAudioQueue();
+  if (!startAudioThread(std::move(receiver), handle, std::make_shared<AlarmContext>()))
+    std::exit(1);
+  host::MediaPlayerPresence player(
+      {.identity = "Noorvia", .desktopEntry = "com.zarqelvo.noorvia", .title = "العصر"},
+      [audio = sender] { audio.send(StopCommand{}); });
+  GDBusConnection* client = g_dbus_connection_new_for_address_sync(
+      g_test_dbus_get_bus_address(bus),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  const std::string name = host::mediaPlayerBusName("com.zarqelvo.noorvia");
+  auto iterateUntil = [&](auto done) {
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (Clock::now() > end)
+        std::exit(6);
+      g_main_context_iteration(nullptr, FALSE);
+    }
+  };
+  // the player serves once it has the bus and the name
+  iterateUntil([&] {
+    GVariant* owner = g_dbus_connection_call_sync(
+        client, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean has = FALSE;
+    if (owner) {
+      g_variant_get(owner, "(b)", &has);
+      g_variant_unref(owner);
+    }
+    return has == TRUE;
+  });
+  std::vector<double> latencies;
+  for (int i = 0; i < 20; ++i) {
+    PlayCommand play;
+    play.sound = longFile.string();
+    play.volume = 0.5f;
+    sender.send(std::move(play));
+    if (!handle->waitForNext("emit adhan-state true", std::chrono::seconds(10)))
+      std::exit(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100 + 37 * i % 200));
+    const auto stopAt = Clock::now();
+    g_dbus_connection_call(client, name.c_str(), "/org/mpris/MediaPlayer2",
+                           "org.mpris.MediaPlayer2.Player", "Stop", nullptr, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    std::optional<Clock::time_point> ended;
+    iterateUntil([&] {
+      ended = handle->waitForNext("emit adhan-state false", std::chrono::milliseconds(0));
+      return ended.has_value();
+    });
+    latencies.push_back(ms(*ended - stopAt));
+  }
+  printStats("media player Stop over the bus -> adhan-state false", latencies, "ms", "<= 50 ms");
+  g_object_unref(client);
+}
+
 void benchFiring(const std::filesystem::path& resources) {
   auto handle = std::make_shared<TimingHandle>();
   auto state = std::make_shared<AlarmContext>();
@@ -97,7 +168,8 @@ void benchFiring(const std::filesystem::path& resources) {
   std::vector<double> toNotification, toSound;
   for (const auto& alarm : alarms) {
     const auto due = wallToSteady + std::chrono::milliseconds(alarm.triggerAt - now);
-    auto notified = handle->waitForNext("notify t | b", std::chrono::seconds(40));
+    auto notified = handle->waitForNext(
+        "notice " + adhanNoticeTag(alarm.id) + " t | b [stop-adhan: ]", std::chrono::seconds(40));
     auto sounding = handle->waitForNext("emit adhan-state true", std::chrono::seconds(10));
     if (!notified || !sounding)
       std::exit(4);
@@ -148,6 +220,7 @@ int main() {
 
   benchSetSchedule();
   benchStop(dir / "long.mp3");
+  benchBusStop(dir / "long.mp3");
   benchFiring(dir);
   std::filesystem::remove_all(dir);
   std::fflush(stdout);
