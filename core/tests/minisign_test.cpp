@@ -40,25 +40,31 @@ protected:
 testing::SigningKey* Minisign::key = nullptr;
 testing::SigningKey* Minisign::other = nullptr;
 
-TEST_F(Minisign, BothAlgorithmsVerifyInBothWrappings) {
-  for (bool legacy : {false, true}) {
-    const std::string signature = key->sign(file, legacy);
-    EXPECT_EQ(parseSignature(signature)->prehashed, !legacy);
-    EXPECT_TRUE(verify(key->publicKey(), signature).has_value()) << legacy;
-    auto wrapped = verify(base64(key->publicKey()), base64(signature));
-    EXPECT_TRUE(wrapped.has_value()) << (wrapped ? "" : wrapped.error());
-  }
+TEST_F(Minisign, APrehashedSignatureVerifiesInBothWrappings) {
+  const std::string signature = key->sign(file);
+  EXPECT_TRUE(parseSignature(signature)->prehashed);
+  EXPECT_TRUE(verify(key->publicKey(), signature).has_value());
+  auto wrapped = verify(base64(key->publicKey()), base64(signature));
+  EXPECT_TRUE(wrapped.has_value()) << (wrapped ? "" : wrapped.error());
+}
+
+// Checking the legacy algorithm would need the whole package in memory.
+TEST_F(Minisign, ALegacySignatureIsReadButRefusedWithoutReadingTheFile) {
+  const std::string signature = key->sign(file, true);
+  ASSERT_TRUE(parseSignature(signature).has_value());
+  EXPECT_FALSE(parseSignature(signature)->prehashed);
+  std::filesystem::remove(file);
+  auto result = verify(key->publicKey(), signature);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error(), LEGACY_SIGNATURE_REFUSED);
 }
 
 TEST_F(Minisign, TamperedFileIsRejected) {
-  for (bool legacy : {false, true}) {
-    const std::string signature = key->sign(file, legacy);
-    dir.write("package.tar.gz", std::string(200000, 'p') + "enD");
-    auto result = verify(key->publicKey(), signature);
-    ASSERT_FALSE(result.has_value()) << legacy;
-    EXPECT_EQ(result.error(), "the package's signature does not verify");
-    dir.write("package.tar.gz", std::string(200000, 'p') + "end");
-  }
+  const std::string signature = key->sign(file);
+  dir.write("package.tar.gz", std::string(200000, 'p') + "enD");
+  auto result = verify(key->publicKey(), signature);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error(), "the package's signature does not verify");
 }
 
 TEST_F(Minisign, TamperedTrustedCommentIsRejected) {

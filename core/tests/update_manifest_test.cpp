@@ -58,19 +58,22 @@ TEST(Rfc3339, DateTimes) {
 
 TEST(Manifest, BothFormsGiveTheSamePackage) {
   auto keyed = parseManifest(R"({"version":"0.9.1","notes":"n","pub_date":"2026-12-15T10:00:00Z",
-      "platforms":{"windows-x86_64":{"url":"https://u/w.exe","signature":"sw"},
-                   "linux-x86_64":{"url":"https://u/l.tar.gz","signature":"sl"}}})",
+      "platforms":{"windows-x86_64":{"url":"https://u/w.exe","signature":"sw","size":1},
+                   "linux-x86_64":{"url":"https://u/l.tar.gz","signature":"sl","size":8293441}}})",
                              "linux-x86_64");
   ASSERT_TRUE(keyed.has_value()) << keyed.error();
   EXPECT_EQ(keyed->url, "https://u/l.tar.gz");
   EXPECT_EQ(keyed->signature, "sl");
+  EXPECT_EQ(keyed->size, 8293441u);
   EXPECT_EQ(keyed->notes, "n");
   EXPECT_EQ(keyed->pubDate, "2026-12-15T10:00:00Z");
 
-  auto flat = parseManifest(R"({"version":"0.9.1","url":"https://u/l.tar.gz","signature":"sl"})",
-                            "linux-x86_64");
+  auto flat = parseManifest(
+      R"({"version":"0.9.1","url":"https://u/l.tar.gz","signature":"sl","size":268435456})",
+      "linux-x86_64");
   ASSERT_TRUE(flat.has_value()) << flat.error();
   EXPECT_EQ(flat->url, "https://u/l.tar.gz");
+  EXPECT_EQ(flat->size, MAX_PACKAGE_BYTES);
   EXPECT_FALSE(flat->notes.has_value());
   EXPECT_FALSE(flat->pubDate.has_value());
   EXPECT_EQ(flat->raw.at("signature"), "sl");
@@ -96,6 +99,15 @@ TEST(Manifest, ErrorsNameWhatIsWrong) {
       {R"({"version":"0.9.1","signature":"s"})", "\"url\""},
       {R"({"version":"0.9.1","url":"http://u/l.tar.gz","signature":"s"})", "not https"},
       {R"({"version":"0.9.1","version":"9.9.9","url":"https://u","signature":"s"})", "version"},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s"})", "has no \"size\""},
+      {R"({"version":"0.9.1","platforms":{"linux-x86_64":{"url":"https://u","signature":"s"}}})",
+       "the entry for linux-x86_64 has no \"size\""},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s","size":268435457})",
+       "larger than the 268435456"},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s","size":1e11})", "whole number"},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s","size":0})", "whole number"},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s","size":-5})", "whole number"},
+      {R"({"version":"0.9.1","url":"https://u","signature":"s","size":"8 MB"})", "whole number"},
   };
   for (const auto& c : cases) {
     auto parsed = parseManifest(c.text, "linux-x86_64");

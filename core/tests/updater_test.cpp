@@ -63,9 +63,10 @@ protected:
   static fs::path package() { return packages->path() / "noorvia-0.9.1.tar.gz"; }
   std::string packagePath() const { return "/data/" + UPDATES + "/noorvia-0.9.1.tar.gz"; }
 
-  // Serves `bytes` as the package and a manifest offering it with `signature`.
+  // Serves `bytes` as the package and a manifest offering it with `signature` and `size`
+  // (by default the length of `bytes`).
   void publish(const std::string& bytes, const std::string& signature,
-               const std::string& version = "0.9.1") {
+               const std::string& version = "0.9.1", std::optional<std::uint64_t> size = {}) {
     server->serve(UPDATES, "noorvia-0.9.1.tar.gz", bytes);
     manifest(Json{{"version", version},
                   {"notes", "ملاحظات"},
@@ -73,7 +74,8 @@ protected:
                   {"platforms",
                    {{"linux-x86_64",
                      {{"url", server->base() + packagePath()},
-                      {"signature", testing::base64(signature)}}}}}});
+                      {"signature", testing::base64(signature)},
+                      {"size", size.value_or(bytes.size())}}}}}});
   }
   void manifest(const Json& value) { server->serve(UPDATES, "latest.json", value.dump()); }
 
@@ -174,7 +176,8 @@ TEST_F(Updater, CheckReportsOnlyANewerVersion) {
 TEST_F(Updater, CheckReadsTheSinglePlatformFormWithoutOptionalKeys) {
   manifest(Json{{"version", "0.9.1"},
                 {"url", server->base() + packagePath()},
-                {"signature", key->sign(package())}});
+                {"signature", key->sign(package())},
+                {"size", fs::file_size(package())}});
   auto found = call("plugin:updater|check");
   ASSERT_TRUE(found.has_value()) << found.error();
   EXPECT_EQ((*found)["version"], "0.9.1");
@@ -257,6 +260,7 @@ TEST_F(Updater, BadPackagesAreRejectedAndTheInstallIsUntouched) {
       {"tampered trusted comment", bytes, comment, "{}"},
       {"another key", bytes, otherKey->sign(package()), "{}"},
       {"truncated download", bytes, key->sign(package()), nullptr},
+      {"legacy signature", bytes, key->sign(package(), true), "{}"},
   };
   for (const auto& c : cases) {
     publish(c.served, c.signature);
@@ -264,6 +268,34 @@ TEST_F(Updater, BadPackagesAreRejectedAndTheInstallIsUntouched) {
     auto installed = install();
     ASSERT_FALSE(installed.has_value()) << c.what;
     EXPECT_FALSE(forTheUser(installed.error())) << c.what << ": " << installed.error();
+    expectOldTreeUntouched();
+  }
+}
+
+TEST_F(Updater, APackageIsReadNoFurtherThanTheSizeTheManifestStates) {
+  const std::string bytes = readText(package());
+  const std::string signature = key->sign(package());
+  const struct {
+    const char* what;
+    std::uint64_t stated;
+    Json rules;
+  } cases[] = {
+      {"an endless body", bytes.size(), {{"endless", {packagePath()}}}},
+      {"a length of 100 GB announced", bytes.size(), {{"claim_length", {{packagePath(), 1e11}}}}},
+      {"more than stated, no length", bytes.size() - 1, {{"no_length", {packagePath()}}}},
+      {"less than stated", bytes.size() + 1, {{"no_length", {packagePath()}}}},
+  };
+  for (const auto& c : cases) {
+    publish(bytes, signature, "0.9.1", c.stated);
+    server->rules(c.rules.dump());
+    const std::uint64_t before = downloadEvents().received;
+    auto installed = install();
+    ASSERT_FALSE(installed.has_value()) << c.what;
+    EXPECT_NE(installed.error().find("is not the " + std::to_string(c.stated) +
+                                     " bytes the manifest states"),
+              std::string::npos)
+        << c.what << ": " << installed.error();
+    EXPECT_LE(downloadEvents().received - before, c.stated) << c.what;
     expectOldTreeUntouched();
   }
 }

@@ -32,12 +32,13 @@ inline constexpr std::size_t MAX_TEXT_BYTES = 1 << 20;
 std::expected<std::string, std::string>
 fetchText(const std::string& url, const HttpSettings& settings, const std::atomic<bool>& quitting);
 
-// Writes the body to `target`, which must not exist yet. A body shorter than its announced
-// length is an error. On error `target` may hold a part; the caller throws it away.
-std::expected<void, std::string> downloadToFile(const std::string& url,
-                                                const HttpSettings& settings,
-                                                const std::filesystem::path& target,
-                                                const DownloadProgress& progress,
-                                                const std::atomic<bool>& quitting);
+// Writes the body to `target`, which must not exist yet. The body must be exactly `size` bytes:
+// an announced length other than that is refused before the body is read, and a body is
+// stopped as it passes `size`; a shorter one is an error too. On error `target` may hold a
+// part (never more than `size` bytes); the caller throws it away.
+std::expected<void, std::string>
+downloadToFile(const std::string& url, const HttpSettings& settings,
+               const std::filesystem::path& target, std::uint64_t size,
+               const DownloadProgress& progress, const std::atomic<bool>& quitting);
 
 } // namespace noorvia::updater

@@ -28,6 +28,20 @@ std::expected<std::string, std::string> requiredString(const Json& object, std::
   return **value;
 }
 
+std::expected<std::uint64_t, std::string> packageSize(const Json& entry, std::string_view where) {
+  auto found = entry.find("size");
+  if (found == entry.end() || found->is_null())
+    return std::unexpected("manifest: " + std::string(where) + " has no \"size\"");
+  if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0)
+    return std::unexpected(std::string("manifest: \"size\" is not a whole number of bytes"));
+  const auto size = found->get<std::uint64_t>();
+  if (size > MAX_PACKAGE_BYTES)
+    return std::unexpected("manifest: a package of " + std::to_string(size) +
+                           " bytes is larger than the " + std::to_string(MAX_PACKAGE_BYTES) +
+                           " an update may be");
+  return size;
+}
+
 } // namespace
 
 std::string_view currentPlatform() {
@@ -94,8 +108,12 @@ std::expected<Manifest, std::string> parseManifest(std::string_view text,
   auto signature = requiredString(*entry, "signature", where);
   if (!signature)
     return std::unexpected(signature.error());
+  auto size = packageSize(*entry, where);
+  if (!size)
+    return std::unexpected(size.error());
   manifest.url = std::move(*url);
   manifest.signature = std::move(*signature);
+  manifest.size = *size;
   return manifest;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -137,6 +136,8 @@ std::expected<Signature, std::string> parseSignature(std::string_view text) {
 std::expected<void, std::string> verifyFile(const PublicKey& key, const Signature& signature,
                                             const std::filesystem::path& file) {
   initSodium();
+  if (!signature.prehashed)
+    return std::unexpected(std::string(LEGACY_SIGNATURE_REFUSED));
   if (key.keyId != signature.keyId)
     return std::unexpected("signed with key " + keyIdHex(signature.keyId) + ", expected key " +
                            keyIdHex(key.keyId));
@@ -144,19 +145,14 @@ std::expected<void, std::string> verifyFile(const PublicKey& key, const Signatur
   if (!in)
     return std::unexpected("cannot read " + file.string());
 
-  std::vector<std::uint8_t> message;
-  if (signature.prehashed) {
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    std::vector<char> buffer(1 << 16);
-    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-      crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buffer.data()),
-                                static_cast<unsigned long long>(in.gcount()));
-    message.resize(crypto_generichash_BYTES_MAX);
-    crypto_generichash_final(&state, message.data(), message.size());
-  } else {
-    message.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  std::vector<char> buffer(1 << 16);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buffer.data()),
+                              static_cast<unsigned long long>(in.gcount()));
+  std::vector<std::uint8_t> message(crypto_generichash_BYTES_MAX);
+  crypto_generichash_final(&state, message.data(), message.size());
   if (in.bad())
     return std::unexpected("cannot read " + file.string());
   if (crypto_sign_verify_detached(signature.signature.data(), message.data(), message.size(),

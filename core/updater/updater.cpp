@@ -43,7 +43,10 @@ std::expected<void, std::string> downloadVerified(const Update& update,
   auto signature = parseSignature(update.manifest.signature);
   if (!signature)
     return std::unexpected(signature.error());
-  if (auto done = downloadToFile(update.manifest.url, settings.http, target, progress, quitting);
+  if (!signature->prehashed)
+    return std::unexpected(std::string(LEGACY_SIGNATURE_REFUSED));
+  if (auto done = downloadToFile(update.manifest.url, settings.http, target, update.manifest.size,
+                                 progress, quitting);
       !done)
     return std::unexpected(done.error());
   return verifyFile(*key, *signature, target);
