@@ -34,11 +34,12 @@ double medianSeconds(const testing::VerseServer& server, const std::string& fold
   for (int run = 0; run < runs; ++run) {
     testing::ScratchDir store;
     RecitationDownloads downloads;
+    const RecitationDownloads::Pending pending(downloads, "bench:2");
     std::atomic<bool> quitting{false};
     const auto start = Clock::now();
     auto done = downloadRecitation(
-        {.key = "bench", .reciter = "bench", .folder = folder, .files = files}, store.path(),
-        {.base = server.base(), .caFile = server.caFile()}, downloads, nullptr, quitting);
+        {.key = "bench:2", .reciter = "bench", .folder = folder, .files = files}, store.path(),
+        {.base = server.base(), .caFile = server.caFile()}, pending, nullptr, quitting);
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     if (!done || !*done) {
       std::fprintf(stderr, "download failed: %s\n", done ? "cancelled" : done.error().c_str());
@@ -56,7 +57,9 @@ int main() {
   // a verse at 128 kbit/s lasts about 10 s: 160 KB
   constexpr int VERSES = 40, VERSE_BYTES = 160'000, TINY = 40;
   for (int n = 1; n <= VERSES; ++n) {
-    server.serve("Big", name(n), std::string(VERSE_BYTES, static_cast<char>('a' + n % 26)));
+    // only what opens like an MP3 is stored
+    server.serve("Big", name(n),
+                 "ID3" + std::string(VERSE_BYTES - 3, static_cast<char>('a' + n % 26)));
     server.serve("Tiny", name(n), "ID3");
   }
   const double big = medianSeconds(server, "Big", VERSES, 5);
