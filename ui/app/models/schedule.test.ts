@@ -303,37 +303,36 @@ describe("buildAlarms", () => {
   });
 
   const file: SoundChoice = { kind: "file", uri: "/home/u/adhan.mp3", name: "adhan.mp3" };
+  const velmora: SoundChoice = { kind: "bundled", id: "velmora", name: "" };
+  const sounds = (patch: Partial<AlertSettings["adhanSounds"]>) => ({
+    adhanSounds: { ...DEFAULT_SETTINGS.alerts.adhanSounds, ...patch },
+  });
   it.each<[string, Partial<AlertSettings>, string, string | null]>([
     [
       "short, no short sound, file adhan",
-      { adhanSound: file, prayers: prayers({ dhuhr: { mode: "short" } }) },
+      { ...sounds({ dhuhr: file }), prayers: prayers({ dhuhr: { mode: "short" } }) },
       "dhuhr",
       "bundled:nabawi-short",
     ],
-    ["adhan with the system sound", { adhanSound: { kind: "system" } }, "dhuhr", null],
+    ["adhan with the system sound", sounds({ dhuhr: { kind: "system" } }), "dhuhr", null],
     ["Fajr by default", {}, "fajr", "bundled:nabawi"],
     ["others by default", {}, "isha", "bundled:nabawi"],
     [
-      "Fajr without its own sound",
-      { fajrSound: null, adhanSound: file },
-      "fajr",
+      "each prayer its own recording",
+      sounds({ asr: file, isha: velmora }),
+      "asr",
       "/home/u/adhan.mp3",
     ],
+    ["another prayer's choice is not taken", sounds({ asr: file }), "maghrib", "bundled:nabawi"],
     [
       "short Fajr uses the Fajr sound's short version",
-      {
-        fajrSound: { kind: "bundled", id: "velmora", name: "" },
-        prayers: prayers({ fajr: { mode: "short" } }),
-      },
+      { ...sounds({ fajr: velmora }), prayers: prayers({ fajr: { mode: "short" } }) },
       "fajr",
       "bundled:velmora-short",
     ],
     [
       "short with its own short sound",
-      {
-        shortSound: { kind: "bundled", id: "velmora", name: "" },
-        prayers: prayers({ fajr: { mode: "short" } }),
-      },
+      { shortSound: velmora, prayers: prayers({ fajr: { mode: "short" } }) },
       "fajr",
       "bundled:velmora-short",
     ],

@@ -77,7 +77,7 @@ export function minutesPhrase(n: number, numerals: Numerals = "arab"): string {
 
 function prayerSound(prayer: PrayerName, mode: PrayerMode, c: ScheduleContext): string | null {
   const { alerts } = c;
-  const full = prayer === "fajr" && alerts.fajrSound ? alerts.fajrSound : alerts.adhanSound;
+  const full = alerts.adhanSounds[prayer];
   if (mode === "adhan") return c.resolveSound(full, "full");
   if (mode === "short") return c.resolveSound(alerts.shortSound ?? full, "short");
   return null;

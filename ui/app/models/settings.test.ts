@@ -24,12 +24,61 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("DEFAULT_SETTINGS", () => {
   it("takes its sounds from the catalogue; no shipped Fajr recording, so Fajr uses the adhan's", () => {
-    expect(DEFAULT_SETTINGS.alerts.adhanSound).toEqual({
-      kind: "bundled",
-      id: "nabawi",
-      name: "أذان جميل - Adam-synagda",
+    const nabawi = { kind: "bundled", id: "nabawi", name: "أذان جميل - Adam-synagda" };
+    expect(DEFAULT_SETTINGS.alerts.adhanSounds).toEqual({
+      fajr: nabawi,
+      dhuhr: nabawi,
+      asr: nabawi,
+      maghrib: nabawi,
+      isha: nabawi,
     });
-    expect(DEFAULT_SETTINGS.alerts.fajrSound).toBeNull();
+  });
+});
+
+describe("the five adhan choices of a stored record", () => {
+  const file = { kind: "file", uri: "/home/u/a.mp3", name: "a.mp3" };
+  const velmora = { kind: "bundled", id: "velmora", name: "v" };
+  const gone = { kind: "bundled", id: "gone", name: "x" };
+  const nabawi = DEFAULT_SETTINGS.alerts.adhanSounds.dhuhr;
+  const five = (fajr: object, rest: object) => ({
+    fajr,
+    dhuhr: rest,
+    asr: rest,
+    maghrib: rest,
+    isha: rest,
+  });
+
+  beforeEach(() => localStorage.clear());
+
+  it.each<[string, Record<string, unknown>, object]>([
+    // an older record: one general choice, and Fajr's own or null for "the same"
+    ["the general choice alone", { adhanSound: file }, five(file, file)],
+    ["Fajr the same as the general", { adhanSound: file, fajrSound: null }, five(file, file)],
+    ["Fajr its own", { adhanSound: file, fajrSound: velmora }, five(velmora, file)],
+    ["Fajr's own alone", { fajrSound: velmora }, five(velmora, nabawi)],
+    ["a damaged general choice", { adhanSound: null, fajrSound: velmora }, five(velmora, nabawi)],
+    [
+      "a Fajr recording that no longer ships",
+      { adhanSound: file, fajrSound: gone },
+      five(file, file),
+    ],
+    [
+      "a damaged general under Fajr's 'the same'",
+      { adhanSound: 7, fajrSound: null },
+      five(nabawi, nabawi),
+    ],
+    // a newer record's five win; an entry missing or damaged falls back to what the old fields meant
+    [
+      "the five beside the old fields",
+      { adhanSound: file, adhanSounds: { asr: velmora, isha: gone, maghrib: null } },
+      { ...five(file, file), asr: velmora },
+    ],
+    ["the five not a record", { adhanSounds: [file], fajrSound: velmora }, five(velmora, nabawi)],
+  ])("%s", (_, alerts, adhanSounds) => {
+    localStorage.setItem(SETTINGS_KEY, JSON.stringify({ clock: "24h", alerts }));
+    const read = loadSettings();
+    expect(read.alerts.adhanSounds).toEqual(adhanSounds);
+    expect(read.clock).toBe("24h");
   });
 });
 
@@ -61,8 +110,8 @@ describe("reading the stored record", () => {
     ],
     [
       "nested values other than calc and alerts are taken whole",
-      { location, alerts: { adhanSound: fileSound, fajrSound: null } },
-      { ...d, location, alerts: { ...d.alerts, adhanSound: fileSound as never, fajrSound: null } },
+      { location, alerts: { shortSound: fileSound } },
+      { ...d, location, alerts: { ...d.alerts, shortSound: fileSound as never } },
     ],
     [
       "fields the defaults do not know",
@@ -105,14 +154,14 @@ describe("reading the stored record", () => {
       ["an array for the location", { location: [30, 31] }, noCity],
       [
         "a null adhan sound, next to a setting that is fine",
-        { alerts: { adhanSound: null, sunrise: true } },
+        { alerts: { adhanSounds: { ...d.alerts.adhanSounds, asr: null }, sunrise: true } },
         alerts({ sunrise: true }),
       ],
       [
         "sounds of no known shape or id",
         {
           alerts: {
-            fajrSound: { kind: "bundled", id: "gone", name: "x" },
+            adhanSounds: { fajr: { kind: "bundled", id: "gone", name: "x" } },
             shortSound: { kind: "file" },
           },
         },
@@ -200,7 +249,7 @@ describe("the settings store", () => {
   });
 
   it("writes nothing back from a damaged record until the user changes something", () => {
-    const damaged = JSON.stringify({ volume: "loud", clock: "24h", alerts: { adhanSound: null } });
+    const damaged = JSON.stringify({ volume: "loud", clock: "24h", alerts: { shortSound: 3 } });
     const s = startWith(damaged);
     expect(s.getSettings()).toEqual({ ...DEFAULT_SETTINGS, clock: "24h" });
     expect(localStorage.getItem(SETTINGS_KEY)).toBe(damaged);

@@ -1,7 +1,7 @@
 // The user's prayer-side choices: one record, loaded once, saved whole after every change.
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { checkedSettings } from "./settings_check";
-import type { Settings, PrayerAlert } from "./settings_types";
+import type { Settings, PrayerAlert, SoundChoice } from "./settings_types";
 import { createPersistentStore, type PersistentStore } from "./store";
 
 export type * from "./settings_types";
@@ -9,6 +9,9 @@ export type * from "./settings_types";
 export const SETTINGS_KEY = "noorvia-desktop-settings";
 
 const adhanAlert = (): PrayerAlert => ({ mode: "adhan", reminderMinutes: 0 });
+const DEFAULT_ADHAN: SoundChoice = catalogueChoice(SOUND_CATALOGUE.default) ?? { kind: "system" };
+const DEFAULT_FAJR_ADHAN: SoundChoice =
+  catalogueChoice(SOUND_CATALOGUE.defaultFajr) ?? DEFAULT_ADHAN;
 
 export const DEFAULT_SETTINGS: Settings = {
   location: null,
@@ -32,8 +35,13 @@ export const DEFAULT_SETTINGS: Settings = {
       isha: adhanAlert(),
     },
     sunrise: false,
-    adhanSound: catalogueChoice(SOUND_CATALOGUE.default) ?? { kind: "system" },
-    fajrSound: catalogueChoice(SOUND_CATALOGUE.defaultFajr),
+    adhanSounds: {
+      fajr: DEFAULT_FAJR_ADHAN,
+      dhuhr: DEFAULT_ADHAN,
+      asr: DEFAULT_ADHAN,
+      maghrib: DEFAULT_ADHAN,
+      isha: DEFAULT_ADHAN,
+    },
     shortSound: null,
     azkarMorning: false,
     azkarEvening: false,

@@ -6,7 +6,7 @@
 import { FIVE_PRAYERS, PRAYER_EVENTS, isHighLatitudeRule } from "../../prayer/day_times";
 import { isMethodId } from "../../prayer/methods";
 import type { PrayerAlert, SavedLocation, Settings, SoundChoice } from "./settings_types";
-import { catalogueChoice } from "./sound_catalogue";
+import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { isPlainRecord } from "./store";
 
 type Check<T> = (stored: unknown, fallback: T) => T;
@@ -119,11 +119,35 @@ const ALERT_CHECKS: Checks<Alerts> = {
   enabled: valid(isFlag),
   prayers: (v, d) => checkRecord(v, d, every(FIVE_PRAYERS, prayerAlert)),
   sunrise: valid(isFlag),
-  adhanSound: valid(isSoundChoice),
-  fajrSound: valid(orNull(isSoundChoice)),
+  adhanSounds: (v, d) => checkRecord(v, d, every(FIVE_PRAYERS, valid<SoundChoice>(isSoundChoice))),
   shortSound: valid(orNull(isSoundChoice)),
   azkarMorning: valid(isFlag),
   azkarEvening: valid(isFlag),
+};
+
+/**
+ * The five adhans an older record meant, as the fallback of the new field: its general choice
+ * (`adhanSound`) for every prayer, and for Fajr its own (`fajrSound`; null was "the same as the
+ * general"). Each old field is read as it used to be: a damaged one stands for its old default.
+ */
+function adhanSoundsOfOldRecord(stored: Record<string, unknown>, d: Alerts): Alerts["adhanSounds"] {
+  const general = isSoundChoice(stored.adhanSound) ? stored.adhanSound : d.adhanSounds.dhuhr;
+  const oldFajrDefault = catalogueChoice(SOUND_CATALOGUE.defaultFajr);
+  const fajr = isSoundChoice(stored.fajrSound)
+    ? stored.fajrSound
+    : stored.fajrSound === null
+      ? null
+      : oldFajrDefault;
+  return { fajr: fajr ?? general, dhuhr: general, asr: general, maghrib: general, isha: general };
+}
+
+const checkAlerts: Check<Alerts> = (stored, d) => {
+  if (!isPlainRecord(stored)) return d;
+  return checkRecord(
+    stored,
+    { ...d, adhanSounds: adhanSoundsOfOldRecord(stored, d) },
+    ALERT_CHECKS,
+  );
 };
 
 // Ranges are those of the settings screen, the only writer of the record.
@@ -133,7 +157,7 @@ const SETTINGS_CHECKS: Checks<Settings> = {
   hijriAdjustment: valid(isWholeIn(-2, 2)),
   numerals: valid(isOneOf("arab", "latn")),
   clock: valid(isOneOf("12h", "24h")),
-  alerts: (v, d) => checkRecord(v, d, ALERT_CHECKS),
+  alerts: checkAlerts,
   volume: valid(isNumberIn(0, 1)),
   showWindowOnAdhan: valid(isFlag),
   autostart: valid(isFlag),

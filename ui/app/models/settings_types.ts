@@ -29,8 +29,9 @@ export interface AlertSettings {
   enabled: boolean;
   prayers: Record<PrayerName, PrayerAlert>;
   sunrise: boolean;
-  adhanSound: SoundChoice;
-  fajrSound: SoundChoice | null;
+  /** The recording of each prayer's adhan. */
+  adhanSounds: Record<PrayerName, SoundChoice>;
+  /** The short adhan's recording; none: the short version of the prayer's own. */
   shortSound: SoundChoice | null;
   azkarMorning: boolean;
   azkarEvening: boolean;

@@ -102,7 +102,7 @@ describe("SettingsScreen writes", () => {
     expect(after.alerts).toMatchObject({
       sunrise: true,
       extra: 1,
-      adhanSound: before.alerts.adhanSound,
+      adhanSounds: before.alerts.adhanSounds,
     });
     expect(after.calc).toEqual({
       ...before.calc,
@@ -194,7 +194,13 @@ describe("SettingsScreen previews", () => {
 
   it("plays the default sound's short version when the adhan sound is a file", async () => {
     updateSettings((s) => ({
-      alerts: { ...s.alerts, adhanSound: { kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" } },
+      alerts: {
+        ...s.alerts,
+        adhanSounds: {
+          ...s.alerts.adhanSounds,
+          dhuhr: { kind: "file", uri: "/home/me/a.mp3", name: "a.mp3" },
+        },
+      },
     }));
     open();
     await flush();

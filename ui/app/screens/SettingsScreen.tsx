@@ -273,19 +273,17 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
       </Section>
 
       <Section title="الصوت">
-        <Row label="صوت الأذان" wide>
-          <SoundPicker
-            value={alerts.adhanSound}
-            onChange={(choice) => choice && setAlerts({ adhanSound: choice })}
-          />
-        </Row>
-        <Row label="صوت أذان الفجر" wide>
-          <SoundPicker
-            value={alerts.fajrSound}
-            allowSame
-            onChange={(fajrSound) => setAlerts({ fajrSound })}
-          />
-        </Row>
+        {FIVE_PRAYERS.map((prayer) => (
+          <Row key={prayer} label={`صوت أذان ${PRAYER_NAMES[prayer]}`} wide>
+            <SoundPicker
+              value={alerts.adhanSounds[prayer]}
+              fajr={prayer === "fajr"}
+              onChange={(choice) =>
+                setAlerts({ adhanSounds: { ...alerts.adhanSounds, [prayer]: choice } })
+              }
+            />
+          </Row>
+        ))}
         <Row label="مستوى الصوت">
           <input
             type="range"
@@ -312,7 +310,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
                 type="button"
                 class="primary-button"
                 onClick={() =>
-                  ignoreFailure(bridge.playAdhan(resolveSoundRef(alerts.adhanSound, "full")))
+                  ignoreFailure(bridge.playAdhan(resolveSoundRef(alerts.adhanSounds.dhuhr, "full")))
                 }
               >
                 <PlayIcon size={16} />
@@ -324,7 +322,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
                 onClick={() =>
                   ignoreFailure(
                     bridge.playAdhan(
-                      resolveSoundRef(alerts.shortSound ?? alerts.adhanSound, "short"),
+                      resolveSoundRef(alerts.shortSound ?? alerts.adhanSounds.dhuhr, "short"),
                     ),
                   )
                 }

@@ -16,12 +16,9 @@ afterEach(() => {
 
 const MARK = " (فيه الصلاة خير من النوم)";
 
-function renderPicker(value: SoundChoice | null, allowSame = false) {
+function renderPicker(value: SoundChoice, fajr = false) {
   const onChange = vi.fn();
-  renderWithServices(
-    <SoundPicker value={value} onChange={onChange} allowSame={allowSame} />,
-    services,
-  );
+  renderWithServices(<SoundPicker value={value} onChange={onChange} fajr={fajr} />, services);
   const select = screen.getByRole("combobox") as HTMLSelectElement;
   const labels = () => [...select.options].map((o) => o.textContent);
   return { onChange, select, labels };
@@ -30,8 +27,8 @@ function renderPicker(value: SoundChoice | null, allowSame = false) {
 const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 describe("SoundPicker entries", () => {
-  it("lists the catalogue and the file choice; only the Fajr list offers 'same' and marks the Fajr phrase", () => {
-    const adhan = renderPicker(catalogueChoice("nabawi"));
+  it("lists the catalogue and the file choice; only the Fajr list marks the Fajr phrase", () => {
+    const adhan = renderPicker(catalogueChoice("nabawi")!);
     expect(adhan.labels()).toEqual([
       "أذان - Andrewler",
       "أذان جميل - Adam-synagda",
@@ -40,12 +37,9 @@ describe("SoundPicker entries", () => {
     expect(adhan.select.value).toBe("bundled:nabawi");
     cleanup();
 
-    const fajr = renderPicker(null, true);
-    const labels = fajr.labels();
-    expect(labels[0]).toBe("نفس صوت الأذان");
+    const fajr = renderPicker(catalogueChoice("nabawi")!, true);
     // no shipped recording is known to hold the Fajr phrase
-    expect(labels.filter((l) => l?.endsWith(MARK))).toEqual([]);
-    expect(fajr.select.value).toBe("same");
+    expect(fajr.labels().filter((l) => l?.endsWith(MARK))).toEqual([]);
   });
 
   it("shows a stored recording that does not ship as the default that plays instead", () => {
@@ -70,16 +64,15 @@ describe("SoundPicker entries", () => {
 });
 
 describe("SoundPicker choices", () => {
-  it("gives null for 'same' and the catalogue choice for a sound", () => {
-    const { onChange, select } = renderPicker(catalogueChoice("nabawi"), true);
-    fireEvent.change(select, { target: { value: "same" } });
+  it("gives the catalogue choice for a sound", () => {
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi")!, true);
     fireEvent.change(select, { target: { value: "bundled:velmora" } });
-    expect(onChange.mock.calls).toEqual([[null], [catalogueChoice("velmora")]]);
+    expect(onChange.mock.calls).toEqual([[catalogueChoice("velmora")]]);
   });
 
   it("stores a picked file with its path and the name after the last separator", async () => {
     host.answers["plugin:dialog|open"] = "C:\\Users\\me\\Music\\my adhan.mp3";
-    const { onChange, select } = renderPicker(catalogueChoice("nabawi"));
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi")!);
     fireEvent.change(select, { target: { value: "pick" } });
     await flush();
     expect(host.calls[0].args).toMatchObject({
@@ -96,7 +89,7 @@ describe("SoundPicker choices", () => {
 
   it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {
     host.answers["plugin:dialog|open"] = null;
-    const { onChange, select } = renderPicker(catalogueChoice("velmora"));
+    const { onChange, select } = renderPicker(catalogueChoice("velmora")!);
     fireEvent.change(select, { target: { value: "pick" } });
     await flush();
     expect(onChange).not.toHaveBeenCalled();

@@ -3,16 +3,15 @@ import { useBridge } from "../services/app_services";
 import type { SoundChoice } from "../models/settings";
 import { catalogueChoice, shippedSoundId, SOUND_CATALOGUE } from "../models/sound_catalogue";
 
-const SAME = "same";
 const FILE = "file";
 const PICK = "pick";
 const FAJR_PHRASE_MARK = " (فيه الصلاة خير من النوم)";
 
 export interface SoundPickerProps {
-  value: SoundChoice | null;
-  onChange: (value: SoundChoice | null) => void;
-  /** Offers "the same as the adhan" (null); only the Fajr list has it. */
-  allowSame?: boolean;
+  value: SoundChoice;
+  onChange: (value: SoundChoice) => void;
+  /** Marks the recordings that carry Fajr's own phrase. */
+  fajr?: boolean;
   label?: string;
 }
 
@@ -20,8 +19,7 @@ export interface SoundPickerProps {
  * The list entry that shows a stored choice; the system choice has none of its own. A stored
  * recording that does not ship shows as the one that plays instead.
  */
-export function soundEntryValue(value: SoundChoice | null): string {
-  if (value === null) return SAME;
+export function soundEntryValue(value: SoundChoice): string {
   if (value.kind === "bundled") return `bundled:${shippedSoundId(value.id)}`;
   return value.kind;
 }
@@ -31,14 +29,13 @@ export interface SoundOption {
   label: string;
 }
 
-export function soundOptions(value: SoundChoice | null, allowSame: boolean): SoundOption[] {
+export function soundOptions(value: SoundChoice, fajr: boolean): SoundOption[] {
   const options: SoundOption[] = [];
-  if (allowSame) options.push({ value: SAME, label: "نفس صوت الأذان" });
   for (const sound of SOUND_CATALOGUE.items) {
-    const mark = allowSame && sound.hasFajrPhrase ? FAJR_PHRASE_MARK : "";
+    const mark = fajr && sound.hasFajrPhrase ? FAJR_PHRASE_MARK : "";
     options.push({ value: `bundled:${sound.id}`, label: sound.title + mark });
   }
-  if (value?.kind === "file") options.push({ value: FILE, label: value.name });
+  if (value.kind === "file") options.push({ value: FILE, label: value.name });
   options.push({ value: PICK, label: "اختيار ملف من الجهاز…" });
   return options;
 }
@@ -48,7 +45,7 @@ export function fileNameOf(path: string): string {
   return path.slice(Math.max(path.lastIndexOf("\\"), path.lastIndexOf("/")) + 1);
 }
 
-export function SoundPicker({ value, onChange, allowSame = false, label }: SoundPickerProps) {
+export function SoundPicker({ value, onChange, fajr = false, label }: SoundPickerProps) {
   // bumped to redraw, so a cancelled dialog puts the stored entry back in the list
   const [, setRevision] = useState(0);
 
@@ -58,10 +55,6 @@ export function SoundPicker({ value, onChange, allowSame = false, label }: Sound
       const path = await bridge.pickAudioFile().catch(() => null);
       if (path) onChange({ kind: "file", uri: path, name: fileNameOf(path) });
       else setRevision((n) => n + 1);
-      return;
-    }
-    if (entry === SAME) {
-      if (allowSame) onChange(null);
       return;
     }
     if (entry.startsWith("bundled:")) {
@@ -76,7 +69,7 @@ export function SoundPicker({ value, onChange, allowSame = false, label }: Sound
       value={soundEntryValue(value)}
       onChange={(event) => void choose(event.currentTarget.value)}
     >
-      {soundOptions(value, allowSame).map((option) => (
+      {soundOptions(value, fajr).map((option) => (
         <option key={option.value} value={option.value}>
           {option.label}
         </option>
