@@ -99,6 +99,6 @@ export const LIBRARIES: readonly LibraryCredit[] = [
   },
   { name: "i18n-iso-countries", role: "أسماء الدول بالعربية والإنجليزية", license: "MIT" },
   { name: "Preact", role: "الواجهة", license: "MIT" },
-  { name: "Noto Kufi Arabic", role: "الخط", license: "SIL OFL 1.1" },
+  { name: "Vazirmatn", role: "الخط", license: "SIL OFL 1.1" },
   { name: "Noto Naskh Arabic", role: "خط الأذكار", license: "SIL OFL 1.1" },
 ];

@@ -1,11 +1,7 @@
 // The interface fonts ship inside the bundle: the page must look the same with no network.
 // Each face is registered on its own, so one file that fails to load costs only that face.
-import kufiArabic400 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-400-normal.woff2?url";
-import kufiArabic500 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-500-normal.woff2?url";
-import kufiArabic700 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-700-normal.woff2?url";
-import kufiLatin400 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-400-normal.woff2?url";
-import kufiLatin500 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-500-normal.woff2?url";
-import kufiLatin700 from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-700-normal.woff2?url";
+import interfaceArabic from "@fontsource-variable/vazirmatn/files/vazirmatn-arabic-wght-normal.woff2?url";
+import interfaceLatin from "@fontsource-variable/vazirmatn/files/vazirmatn-latin-wght-normal.woff2?url";
 import naskhArabic400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-arabic-400-normal.woff2?url";
 import naskhLatin400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-latin-400-normal.woff2?url";
 import quranHafs from "@ghoran/text/fonts/uthmanic-hafs/uthmanic-hafs-v22.ttf?url";
@@ -30,48 +26,26 @@ export interface FontFile {
 /** Family of every verse text on screen. */
 export const QURAN_FONT = "KFGQPCHafs";
 
-// The interface font draws every screen; Naskh sets only the adhkar texts and the Quran face only
-// verses, so the first frame waits for neither.
+/**
+ * Family of the screens' own text. Its letters carry their dots in their own glyphs, so a line
+ * without vowel marks never depends on marks being lifted into place, which not every engine draws.
+ */
+export const INTERFACE_FONT = "Vazirmatn";
+
+// The interface font draws every screen, one variable file per script for all its weights; Naskh
+// sets only the adhkar texts and the Quran face only verses, so the first frame waits for neither.
 export const FONT_FILES: readonly FontFile[] = [
   {
-    family: "Kufi",
-    weight: "400",
-    url: kufiArabic400,
+    family: INTERFACE_FONT,
+    weight: "100 900",
+    url: interfaceArabic,
     unicodeRange: ARABIC_RANGE,
     beforeFirstFrame: true,
   },
   {
-    family: "Kufi",
-    weight: "500",
-    url: kufiArabic500,
-    unicodeRange: ARABIC_RANGE,
-    beforeFirstFrame: true,
-  },
-  {
-    family: "Kufi",
-    weight: "700",
-    url: kufiArabic700,
-    unicodeRange: ARABIC_RANGE,
-    beforeFirstFrame: true,
-  },
-  {
-    family: "Kufi",
-    weight: "400",
-    url: kufiLatin400,
-    unicodeRange: LATIN_RANGE,
-    beforeFirstFrame: true,
-  },
-  {
-    family: "Kufi",
-    weight: "500",
-    url: kufiLatin500,
-    unicodeRange: LATIN_RANGE,
-    beforeFirstFrame: true,
-  },
-  {
-    family: "Kufi",
-    weight: "700",
-    url: kufiLatin700,
+    family: INTERFACE_FONT,
+    weight: "100 900",
+    url: interfaceLatin,
     unicodeRange: LATIN_RANGE,
     beforeFirstFrame: true,
   },
