@@ -1,7 +1,9 @@
 // The recitation store's name rules: a name that passes, joined to a folder, stays directly
-// inside it, and a verse file name is exactly six digits and ".mp3".
+// inside it, a verse file name is exactly six digits and ".mp3", and a download key is a safe
+// reciter id, ":" and a surah number from 1 to 114.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "recitations/verse_names.h"
@@ -23,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (char c : name.substr(0, 6))
       if (c < '0' || c > '9')
         __builtin_trap();
+  }
+  if (isDownloadKey(name)) {
+    const auto colon = name.rfind(':');
+    const auto surah = name.substr(colon + 1);
+    if (!isSafeName(name.substr(0, colon)) || surah.empty() || surah[0] == '0' ||
+        std::stoi(std::string(surah)) > 114 ||
+        std::to_string(std::stoi(std::string(surah))) != surah)
+      __builtin_trap();
   }
   return 0;
 }
