@@ -10,7 +10,6 @@ afterEach(stopEverything);
 
 interface ReaderLook {
   verses: number;
-  highlighted: string[];
   targetTop: number;
   fontLoaded: boolean;
   verseFamily: string;
@@ -42,6 +41,12 @@ describe("Quran reader", () => {
         "const c = document.querySelector('.search-results .continue-card'); if (c) c.click(); return !!c",
       ),
     );
+    // the verse is lit for a moment only: seen lit before anything else is awaited
+    await waitFor("2:255 lit in the reader", () =>
+      s.execute<boolean>(
+        "return [...document.querySelectorAll('.verse.highlighted')].map((el) => el.dataset.ayah).join() === '255'",
+      ),
+    );
     await waitFor(
       "the reader with its verses and the Quran face, scrolled to 2:255",
       () =>
@@ -61,7 +66,6 @@ describe("Quran reader", () => {
         .map((el) => el.className);
       return {
         verses: document.querySelectorAll('.verse').length,
-        highlighted: [...document.querySelectorAll('.verse.highlighted')].map((el) => el.dataset.ayah),
         targetTop: Math.round(target.getBoundingClientRect().top - body.getBoundingClientRect().top),
         fontLoaded: [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'KFGQPCHafs' && f.status === 'loaded'),
         verseFamily: getComputedStyle(text).fontFamily,
@@ -70,7 +74,6 @@ describe("Quran reader", () => {
       };`);
     expect(look).toMatchObject({
       verses: 286,
-      highlighted: ["255"],
       fontLoaded: true,
       direction: "rtl",
       overflowing: [],
