@@ -17,6 +17,10 @@ import {
   waitForWindow,
   adhanEvents,
   recordAdhanEvents,
+  exitRecordingBinary,
+  NO_AUDIO,
+  skipFor,
+  waitForErrorLine,
 } from "./harness";
 
 afterEach(stopEverything);
@@ -93,7 +97,9 @@ async function stackingOrder(): Promise<number[]> {
   );
 }
 
-describe.skipIf(!env.pulse)("adhan alarm", () => {
+const noAudio = skipFor("the adhan alarm cases", NO_AUDIO);
+
+describe.skipIf(noAudio)("adhan alarm", () => {
   test("fires while hidden: notification, events, window above; stop_adhan ends it", async () => {
     const notifications = await NotificationMonitor.start();
     const session = await Session.start(["--hidden"]);
@@ -202,7 +208,8 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
 
   test("a sound that cannot start: the notification only, no overlay, the window not on top", async () => {
     const notifications = await NotificationMonitor.start();
-    const session = await Session.start([]);
+    const wrapper = exitRecordingBinary();
+    const session = await Session.start([], wrapper.binary);
     await waitForWindow(session.pid, "shown", (w) => w.mapped && !w.above);
     await recordAdhanEvents(session);
     const notAudio = `${env.work}/not-audio.mp3`;
@@ -214,8 +221,8 @@ describe.skipIf(!env.pulse)("adhan alarm", () => {
         notifications.notifications().some((n) => n.summary === TITLE),
     });
 
-    // Give the audio thread ample time to have failed, then look for any trace of the alarm.
-    await new Promise((ok) => setTimeout(ok, 1500));
+    // Once the audio thread has said it could not play the file, no trace of the alarm.
+    await waitForErrorLine(wrapper, "adhan audio error: ");
     expect(await adhanEvents(session)).toEqual([]);
     expect(
       await session.execute<boolean>(

@@ -3,7 +3,6 @@
 // the window no longer stays above the others.
 import { afterEach, describe, expect, test } from "vitest";
 import {
-  env,
   mainWindow,
   run,
   Session,
@@ -11,6 +10,8 @@ import {
   toneForCases,
   waitFor,
   waitForWindow,
+  NO_AUDIO,
+  skipFor,
 } from "./harness";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
 
@@ -80,8 +81,10 @@ async function chooseCairo(session: Session): Promise<void> {
   );
 }
 
+const noAudio = skipFor("the first-run adhan overlay case", NO_AUDIO);
+
 describe("first run and the adhan overlay", () => {
-  test.skipIf(!env.pulse)(
+  test.skipIf(noAudio)(
     "a city chosen by search shows the times; an alarm's adhan shows the overlay until Escape",
     async () => {
       const session = await Session.start();

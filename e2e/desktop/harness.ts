@@ -37,6 +37,24 @@ export const env = {
   pulseSink: process.env.E2E_PULSE_SINK ?? "",
 };
 
+/**
+ * Whether to skip the `cases` that need what this machine lacks: `missing` says what is missing,
+ * or is undefined when nothing is. Under CI=true every case has to run, so a missing piece fails
+ * the file, saying why; elsewhere the skip is announced.
+ */
+export function skipFor(cases: string, missing: string | undefined): boolean {
+  if (missing === undefined) return false;
+  if (process.env.CI === "true")
+    throw new Error(`${cases} cannot run under CI=true: ${missing}`);
+  console.warn(`${cases}: skipped, ${missing}`);
+  return true;
+}
+
+/** Why the cases that play sound cannot run here, if they cannot. */
+export const NO_AUDIO = env.pulse
+  ? undefined
+  : "PulseAudio did not start (see out/pulseaudio.log in the run's folder)";
+
 const SNI = fileURLToPath(new URL("./sni.py", import.meta.url));
 const TEST_AUDIO = fileURLToPath(
   new URL("../../tools/test-audio", import.meta.url),
@@ -296,6 +314,21 @@ export function exitRecordingBinary(): {
     stderr: () => (existsSync(errors) ? readFileSync(errors, "utf8") : ""),
   };
 }
+
+/**
+ * Waits for the program run through `wrapper` to write a line beginning with `start` to its
+ * error stream: how the core tells that an adhan could not be played.
+ */
+export const waitForErrorLine = (
+  wrapper: ReturnType<typeof exitRecordingBinary>,
+  start: string,
+) =>
+  waitFor(`"${start}…" on the program's error stream`, () =>
+    wrapper
+      .stderr()
+      .split("\n")
+      .find((line) => line.startsWith(start)),
+  );
 
 /** Ids of the processes whose parent is `pid` (for the program: the web view's helpers). */
 export function childrenOf(pid: number): number[] {
@@ -846,6 +879,11 @@ export async function openSurah114(session: Session): Promise<void> {
  * read from the CMake cache of the build that made `env.bin`. Undefined for a build that
  * talks to the real server.
  */
+/** Why the cases that need the loopback recitation server cannot run on this build. */
+export const NOT_A_TEST_BUILD =
+  "this build talks to the real recitation server (configure it with" +
+  " NOORVIA_RECITATION_SERVER=https://127.0.0.1:<port> and NOORVIA_RECITATION_CA)";
+
 export function recitationTestServer():
   { port: number; caFile: string } | undefined {
   const cache = `${dirname(dirname(env.bin))}/CMakeCache.txt`;

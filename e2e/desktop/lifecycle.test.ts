@@ -2,7 +2,6 @@
 import { afterEach, describe, expect, test } from "vitest";
 import {
   closeWindow,
-  env,
   exitRecordingBinary,
   generateTone,
   mainWindow,
@@ -20,6 +19,8 @@ import {
   waitFor,
   waitForWindow,
   xembedIcons,
+  NO_AUDIO,
+  skipFor,
 } from "./harness";
 
 afterEach(stopEverything);
@@ -209,7 +210,9 @@ describe("closing without a tray", () => {
   });
 });
 
-describe.skipIf(!env.pulse)("quitting while the alarms work", () => {
+const noAudio = skipFor("quitting while the alarms work", NO_AUDIO);
+
+describe.skipIf(noAudio)("quitting while the alarms work", () => {
   test("quit from the tray while an adhan plays and more alarms fall due ends with status 0", async () => {
     const tone = await generateTone("quit-tone.mp3", 440);
     const watcher = await TrayWatcher.start();

@@ -24,14 +24,15 @@ import {
   SURAH_114_RECORDINGS,
   typeInto,
   waitFor,
+  NOT_A_TEST_BUILD,
+  skipFor,
 } from "./harness";
 
 const server = recitationTestServer();
-if (!server)
-  console.warn(
-    "recitation: skipped, this build talks to the real recitation server (configure it with" +
-      " NOORVIA_RECITATION_SERVER=https://127.0.0.1:<port> and NOORVIA_RECITATION_CA)",
-  );
+const skipped = skipFor(
+  "the recitation cases",
+  server ? undefined : NOT_A_TEST_BUILD,
+);
 
 const FOLDER = "Alafasy_128kbps"; // the default reciter
 const STORE = `${env.work}/data/com.zarqelvo.noorvia/recitations/alafasy`;
@@ -56,7 +57,7 @@ const statusText = (s: Session) =>
     "return document.querySelector('.player-status')?.textContent ?? ''",
   );
 
-describe.skipIf(!server)("recitation", () => {
+describe.skipIf(skipped)("recitation", () => {
   test("downloads surah 114 with progress, plays it from disk verse by verse, deletes it", async () => {
     const root = `${env.work}/verse-root`;
     mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });

@@ -4,7 +4,14 @@ import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { dirname } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import { env, Session, stopEverything, waitFor } from "./harness";
+import {
+  env,
+  NO_AUDIO,
+  Session,
+  skipFor,
+  stopEverything,
+  waitFor,
+} from "./harness";
 
 afterEach(stopEverything);
 
@@ -64,12 +71,27 @@ function recordMonitor() {
     chunks.push(chunk);
   });
   const exited = new Promise((ok) => child.on("exit", ok));
+  const samples = () => int16(Buffer.concat(chunks));
   return {
     started: () => waitFor("the monitor recording", () => chunks.length > 0),
+    /** Waits until `seconds` of sound have been recorded after its onset. */
+    heard: (seconds: number) =>
+      waitFor(
+        `${seconds} s of the recording at the output`,
+        () => {
+          const recorded = samples();
+          const start = onset(recorded);
+          return (
+            start !== undefined &&
+            recorded.length >= start + seconds * RATE * CHANNELS
+          );
+        },
+        30_000,
+      ),
     async stop() {
       child.kill("SIGTERM");
       await exited;
-      return { samples: int16(Buffer.concat(chunks)), firstDataAt };
+      return { samples: samples(), firstDataAt };
     },
   };
 }
@@ -98,7 +120,9 @@ function decodedLevel(path: string): number {
   return dbfs(samples, 0, samples.length);
 }
 
-describe.skipIf(!env.pulse)("shipped adhan", () => {
+const noAudio = skipFor("the shipped adhan case", NO_AUDIO);
+
+describe.skipIf(noAudio)("shipped adhan", () => {
   test("an alarm with the default sound plays the shipped recording at the output", async () => {
     const installed = `${dirname(env.bin)}/adhan/nabawi.mp3`;
     expect(readFileSync(installed).equals(readFileSync(SHIPPED))).toBe(true);
@@ -137,7 +161,7 @@ describe.skipIf(!env.pulse)("shipped adhan", () => {
       const playing = await session.invoke("is_adhan_playing");
       return playing.ok && playing.value === true;
     });
-    await new Promise((ok) => setTimeout(ok, (COMPARED_S + 1.5) * 1000));
+    await monitor.heard(COMPARED_S);
     await session.invoke("stop_adhan");
     const { samples, firstDataAt } = await monitor.stop();
     const firedAt = await session.execute<number>("return window.__adhanAt");

@@ -39,6 +39,11 @@ import {
   xembedIcons,
   adhanEvents,
   recordAdhanEvents,
+  exitRecordingBinary,
+  NO_AUDIO,
+  NOT_A_TEST_BUILD,
+  skipFor,
+  waitForErrorLine,
 } from "./harness";
 import {
   prepareReleases,
@@ -114,7 +119,9 @@ async function stillServing(session: Session): Promise<void> {
   });
 }
 
-describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
+const noAudio = skipFor("the cases with desktop services killed", NO_AUDIO);
+
+describe.skipIf(noAudio)("desktop services killed under the program", () => {
   test("daemon, audio server and both tray hosts killed (the audio mid-adhan) and brought back: same process, the next adhan notifies and sounds", async () => {
     const trayer = await startXEmbedTray();
     let watcher = await TrayWatcher.start();
@@ -161,7 +168,8 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
 
   test("an alarm due while the daemon and the audio server are gone passes quietly; the next one after they return notifies and sounds", async () => {
     const calls = await NotificationMonitor.start();
-    const session = await Session.start(["--hidden"]);
+    const wrapper = exitRecordingBinary();
+    const session = await Session.start(["--hidden"], wrapper.binary);
     await recordAdhanEvents(session);
     await killNotificationDaemon(false);
     await killAudioServer();
@@ -170,8 +178,11 @@ describe.skipIf(!env.pulse)("desktop services killed under the program", () => {
     const notifyCalls = () =>
       calls.notifications().filter((n) => n.summary === TITLE).length;
     await fireAdhan(session, 990_111, async () => notifyCalls() === 1);
-    // time for the audio thread to have tried and failed
-    await new Promise((ok) => setTimeout(ok, 2000));
+    // the audio thread has tried and failed
+    await waitForErrorLine(
+      wrapper,
+      "adhan audio error: no audio output device",
+    );
     expect(await adhanEvents(session)).toEqual([]);
     await stillServing(session);
 
@@ -228,18 +239,21 @@ describe("a notification daemon that hangs", () => {
 // ---------------------------------------------------------------- a full disk
 
 const refusal = mountRefusal();
-if (refusal)
-  console.warn(
-    `under fault: the full-disk cases are skipped, this machine mounts no file system for them (${refusal})`,
-  );
+const noSmallDisk =
+  refusal && `this machine mounts no file system for them (${refusal})`;
 const NO_SPACE = "No space left on device";
 const DOWNLOAD_ERROR =
   "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
 const KIB = 1024;
 
 const server = recitationTestServer();
+const fullDiskDownloadSkipped = skipFor(
+  "the recitation download on a full disk",
+  noSmallDisk || (server ? undefined : NOT_A_TEST_BUILD),
+);
+const updateSkipped = skipFor("the update on a full disk", noSmallDisk);
 
-describe.skipIf(refusal !== undefined || !server)(
+describe.skipIf(fullDiskDownloadSkipped)(
   "recitation download on a full disk",
   () => {
     test("fails with the system's message and the bar's error; earlier files whole, nothing half-written left", async () => {
@@ -316,7 +330,7 @@ function snapshot(dir: string): Record<string, string> {
   return files;
 }
 
-describe.skipIf(refusal !== undefined)("update on a full disk", () => {
+describe.skipIf(updateSkipped)("update on a full disk", () => {
   beforeAll(prepareReleases, 1_800_000);
 
   test("full while downloading, then while unpacking: a clear error each time, the running tree whole, nothing left beside it", async () => {
