@@ -3,7 +3,7 @@
 import { CITIES, type City } from "../models/cities";
 import { foldCityText, searchCities } from "../models/city_search";
 import { foldLatin } from "./place_text";
-import { createWorldPlacesLoader, type WorldPlace, type WorldPlaces } from "./world_places";
+import type { WorldPlace, WorldPlaces } from "./world_places_file";
 
 /** Listed places shown at most; a longer list only buries the match under more letters. */
 export const WORLD_RESULT_LIMIT = 80;
@@ -26,12 +26,36 @@ export interface PlaceIndex {
   countryLatin: [code: string, keys: string[]][];
   /** folded Latin name, aliases and country names of each catalogue city */
   cityLatin: Map<City, string[]>;
+  /** rows having a word that starts with the two letters, ascending */
+  wordStarts: Map<string, number[]>;
+  /** rows of each country, ascending */
+  countryRows: Map<string, number[]>;
 }
 
 const wordKey = (text: string) => ` ${foldLatin(text)}`;
 
 /** True when `q` starts the text or one of its words. */
 const startsWord = (key: string, q: string) => key.includes(` ${q}`);
+
+/** Letters that begin a word of a Latin query worth looking up. */
+const LATIN = /[a-z0-9]/;
+
+function pushTo<K>(map: Map<K, number[]>, key: K, row: number) {
+  const rows = map.get(key);
+  if (!rows) map.set(key, [row]);
+  else if (rows[rows.length - 1] !== row) rows.push(row);
+}
+
+/** Each row under the first two letters of each of its words. */
+function wordStartIndex(latin: readonly string[]): Map<string, number[]> {
+  const starts = new Map<string, number[]>();
+  latin.forEach((key, row) => {
+    for (let i = key.indexOf(" "); i >= 0; i = key.indexOf(" ", i + 1)) {
+      if (i + 1 < key.length && key[i + 1] !== " ") pushTo(starts, key.slice(i + 1, i + 3), row);
+    }
+  });
+  return starts;
+}
 
 export function indexPlaces(data: WorldPlaces, cities: readonly City[] = CITIES): PlaceIndex {
   const arabic: PlaceIndex["arabic"] = [];
@@ -50,9 +74,14 @@ export function indexPlaces(data: WorldPlaces, cities: readonly City[] = CITIES)
         .concat(latinOfCountry.get(c.country) ?? []),
     ]),
   );
+  const latin = data.places.map((p) => wordKey(p.name));
+  const countryRows = new Map<string, number[]>();
+  data.places.forEach((p, row) => pushTo(countryRows, p.country, row));
   return {
     data,
-    latin: data.places.map((p) => wordKey(p.name)),
+    latin,
+    wordStarts: wordStartIndex(latin),
+    countryRows,
     arabic,
     countryArabic: Object.entries(data.countryArabic).map(([code, name]) => [
       code,
@@ -60,26 +89,6 @@ export function indexPlaces(data: WorldPlaces, cities: readonly City[] = CITIES)
     ]),
     countryLatin,
     cityLatin,
-  };
-}
-
-const indexes = new WeakMap<WorldPlaces, PlaceIndex>();
-
-/**
- * What gives the places' index: the places read through `loadPlaces` (by default fetched from
- * the page's origin), indexed the first time they are asked for and kept with them.
- */
-export function createPlaceIndexLoader(
-  loadPlaces: () => Promise<WorldPlaces> = createWorldPlacesLoader(),
-): () => Promise<PlaceIndex> {
-  return async () => {
-    const data = await loadPlaces();
-    let index = indexes.get(data);
-    if (!index) {
-      index = indexPlaces(data);
-      indexes.set(data, index);
-    }
-    return index;
   };
 }
 
@@ -137,28 +146,45 @@ export function searchPlaces(
 
   const countries = countriesNamed(index, arabicQ, latinQ);
   const { places } = index.data;
-  const rows = new Set<number>();
-  for (const { row, key } of index.arabic) if (key.includes(arabicQ)) rows.add(row);
-  // A name that starts with the query outranks a later word or the country: "london" is London
-  // before East London, however large.
-  const first: WorldPlace[] = [];
-  const then: WorldPlace[] = [];
-  let dropped = false;
-  for (let row = 0; row < places.length; row++) {
-    const key = index.latin[row];
-    const leading = rows.has(row) || (latinQ !== "" && key.startsWith(` ${latinQ}`));
-    if (leading) {
-      if (first.length === WORLD_RESULT_LIMIT) {
-        dropped = true;
-        break;
+  const limit = WORLD_RESULT_LIMIT;
+
+  // First the places whose name starts with the query (or whose Arabic name holds it), then
+  // those with a later word starting so or in a country it names: "london" is London before
+  // East London, however large. Rows are in population order, so the first rows found win.
+  const first: number[] = [];
+  const then: number[] = [];
+  let more = false;
+  for (const { row, key } of index.arabic) if (key.includes(arabicQ)) first.push(row);
+  if (LATIN.test(latinQ)) {
+    const needle = ` ${latinQ}`;
+    const candidates = latinQ.length >= 2 ? (index.wordStarts.get(latinQ.slice(0, 2)) ?? []) : null;
+    const rowCount = candidates ? candidates.length : places.length;
+    for (let i = 0; i < rowCount; i++) {
+      const row = candidates ? candidates[i] : i;
+      const key = index.latin[row];
+      if (key.startsWith(needle)) {
+        if (first.length === limit) {
+          more = true;
+          break;
+        }
+        first.push(row);
+      } else if (then.length < limit && key.includes(needle)) {
+        then.push(row);
       }
-      first.push(places[row]);
-    } else if ((latinQ !== "" && startsWord(key, latinQ)) || countries.has(places[row].country)) {
-      if (first.length + then.length < WORLD_RESULT_LIMIT) then.push(places[row]);
-      else dropped = true;
     }
   }
-  const matches = first.concat(then).slice(0, WORLD_RESULT_LIMIT);
-  const more = dropped || first.length + then.length > WORLD_RESULT_LIMIT;
+  for (const code of countries) {
+    const rows = index.countryRows.get(code) ?? [];
+    then.push(...rows.slice(0, limit));
+    if (rows.length > limit) more = true;
+  }
+  first.sort((a, b) => a - b);
+  const taken = new Set(first);
+  const rest = [...new Set(then.sort((a, b) => a - b))].filter((row) => !taken.has(row));
+  if (first.length + rest.length > limit) more = true;
+  const matches = first
+    .concat(rest)
+    .slice(0, limit)
+    .map((row) => places[row]);
   return { cities: found, places: matches, more };
 }

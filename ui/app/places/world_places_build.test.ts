@@ -1,10 +1,15 @@
 import { createRequire } from "node:module";
 import { describe, expect, it } from "vitest";
 import { CITIES } from "../models/cities";
-import { buildWorldPlaces, catalogueMatch, MIN_POPULATION } from "./world_places_build";
+import {
+  buildWorldPlaces,
+  catalogueMatch,
+  MIN_POPULATION,
+  ZONE_FALLBACKS,
+} from "./world_places_build";
 import { publishedSources } from "./world_places_sources";
 import { readWorldPlacesText } from "./testing/shipped_places";
-import { parseWorldPlaces } from "./world_places";
+import { parseWorldPlaces } from "./world_places_file";
 
 const sources = publishedSources(createRequire(import.meta.url));
 const text = readWorldPlacesText();
@@ -14,9 +19,9 @@ const city = (id: string) => CITIES.find((c) => c.id === id)!;
 describe("shipped world places file", () => {
   it("is what the generator makes from the pinned packages", () => {
     expect(buildWorldPlaces(sources.places, sources.countries, sources.zoneOf)).toBe(text);
-  });
+  }, 30_000); // the whole file made again: seconds on a busy machine
 
-  it("holds every listed place of the size, less the catalogue's own", () => {
+  it("holds every listed place of the size, less the catalogue's own", { timeout: 30_000 }, () => {
     const large = sources.places.filter((p) => p.population >= MIN_POPULATION);
     const merged = CITIES.filter((c) => catalogueMatch(c, large) !== null).length;
     expect(merged).toBeGreaterThan(150);
@@ -48,6 +53,8 @@ describe("shipped world places file", () => {
     const zones = new Set(shipped.places.map((p) => p.timeZone));
     for (const zone of zones)
       expect(() => new Intl.DateTimeFormat("en", { timeZone: zone })).not.toThrow();
+    // the web view's older ICU refuses these; the test machine's Node would take them
+    expect(Object.keys(ZONE_FALLBACKS).filter((zone) => zones.has(zone))).toEqual([]);
     const countries = new Set(shipped.places.map((p) => p.country));
     expect([...countries].filter((code) => !shipped.countryArabic[code])).toEqual([]);
     expect(shipped.countryArabic.SA).toBe("السعودية");

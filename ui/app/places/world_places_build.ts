@@ -48,6 +48,16 @@ export const CATALOGUE_ALIASES: Readonly<Record<string, readonly string[]>> = {
   "kuala-lumpur": ["KL"],
 };
 
+/**
+ * Zones newer than the time-zone data of the web view's ICU (version 72 on Debian 12), which
+ * refuses them, named by an older zone with the same rules today: Ciudad Juárez keeps United
+ * States mountain time, Aysén the permanent UTC−3 of Magallanes.
+ */
+export const ZONE_FALLBACKS: Readonly<Record<string, string>> = {
+  "America/Ciudad_Juarez": "America/Denver",
+  "America/Coyhaique": "America/Punta_Arenas",
+};
+
 const rad = Math.PI / 180;
 
 export function distanceKm(a: Coords, b: Coords): number {
@@ -123,9 +133,10 @@ export function buildWorldPlaces(
   source: readonly SourcePlace[],
   countries: CountrySource,
   zoneOf: (latitude: number, longitude: number) => string,
+  minPopulation = MIN_POPULATION,
 ): string {
   const kept = source
-    .filter((p) => p.population >= MIN_POPULATION)
+    .filter((p) => p.population >= minPopulation)
     .sort((a, b) => b.population - a.population || a.cityId - b.cityId);
 
   const merged = new Set<number>();
@@ -148,7 +159,8 @@ export function buildWorldPlaces(
   for (const p of kept) {
     if (merged.has(p.cityId)) continue;
     const { latitude, longitude } = coordsOf(p);
-    const zone = zoneOf(latitude, longitude);
+    const found = zoneOf(latitude, longitude);
+    const zone = ZONE_FALLBACKS[found] ?? found;
     let n = zoneNumber.get(zone);
     if (n === undefined) {
       n = zones.length;

@@ -174,5 +174,15 @@ describe("CityPicker with the world's places", () => {
     }
     expect(getSettings().location).toBeNull();
     expect(back).not.toHaveBeenCalled();
+
+    // mended fields lose their complaint at once; a zone follows from the coordinates
+    fill("خط العرض", "-33,9");
+    fill("خط الطول", "18.42");
+    expect(screen.queryByText("خط العرض لا يتجاوز ٩٠ شمالاً أو جنوباً")).toBeNull();
+    expect(screen.queryByText("اختر المنطقة الزمنية")).toBeNull();
+    expect(screen.getByText("أدخل اسماً للموقع")).toBeTruthy();
+    expect((screen.getByLabelText("المنطقة الزمنية") as HTMLSelectElement).value).toBe(
+      "Africa/Johannesburg",
+    );
   });
 });

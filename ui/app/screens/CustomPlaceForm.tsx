@@ -58,9 +58,16 @@ export function CustomPlaceForm({
       ? nearestPlace(index, latitude, longitude)
       : null;
   const timeZone = zonePicked || !nearest ? form.timeZone : nearest.timeZone;
+  // a zone proposed since the last save answers the complaint too
+  const zoneError = timeZone === "" ? errors.timeZone : undefined;
 
+  // a field's complaint goes as soon as the field is changed, the others stay until saving
+  const change = (field: keyof FormText, value: string) => {
+    setForm({ ...form, [field]: value });
+    if (errors[field]) setErrors({ ...errors, [field]: undefined });
+  };
   const edit = (field: keyof FormText) => (event: { currentTarget: { value: string } }) =>
-    setForm({ ...form, [field]: event.currentTarget.value });
+    change(field, event.currentTarget.value);
   const save = (event: Event) => {
     event.preventDefault();
     const result = readCustomPlace({ ...form, timeZone }, nearest?.country ?? "");
@@ -103,10 +110,10 @@ export function CustomPlaceForm({
           id="custom-timeZone"
           value={timeZone}
           dir="ltr"
-          aria-invalid={errors.timeZone ? "true" : undefined}
+          aria-invalid={zoneError ? "true" : undefined}
           onChange={(event) => {
             setZonePicked(true);
-            setForm({ ...form, timeZone: event.currentTarget.value });
+            change("timeZone", event.currentTarget.value);
           }}
         >
           <option value="">—</option>
@@ -119,7 +126,7 @@ export function CustomPlaceForm({
         {nearest && !zonePicked && (
           <small class="custom-hint">مقترحة من الإحداثيات (أقرب مدينة: {nearest.name})</small>
         )}
-        {errors.timeZone && <small class="custom-error">{errors.timeZone}</small>}
+        {zoneError && <small class="custom-error">{zoneError}</small>}
       </div>
       <div class="custom-buttons">
         <button type="submit" class="primary-button">

@@ -2,7 +2,8 @@
 // the timetable's code is fetched when it first opens.
 import { CreditsPage } from "../../credits/CreditsPage";
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
-import { createPlaceIndexLoader, type PlaceIndex } from "../places/place_search";
+import type { PlaceIndex } from "../places/place_search";
+import { createPlaceIndexLoader } from "../places/world_places";
 import { CityPicker } from "./CityPicker";
 import { frameTab } from "./frame_tab";
 import { HomeScreen } from "./HomeScreen";

@@ -1,7 +1,8 @@
 // The shipped places file read straight from disk, for tests that need the real list.
 import { readUiFile } from "../../../quran/testing/data_files";
 import { indexPlaces, type PlaceIndex } from "../place_search";
-import { parseWorldPlaces, WORLD_PLACES_URL, type WorldPlaces } from "../world_places";
+import { WORLD_PLACES_URL } from "../world_places";
+import { parseWorldPlaces, type WorldPlaces } from "../world_places_file";
 
 export const readWorldPlacesText = () => readUiFile(WORLD_PLACES_URL);
 
