@@ -99,11 +99,15 @@ test("city picker: open, places read, keystroke", async () => {
     }>(
       `${PAGE_SCRIPT}
        const [typed, done] = arguments;
-       const url = performance.getEntriesByType("resource")
-         .map((e) => e.name).find((name) => /world-places.*\.txt/.test(name));
-       window.__timePlaceSearch(url, typed, 20).then(done, (e) => done({ error: String(e) }));`,
+       // the places file's hashed name, as the page's own script names it
+       const script = [...document.scripts].find((s) => s.src).src;
+       fetch(script).then((r) => r.text()).then((code) => {
+         const url = new URL(/[^"'\x60]*world-places[^"'\x60]*\.txt/.exec(code)[0], script).href;
+         return window.__timePlaceSearch(url, typed, 20);
+       }).then(done, (e) => done({ error: String(e) }));`,
       [TYPED],
     );
+    if ("error" in alone) throw new Error(String(alone.error));
     indexing.push(alone.loaded);
     searchAlone.push(...alone.perKeystroke);
     worstPrefix.push(alone.worst);

@@ -151,6 +151,11 @@ describe("reading the stored record", () => {
         noCity,
       ],
       ["a non-text country", { location: { ...location, country: 818 } }, noCity],
+      [
+        "a custom place past the pole",
+        { location: { ...location, cityId: "custom", latitude: 95 } },
+        noCity,
+      ],
       ["an array for the location", { location: [30, 31] }, noCity],
       [
         "a null adhan sound, next to a setting that is fine",
