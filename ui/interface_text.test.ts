@@ -9,7 +9,7 @@ import { basename, dirname, join, relative, resolve } from "node:path";
 import * as hb from "harfbuzzjs";
 import ts from "typescript";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { parseWorldPlaces } from "./app/places/world_places";
+import { parseWorldPlaces } from "./app/places/world_places_file";
 import { FONT_FILES, INTERFACE_FONT } from "./app/services/fonts";
 
 const ROOT = import.meta.dirname;
