@@ -23,6 +23,8 @@ void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const Alarm
     app.showMainWindow();
   } else if (entryId == "stop") {
     alarms.audioCommands.send(StopCommand{});
+  } else if (entryId == "quiet") {
+    app.emit(QUIET_DAY_EVENT, "null"); // the page keeps the settings, and the city's day
   } else if (entryId == "quit") {
     app.exit(0);
   }

@@ -20,7 +20,7 @@ bool startsHidden(const std::vector<std::string>& arguments);
 // the window is minimised instead, so the task bar still leads back to it.
 void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown);
 
-// The tray menu's entries: "show", "stop", "quit"; any other id does nothing.
+// The tray menu's entries: "show", "stop", "quiet", "quit"; any other id does nothing.
 void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AlarmContext& alarms);
 
 } // namespace noorvia

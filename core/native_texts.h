@@ -8,6 +8,7 @@ namespace noorvia::texts {
 
 inline constexpr std::string_view TRAY_SHOW = "إظهار نورفيا";
 inline constexpr std::string_view STOP_ADHAN = "إيقاف الأذان"; // the tray and the notification
+inline constexpr std::string_view TRAY_QUIET_DAY = "إسكات أذان اليوم";
 inline constexpr std::string_view TRAY_QUIT = "خروج";
 
 inline constexpr std::string_view DIALOG_CANCEL = "إلغاء";

@@ -36,6 +36,7 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", std::string(texts::TRAY_SHOW)},
                {"stop", std::string(texts::STOP_ADHAN)},
+               {"quiet", std::string(texts::TRAY_QUIET_DAY)},
                {"", ""},
                {"quit", std::string(texts::TRAY_QUIT)}},
       .onMenuEntry = [handle,

@@ -44,7 +44,7 @@ TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
   const Json expected = contract();
   EXPECT_EQ(expected.at("events"),
             Json::array({std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
-                         std::string(RECITATION_PROGRESS_EVENT),
+                         std::string(QUIET_DAY_EVENT), std::string(RECITATION_PROGRESS_EVENT),
                          std::string(host::UPDATER_DOWNLOAD_EVENT)}));
 
   Json keys = Json::array();

@@ -31,16 +31,17 @@ TEST(Lifecycle, ClosingHidesToTheTrayOrMinimisesWithoutOne) {
   }
 }
 
-TEST(Lifecycle, TrayMenuEntriesShowStopAndQuit) {
+TEST(Lifecycle, TrayMenuEntriesShowStopQuietAndQuit) {
   testing::RecordingAppHandle app;
   AlarmContext alarms;
   auto [sender, receiver] = makeAudioQueue();
   alarms.audioCommands = sender;
 
-  for (const char* id : {"show", "stop", "quit", "Show", "", "separator"})
+  for (const char* id : {"show", "stop", "quiet", "quit", "Show", "", "separator"})
     trayMenuHandler(id, app, alarms);
 
-  EXPECT_EQ(app.calls(), (std::vector<std::string>{"show", "exit 0"}));
+  EXPECT_EQ(app.calls(),
+            (std::vector<std::string>{"show", "emit quiet-day-requested null", "exit 0"}));
   auto queued = receiver.receiveUntil(std::chrono::steady_clock::now());
   ASSERT_TRUE(queued);
   EXPECT_TRUE(std::holds_alternative<StopCommand>(*queued));

@@ -1,8 +1,10 @@
 // A sounding adhan stopped from outside the window: the button on its notification (the real
 // notification daemon, its context menu answered by a menu program of the case's own) and the
-// media player it is on the session bus while it plays.
+// media player it is on the session bus while it plays; and a quiet day asked from the tray.
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
+import { CITIES, savedLocation } from "../../ui/app/models/cities";
+import { SETTINGS_KEY } from "../../ui/app/models/settings";
 import {
   adhanEvents,
   busNameOwner,
@@ -15,6 +17,8 @@ import {
   Session,
   stopEverything,
   toneForCases,
+  TrayWatcher,
+  trayMenuClick,
   waitFor,
 } from "./harness";
 
@@ -189,5 +193,68 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
       ok: true,
       value: false,
     });
+  });
+});
+
+/** A city where it is now between 8 and 13 o'clock: Dhuhr or Asr is the next alarm, today. */
+function cityInTheMorning() {
+  const hour = (timeZone: string) =>
+    Number(
+      new Intl.DateTimeFormat("en-GB", { hour: "numeric", timeZone }).format(
+        Date.now(),
+      ),
+    );
+  const city = CITIES.find(
+    (c) => hour(c.timeZone) >= 8 && hour(c.timeZone) <= 13,
+  );
+  if (!city) throw new Error("no city between 8 and 13 o'clock");
+  return savedLocation(city);
+}
+
+async function nextAlarmKind(session: Session, kind: string): Promise<void> {
+  await waitFor(`the core's next alarm a ${kind}`, async () => {
+    const next = await session.invoke("next_alarm");
+    const alarm = next.ok
+      ? (next.value as { kind: string; sound: string | null })
+      : null;
+    return (
+      alarm?.kind === kind && (kind === "adhan") === (alarm.sound !== null)
+    );
+  });
+}
+
+const quietNote = (session: Session) =>
+  session.execute<string | null>(
+    "return document.querySelector('.quiet-day-note')?.textContent ?? null",
+  );
+
+describe("a quiet day", () => {
+  test("asked from the tray, the rest of the city's day sounds no adhan, also after a restart, until undone on the home screen", async () => {
+    const watcher = await TrayWatcher.start();
+    let session = await Session.start([]);
+    const item = await watcher.waitForItem(session.pid);
+    await session.execute("localStorage.setItem(arguments[0], arguments[1])", [
+      SETTINGS_KEY,
+      JSON.stringify({ location: cityInTheMorning() }),
+    ]);
+    await session.navigate(
+      await session.execute<string>("return location.href"),
+    );
+    await nextAlarmKind(session, "adhan");
+
+    await trayMenuClick(item, "إسكات أذان اليوم");
+    await nextAlarmKind(session, "notification");
+    expect(
+      await waitFor("the home screen's note", () => quietNote(session)),
+    ).toContain("أذان اليوم صامت");
+
+    await session.end();
+    session = await Session.start([]);
+    await nextAlarmKind(session, "notification");
+    await waitFor("the note after the restart", () => quietNote(session));
+
+    await session.click(".quiet-day button");
+    await nextAlarmKind(session, "adhan");
+    expect(await quietNote(session)).toBeNull();
   });
 });

@@ -110,6 +110,7 @@ describe("tray icon", () => {
     expect(menu.map((e) => (e.type === "separator" ? "—" : e.label))).toEqual([
       "إظهار نورفيا",
       "إيقاف الأذان",
+      "إسكات أذان اليوم",
       "—",
       "خروج",
     ]);

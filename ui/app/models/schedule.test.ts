@@ -345,6 +345,28 @@ describe("buildAlarms", () => {
   });
 });
 
+describe("a quiet day", () => {
+  it("turns that day's adhans, full and short, into notifications without sound; its reminders and the next day stay", () => {
+    const c = context(
+      { prayers: prayers({ asr: { mode: "short", reminderMinutes: 10 } }) },
+      { days: 2, quietDay: "2025-03-01" },
+    );
+    const alarms = buildAlarms(makkahMidnight(MARCH_1), MARCH_1, c);
+    const secondDay = makkahMidnight({ ...MARCH_1, day: 2 });
+    const prayerAlarms = (day: 1 | 2) =>
+      alarms
+        .filter((a) => a.kind === "adhan" || a.kind === "notification")
+        .filter((a) => a.triggerAt < secondDay === (day === 1))
+        .map((a) => [a.event, a.kind, a.sound]);
+    const five = ["fajr", "dhuhr", "asr", "maghrib", "isha"];
+    expect(prayerAlarms(1)).toEqual(five.map((p) => [p, "notification", null]));
+    expect(prayerAlarms(2)).toEqual(
+      five.map((p) => [p, "adhan", p === "asr" ? "bundled:nabawi-short" : "bundled:nabawi"]),
+    );
+    expect(alarms.filter((a) => a.kind === "reminder")).toHaveLength(2);
+  });
+});
+
 describe("trayTooltipText", () => {
   const placed: Settings = { ...DEFAULT_SETTINGS, location: MAKKAH };
   const asr = computeDayTimes(FRIDAY, context()).asr;

@@ -27,6 +27,7 @@ import {
 } from "../../prayer/time";
 import type { Alarm } from "../services/bridge";
 import type { AlertSettings, PrayerMode, Settings, SoundChoice } from "./settings";
+import { isoCivilDate } from "./quiet_day";
 import type { SoundVariant } from "./sound_catalogue";
 
 export const ALARM_SLOTS = {
@@ -56,6 +57,8 @@ export interface ScheduleContext extends DayContext {
   clock: ClockStyle;
   /** 14 when absent; the application passes 7 */
   days?: number;
+  /** The city's date ("YYYY-MM-DD") whose adhans are notifications only. */
+  quietDay?: string | null;
   resolveSound: (choice: SoundChoice, variant: SoundVariant) => string | null;
 }
 
@@ -89,6 +92,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
   const clockText = (t: Instant) =>
     formatClockTime(t, { timeZone: c.timeZone, numerals: c.numerals, clock: c.clock });
   const made: Alarm[] = [];
+  const quiet = c.quietDay === isoCivilDate(date);
 
   for (const prayer of FIVE_PRAYERS) {
     const alert = alerts.prayers[prayer];
@@ -96,14 +100,15 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
     if (!alert || alert.mode === "off" || !isValidDate(time)) continue;
     const label = prayerLabel(prayer, weekday);
     const timeText = clockText(time);
+    const mode = quiet ? "notification" : alert.mode;
     made.push({
       id: alarmId(date, ALARM_SLOTS[`${prayer}:main`]),
       triggerAt: time,
-      kind: alert.mode === "notification" ? "notification" : "adhan",
+      kind: mode === "notification" ? "notification" : "adhan",
       event: prayer,
       title: `حان الآن وقت صلاة ${label}`,
       body: `${placeName} · ${timeText}`,
-      sound: prayerSound(prayer, alert.mode, c),
+      sound: prayerSound(prayer, mode, c),
     });
     // an entry from an older record may lack reminderMinutes: no reminder then
     const reminder = alert.reminderMinutes;

@@ -134,6 +134,7 @@ describe("reading the stored record", () => {
 
     it.each<[string, Record<string, unknown>, object]>([
       ["a wrong-typed volume", { volume: "loud" }, {}],
+      ["a quiet day that is no date", { quietDay: "tomorrow" }, {}],
       ["a volume out of range, and null flags", { volume: 7, autostart: null, showPhotos: 0 }, {}],
       [
         "a location without coordinates",

@@ -50,6 +50,7 @@ export const DEFAULT_SETTINGS: Settings = {
   showWindowOnAdhan: true,
   autostart: true,
   showPhotos: true,
+  quietDay: null,
 };
 
 /**

@@ -6,6 +6,7 @@
 import { FIVE_PRAYERS, PRAYER_EVENTS, isHighLatitudeRule } from "../../prayer/day_times";
 import { isMethodId } from "../../prayer/methods";
 import type { PrayerAlert, SavedLocation, Settings, SoundChoice } from "./settings_types";
+import { isIsoCivilDate } from "./quiet_day";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { isPlainRecord } from "./store";
 
@@ -162,6 +163,7 @@ const SETTINGS_CHECKS: Checks<Settings> = {
   showWindowOnAdhan: valid(isFlag),
   autostart: valid(isFlag),
   showPhotos: valid(isFlag),
+  quietDay: valid(orNull(isIsoCivilDate)),
 };
 
 /** The stored record made safe to use: every known field checked against `defaults`. */

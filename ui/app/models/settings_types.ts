@@ -48,4 +48,6 @@ export interface Settings {
   showWindowOnAdhan: boolean;
   autostart: boolean;
   showPhotos: boolean;
+  /** The city's date ("YYYY-MM-DD") whose adhans are notifications only; none for none. */
+  quietDay: string | null;
 }

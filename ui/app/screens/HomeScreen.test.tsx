@@ -137,6 +137,20 @@ describe("HomeScreen with a city", () => {
     );
   });
 
+  it("keeps the rest of the city's day quiet from its button, says so until the city's midnight, and undoes it", () => {
+    showHome(riyadh("2025-03-01", "23:59:58"));
+    fireEvent.click(screen.getByRole("button", { name: "إسكات أذان اليوم" }));
+    expect(services.settings.get().quietDay).toBe("2025-03-01");
+    expect(screen.getByRole("status").textContent).toContain("أذان اليوم صامت");
+    fireEvent.click(screen.getByRole("button", { name: "إلغاء الإسكات" }));
+    expect(services.settings.get().quietDay).toBeNull();
+
+    fireEvent.click(screen.getByRole("button", { name: "إسكات أذان اليوم" }));
+    tick(3000); // past Makkah's midnight: a new day, not quiet
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(screen.getByRole("button", { name: "إسكات أذان اليوم" })).toBeTruthy();
+  });
+
   it("counts down every second and moves on at the prayer's instant", () => {
     showHome(riyadh("2025-03-01", "18:24:58"));
     expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٢");

@@ -22,6 +22,7 @@ import {
 import { highLatitudeLine } from "../models/high_latitude";
 import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
+import { QuietDay } from "./QuietDay";
 import { SyncNotice } from "./SyncNotice";
 
 const TICK_MS = 1000;
@@ -160,6 +161,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
               جدول الشهر
             </button>
           </nav>
+          <QuietDay now={now} />
         </>
       ) : (
         <section class="first-run">

@@ -61,6 +61,8 @@ export interface BridgeEvents {
   adhan: Alarm;
   /** Whether any adhan (an alarm's or a preview) is playing. */
   "adhan-state": boolean;
+  /** The tray's «إسكات أذان اليوم». */
+  "quiet-day-requested": null;
   "recitation-progress": RecitationProgress;
   /** Progress of the download started by `downloadAndInstallUpdate`. */
   "updater-download": UpdateDownloadEvent;
@@ -71,6 +73,7 @@ export type BridgeEventName = keyof BridgeEvents;
 export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = [
   "adhan",
   "adhan-state",
+  "quiet-day-requested",
   "recitation-progress",
   "updater-download",
 ];

@@ -118,6 +118,22 @@ describe("startBackgroundSync", () => {
     ]);
   });
 
+  it("makes the city's day quiet when the tray asks, and sends its adhans as notifications", async () => {
+    // Makkah, 14:00 on 1 March 2025 (UTC+3): Asr, Maghrib and Isha are still to come
+    vi.setSystemTime(Date.UTC(2025, 2, 1, 11));
+    const app = boot({ location: MAKKAH });
+    app.start();
+    await flush();
+    host.emit("quiet-day-requested", null);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(services.settings.get().quietDay).toBe("2025-03-01");
+    const today = lastAlarms().filter(
+      (a) => a.triggerAt < Date.UTC(2025, 2, 1, 21) && a.event !== null && a.kind !== "reminder",
+    );
+    expect(today.map((a) => a.event)).toEqual(["asr", "maghrib", "isha"]);
+    expect(today.map((a) => [a.kind, a.sound])).toEqual(today.map(() => ["notification", null]));
+  });
+
   it("sends the schedule even when the preferences are refused, and tells the user until a round goes through", async () => {
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     const app = boot({ location: MAKKAH });

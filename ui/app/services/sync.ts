@@ -7,6 +7,7 @@ import type { AppServices } from "./app_services";
 import { buildAlarms, type ScheduleContext } from "../models/schedule";
 import type { SavedLocation, Settings } from "../models/settings";
 import { resolveSoundRef } from "../models/sound_catalogue";
+import { quietTodayChange } from "../models/quiet_day";
 import { refusalOf } from "../models/sync_state";
 import { startTrayTooltip } from "./tray_tooltip";
 
@@ -27,6 +28,7 @@ export function scheduleContext(s: Settings, location: SavedLocation): ScheduleC
     numerals: s.numerals,
     clock: s.clock,
     days: SCHEDULE_DAYS,
+    quietDay: s.quietDay,
     resolveSound: resolveSoundRef,
   };
 }
@@ -84,5 +86,9 @@ export function startBackgroundSync(services: AppServices): void {
     pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
   });
   setInterval(runSync, SYNC_PERIOD_MS);
+  // the tray's «إسكات أذان اليوم»: the city's day is the page's to know
+  void bridge.listen("quiet-day-requested", () =>
+    settings.set((s) => quietTodayChange(s, Date.now())),
+  );
   startTrayTooltip(services);
 }
