@@ -60,12 +60,6 @@ test("every hostile call is answered with its error and the schedule stays as it
       "invalid bridge message: nested deeper than 64 levels",
     ],
     [
-      "half a surrogate pair",
-      "play_adhan",
-      "{ sound: String.fromCharCode(0xd800) }",
-      "invalid bridge message: ",
-    ],
-    [
       "an unknown command",
       "drop_tables",
       "{}",
@@ -85,6 +79,12 @@ test("every hostile call is answered with its error and the schedule stays as it
       true,
     );
   }
+
+  // Half a surrogate pair is read as U+FFFD: the call goes through, naming no file there is.
+  expect(
+    await invoke("play_adhan", "{ sound: String.fromCharCode(0xd800) }"),
+  ).toEqual({ value: null });
+  expect(await invoke("stop_adhan", "{}")).toEqual({ value: null });
 
   // Messages the page's bridge would never write, posted straight to the handler: nobody
   // waits on them, but none may run or end the program.

@@ -43,7 +43,6 @@ import {
   NO_AUDIO,
   NOT_A_TEST_BUILD,
   skipFor,
-  waitForErrorLine,
 } from "./harness";
 import {
   prepareReleases,
@@ -174,14 +173,13 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await killNotificationDaemon(false);
     await killAudioServer();
 
-    // the program asks the bus for a daemon the bus cannot start
+    // the alarm has fired once the audio thread has tried and failed; the notification's
+    // request for the daemon's capabilities finds none, so it stops there
+    const noOutput = "adhan audio error: no audio output device";
     const notifyCalls = () =>
       calls.notifications().filter((n) => n.summary === TITLE).length;
-    await fireAdhan(session, 990_111, async () => notifyCalls() === 1);
-    // the audio thread has tried and failed
-    await waitForErrorLine(
-      wrapper,
-      "adhan audio error: no audio output device",
+    await fireAdhan(session, 990_111, async () =>
+      wrapper.stderr().includes(noOutput),
     );
     expect(await adhanEvents(session)).toEqual([]);
     await stillServing(session);
@@ -191,7 +189,9 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await fireAdhan(session, 990_112, async () =>
       (await adhanStates(session)).includes(true),
     );
-    expect(notifyCalls()).toBe(2);
+    // only the second alarm reached the daemon
+    await calls.waitFor(TITLE);
+    expect(notifyCalls()).toBe(1);
     await waitFor("the adhan on the output", soundPlaying);
     expect(await notificationsShown()).toEqual([TITLE]);
     expect((await session.invoke("stop_adhan")).ok).toBe(true);
@@ -267,10 +267,11 @@ describe.skipIf(fullDiskDownloadSkipped)(
       writeFileSync(`${store}/001001.mp3`, earlier);
       const root = `${env.work}/full-verse-root`;
       mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+      // as far as the store can tell, recordings: an ID3 tag's opening, then noise
       const served = new Map(
         SURAH_114_RECORDINGS.slice(1).map((n) => [
           `${n}.mp3`,
-          randomBytes(48 * KIB),
+          Buffer.concat([Buffer.from("ID3"), randomBytes(48 * KIB - 3)]),
         ]),
       );
       for (const [file, bytes] of served)
