@@ -1,10 +1,9 @@
 // The prayer tab: the home screen with the settings, city, credits and timetable pages above it;
-// the timetable's code is fetched when it first opens.
+// the code of the city picker (with the world's places) and of the timetable is fetched when
+// each first opens.
 import { CreditsPage } from "../../credits/CreditsPage";
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
 import type { PlaceIndex } from "../places/place_search";
-import { createPlaceIndexLoader } from "../places/world_places";
-import { CityPicker } from "./CityPicker";
 import { frameTab } from "./frame_tab";
 import { HomeScreen } from "./HomeScreen";
 import { ClockIcon } from "./icons";
@@ -13,13 +12,22 @@ import type { PrayerPage } from "./prayer_pages";
 import { ScreenError } from "./ScreenBoundary";
 import { SettingsScreen } from "./SettingsScreen";
 
+/** The places' loader from its own module, made at the first opening and kept for the next. */
+function placesOnDemand(): () => Promise<PlaceIndex> {
+  let loader: Promise<() => Promise<PlaceIndex>> | undefined;
+  return async () => {
+    loader ??= import("../places/world_places").then((m) => m.createPlaceIndexLoader());
+    return (await loader)();
+  };
+}
+
 /**
  * `photos`: the photographs this build packages, for the home screen and the credits page;
  * `loadPlaces`: where the city picker's world places come from (fetched when it first opens).
  */
 export function prayerTab(
   photos: readonly ShownPhotograph[] = [],
-  loadPlaces: () => Promise<PlaceIndex> = createPlaceIndexLoader(),
+  loadPlaces: () => Promise<PlaceIndex> = placesOnDemand(),
 ) {
   const photoFor = backgroundPhotoPicker(photos);
   return frameTab<PrayerPage>({
@@ -34,7 +42,14 @@ export function prayerTab(
         case "settings":
           return <SettingsScreen back={back} go={go} />;
         case "city":
-          return <CityPicker back={back} loadPlaces={loadPlaces} />;
+          return (
+            <LazyPage
+              title="اختيار المدينة"
+              back={back}
+              load={() => import("./CityPicker").then((m) => m.CityPicker)}
+              props={{ back, loadPlaces }}
+            />
+          );
         case "credits":
           return <CreditsPage back={back} photos={photos} />;
         case "timetable":
