@@ -10,6 +10,7 @@ import {
   busNameOwner,
   env,
   killNotificationDaemon,
+  mainWindow,
   NotificationMonitor,
   recordAdhanEvents,
   reviveNotifications,
@@ -20,6 +21,7 @@ import {
   TrayWatcher,
   trayMenuClick,
   waitFor,
+  waitForWindow,
 } from "./harness";
 
 afterEach(stopEverything);
@@ -47,7 +49,7 @@ async function soundAdhan(session: Session, id: number): Promise<void> {
     url: null,
   };
   await session.invoke("set_preferences", {
-    prefs: { volume: 0.5, showWindowOnAdhan: true },
+    prefs: { volume: 0.5, showWindowOnAdhan: false }, // the window stays hidden
   });
   await waitFor(
     `alarm ${id} to sound`,
@@ -77,7 +79,7 @@ async function dunstCount(): Promise<number> {
 }
 
 describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
-  test("the notification's «إيقاف الأذان» stops it and the overlay closes; a reminder carries no button", async () => {
+  test("the notification's «إيقاف الأذان» stops it and the overlay closes; a reminder carries only its body, whose click shows the window", async () => {
     // the daemon's context menu lists the notification's actions to this program, which picks
     // the stop button and records what it was offered
     const menu = `${env.work}/pick-stop`;
@@ -141,6 +143,18 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     expect(
       (await calls.waitFor("بقي ١٠ دقائق على صلاة العصر")).actions,
     ).toEqual(["default", ""]);
+    expect((await mainWindow(session.pid))?.mapped ?? false).toBe(false);
+    // a click on its body (the daemon's default action) brings the window back
+    await waitFor(
+      "the reminder on screen",
+      async () => (await dunstCount()) > 0,
+    );
+    await runOk("dunstctl", ["action", "0"]);
+    await waitForWindow(
+      session.pid,
+      "shown by the notification",
+      (w) => w.mapped,
+    );
   });
 
   test("while an adhan plays the program is a media player named after it, whose Stop stops it; it leaves the bus after", async () => {
