@@ -23,7 +23,9 @@ void BridgeDispatcher::release(std::size_t bytes) {
 void BridgeDispatcher::receive(std::string text) {
   const std::size_t bytes = text.size();
   if (!hasRoomFor(bytes)) {
-    if (auto id = findCallId(text))
+    // Read no further than the head: scanning every refused message would cost the main loop
+    // the time the bound is there to save. A message without its id up front is dropped.
+    if (auto id = leadingCallId(text))
       settle_(*id, std::unexpected(std::string(BRIDGE_BUSY)));
     return;
   }

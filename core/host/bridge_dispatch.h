@@ -4,8 +4,9 @@
 // main thread, where it runs. Calls run in the order the page posted them.
 //
 // What waits (messages not yet read, calls not yet run) is bounded: past the bound a new
-// message is answered at once with BRIDGE_BUSY and dropped, so a page posting faster than
-// calls run cannot grow the program's memory or hold up the main loop.
+// message is answered at once with BRIDGE_BUSY (when its id leads it, as the page's bridge
+// writes it) and dropped, so a page posting faster than calls run cannot grow the program's
+// memory or hold up the main loop.
 #include <atomic>
 #include <cstddef>
 #include <functional>

@@ -224,4 +224,19 @@ std::optional<CallId> findCallId(std::string_view text) {
   return Scanner(text).callId();
 }
 
+std::optional<CallId> leadingCallId(std::string_view text) {
+  constexpr std::string_view head = "{\"id\":";
+  if (!text.starts_with(head))
+    return std::nullopt;
+  text.remove_prefix(head.size());
+  const std::size_t sign = text.starts_with('-') ? 1 : 0;
+  std::size_t end = sign;
+  while (end < text.size() && end < sign + 20 && text[end] >= '0' && text[end] <= '9')
+    ++end;
+  const std::size_t digits = end - sign;
+  if (digits == 0 || digits > 19 || end == text.size() || (text[end] != ',' && text[end] != '}'))
+    return std::nullopt;
+  return CallId(text.substr(0, end));
+}
+
 } // namespace noorvia::host

@@ -18,4 +18,9 @@ using CallId = std::string;
 // string literal, or two `"id"` members that disagree. Linear in the text; no recursion.
 std::optional<CallId> findCallId(std::string_view text);
 
+// The id of a message as the page's bridge writes it: `{"id":` then an integer of at most 19
+// digits, then `,` or `}`. Looks at the head of the text only, so it costs the same for any
+// size; anything else gives nothing.
+std::optional<CallId> leadingCallId(std::string_view text);
+
 } // namespace noorvia::host

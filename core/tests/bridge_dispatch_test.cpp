@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/call_id.h"
 #include "host/main_loop.h"
 #include "recording_app_handle.h"
 
@@ -115,6 +116,23 @@ private:
   std::vector<std::function<void()>> tasks_;
 };
 
+TEST(CallId, TheLeadingIdIsReadFromTheHeadAsTheBridgeWritesIt) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {R"({"id":12,"cmd":"x"})", "12"},
+      {R"({"id":-3})", "-3"},
+      {R"({"id":9223372036854775807,"cmd":"x"})", "9223372036854775807"},
+      {R"({"id":12345678901234567890,"cmd":"x"})", std::nullopt}, // 20 digits
+      {R"({"id":"12","cmd":"x"})", std::nullopt},
+      {R"({ "id":12,"cmd":"x"})", std::nullopt},
+      {R"({"id":12)", std::nullopt},
+      {R"({"id":1.5,"cmd":"x"})", std::nullopt},
+      {R"({"id":,"cmd":"x"})", std::nullopt},
+      {R"({"cmd":"x","id":12})", std::nullopt},
+  };
+  for (const auto& [text, id] : cases)
+    EXPECT_EQ(host::leadingCallId(text), id) << text;
+}
+
 TEST(BridgeDispatcher, PastTheBoundANewMessageIsAnsweredBusyAtOnceAndRoomComesBackAsCallsRun) {
   host::CommandRegistry registry;
   ASSERT_TRUE(registry.add(
@@ -151,6 +169,9 @@ TEST(BridgeDispatcher, PastTheBoundANewMessageIsAnsweredBusyAtOnceAndRoomComesBa
     dispatcher.receive(message(id, 10));
   EXPECT_EQ(busyAnswers(), 20);
   EXPECT_EQ(answers.back().first, std::to_string(host::MAX_WAITING_CALLS + 19));
+  // Past the bound only the head is read: a message whose id comes later is dropped unanswered.
+  dispatcher.receive(R"({"cmd":"echo","args":{"s":""},"id":7})");
+  EXPECT_EQ(busyAnswers(), 20);
   main.waitFor(host::MAX_WAITING_CALLS);
   main.runAll();
   EXPECT_EQ(answers.size(), host::MAX_WAITING_CALLS + 20);
