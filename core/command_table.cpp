@@ -6,6 +6,7 @@
 #include "host/autostart_plugin.h"
 #include "host/dialogs_plugin.h"
 #include "host/notifications_plugin.h"
+#include "host/print_plugin.h"
 #include "host/relaunch_plugin.h"
 #include "lifecycle.h"
 #include "native_texts.h"
@@ -57,9 +58,11 @@ std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> upda
                                           {std::string(HIDDEN_FLAG)}));
   plugins.push_back(host::dialogsPlugin({.cancel = std::string(texts::DIALOG_CANCEL),
                                          .open = std::string(texts::DIALOG_OPEN),
+                                         .save = std::string(texts::DIALOG_SAVE),
                                          .ok = std::string(texts::DIALOG_OK)}));
   plugins.push_back(host::updaterPlugin(std::move(updater)));
   plugins.push_back(host::relaunchPlugin());
+  plugins.push_back(host::printPlugin());
   return plugins;
 }
 

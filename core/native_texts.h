@@ -13,6 +13,7 @@ inline constexpr std::string_view TRAY_QUIT = "خروج";
 
 inline constexpr std::string_view DIALOG_CANCEL = "إلغاء";
 inline constexpr std::string_view DIALOG_OPEN = "فتح";
+inline constexpr std::string_view DIALOG_SAVE = "حفظ";
 inline constexpr std::string_view DIALOG_OK = "حسنًا";
 
 inline constexpr std::string_view UPDATE_SYSTEM_WIDE =

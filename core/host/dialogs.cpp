@@ -48,6 +48,16 @@ std::string caseInsensitivePattern(const std::string& extension) {
   return pattern;
 }
 
+void addFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  for (const FileFilter& f : filters) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, f.name.c_str());
+    for (const std::string& ext : f.extensions)
+      gtk_file_filter_add_pattern(filter, caseInsensitivePattern(ext).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);
+  }
+}
+
 template <typename Done> void connectResponse(GtkWidget* dialog, Done done) {
   auto* box = new Done(std::move(done));
   g_signal_connect_data(
@@ -70,13 +80,7 @@ void openFileDialog(const OpenDialogOptions& options,
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  for (const FileFilter& f : options.filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.name.c_str());
-    for (const std::string& ext : f.extensions)
-      gtk_file_filter_add_pattern(filter, caseInsensitivePattern(ext).c_str());
-    gtk_file_chooser_add_filter(chooser, filter);
-  }
+  addFilters(chooser, options.filters);
   connectResponse(dialog, [done = std::move(done)](GtkDialog* d, gint response) {
     std::vector<std::string> paths;
     if (response == GTK_RESPONSE_ACCEPT) {
@@ -86,6 +90,32 @@ void openFileDialog(const OpenDialogOptions& options,
       g_slist_free_full(files, g_free);
     }
     done(std::move(paths));
+  });
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_widget_show(dialog);
+}
+
+void saveFileDialog(const SaveDialogOptions& options, std::function<void(std::string)> done) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      options.title.c_str(), parentWindow(), GTK_FILE_CHOOSER_ACTION_SAVE,
+      options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL, options.acceptLabel.c_str(),
+      GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS))
+    gtk_file_chooser_set_current_folder(chooser, documents);
+  gtk_file_chooser_set_current_name(chooser, options.suggestedName.c_str());
+  addFilters(chooser, options.filters);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  connectResponse(dialog, [done = std::move(done)](GtkDialog* d, gint response) {
+    std::string path;
+    if (response == GTK_RESPONSE_ACCEPT)
+      if (char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+        path = chosen;
+        g_free(chosen);
+      }
+    done(std::move(path));
   });
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_show(dialog);

@@ -1,5 +1,5 @@
 #pragma once
-// The file-open dialog and the question box. Both return at once and answer later,
+// The file-open and save dialogs and the question box. All return at once and answer later,
 // on the GTK main thread, once the user has chosen; run them on that thread only.
 #include <functional>
 #include <string>
@@ -23,6 +23,17 @@ struct OpenDialogOptions {
 // The chosen paths; empty when the dialog was cancelled.
 void openFileDialog(const OpenDialogOptions& options,
                     std::function<void(std::vector<std::string>)> done);
+
+struct SaveDialogOptions {
+  std::string title;
+  std::string cancelLabel;
+  std::string acceptLabel;
+  std::string suggestedName; // the name first offered, in the user's documents folder
+  std::vector<FileFilter> filters;
+};
+
+// The chosen path (the user has confirmed replacing an existing file); empty when cancelled.
+void saveFileDialog(const SaveDialogOptions& options, std::function<void(std::string)> done);
 
 struct MessageDialogOptions {
   std::string message;

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+
+#include <glib.h>
 
 #include "host/dialogs.h"
 
@@ -72,6 +75,18 @@ private:
   std::shared_ptr<bool> open_ = std::make_shared<bool>(false);
 };
 
+// The whole text or nothing: written beside the file and renamed over it.
+CommandResult writeText(const std::string& path, const std::string& content) {
+  GError* error = nullptr;
+  if (!g_file_set_contents(path.c_str(), content.data(), static_cast<gssize>(content.size()),
+                           &error)) {
+    std::string message = error->message;
+    g_error_free(error);
+    return std::unexpected(message);
+  }
+  return Json(path);
+}
+
 } // namespace
 
 Plugin dialogsPlugin(DialogLabels labels) {
@@ -99,6 +114,27 @@ Plugin dialogsPlugin(DialogLabels labels) {
                  return respond(Json(nullptr));
                respond(multiple ? Json(paths) : Json(paths.front()));
              });
+           })},
+          {"plugin:dialog|save",
+           {optionalStringArg("title"), stringArg("fileName"), stringArg("content"), filters},
+           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
+             auto respond = slot.take(std::move(asked));
+             if (!respond)
+               return;
+             SaveDialogOptions options;
+             options.title = args.get<std::optional<std::string>>("title").value_or("");
+             options.cancelLabel = labels.cancel;
+             options.acceptLabel = labels.save;
+             options.suggestedName = args.get<std::string>("fileName");
+             options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
+                 std::vector<FileFilter>{});
+             saveFileDialog(options,
+                            [respond = std::move(*respond),
+                             content = args.get<std::string>("content")](std::string path) {
+                              if (path.empty())
+                                return respond(Json(nullptr));
+                              respond(writeText(path, content));
+                            });
            })},
           {"plugin:dialog|message",
            {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"),

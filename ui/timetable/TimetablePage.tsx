@@ -3,12 +3,20 @@ import { useMemo, useState } from "preact/hooks";
 import "./timetable.css";
 import { PRAYER_NAMES } from "../prayer/format";
 import { PRAYER_EVENTS } from "../prayer/day_times";
-import { zonedCivilDate } from "../prayer/time";
+import { zonedCivilDate, type CivilDate } from "../prayer/time";
 import { DEFAULT_LOCATION } from "../app/models/home_model";
 import { PageHead } from "../app/screens/PageHead";
-import { useSettings } from "../app/services/app_services";
-import { monthHolding, monthInRange, shiftMonth, type CalendarKind, type MonthRef } from "./month";
-import { buildTimetable } from "./timetable_rows";
+import { useBridge, useSettings } from "../app/services/app_services";
+import { prayerCalendar, twelveMonthsFrom, type CalendarTimes } from "./calendar_file";
+import {
+  monthDates,
+  monthHolding,
+  monthInRange,
+  shiftMonth,
+  type CalendarKind,
+  type MonthRef,
+} from "./month";
+import { buildTimetable, monthTitle } from "./timetable_rows";
 
 export interface TimetablePageProps {
   back: () => void;
@@ -21,6 +29,10 @@ const KINDS: ReadonlyArray<{ kind: CalendarKind; label: string }> = [
 
 export function TimetablePage({ back }: TimetablePageProps) {
   const settings = useSettings();
+  const bridge = useBridge();
+  const [status, setStatus] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [calendarTimes, setCalendarTimes] = useState<CalendarTimes>("zone");
   const place = settings.location ?? DEFAULT_LOCATION;
   const today = zonedCivilDate(Date.now(), place.timeZone);
   const [month, setMonth] = useState<MonthRef>(() =>
@@ -37,6 +49,35 @@ export function TimetablePage({ back }: TimetablePageProps) {
   const chooseKind = (kind: CalendarKind) => {
     if (kind !== month.kind) setMonth(monthHolding(today, kind, settings.hijriAdjustment));
   };
+  // file names keep ASCII digits whatever digits the page shows
+  const fileTitle = `مواقيت الصلاة - ${monthTitle(month, "latn")}`;
+  const run = (work: () => Promise<string>) => {
+    setBusy(true);
+    setStatus("");
+    work()
+      .then(setStatus, () => setStatus("تعذّر إتمام العملية."))
+      .finally(() => setBusy(false));
+  };
+  const exportCalendar = (dates: readonly CivilDate[], name: string) =>
+    run(async () => {
+      const content = prayerCalendar({
+        dates,
+        place,
+        settings,
+        times: calendarTimes,
+        stamp: Date.now(),
+      });
+      const path = await bridge.saveTextFile(
+        {
+          name: `${name}.ics`,
+          content,
+          mimeType: "text/calendar",
+          filter: { name: "ملفات التقويم", extensions: ["ics"] },
+        },
+        "تصدير المواقيت إلى التقويم",
+      );
+      return path ? `حُفظ ملف التقويم: ${path}` : "";
+    });
 
   return (
     <div class="page timetable-page">
@@ -82,6 +123,66 @@ export function TimetablePage({ back }: TimetablePageProps) {
           {table.place} · {table.method} · {table.madhab}
         </p>
       </header>
+
+      <div class="timetable-actions">
+        <button
+          type="button"
+          class="secondary-button"
+          disabled={busy}
+          onClick={() =>
+            run(async () => {
+              await bridge.printPage(fileTitle);
+              return "";
+            })
+          }
+        >
+          طباعة
+        </button>
+        <button
+          type="button"
+          class="secondary-button"
+          disabled={busy}
+          onClick={() =>
+            run(async () => {
+              const path = await bridge.savePagePdf(`${fileTitle}.pdf`);
+              return path ? `حُفظ ملف PDF: ${path}` : "";
+            })
+          }
+        >
+          حفظ PDF
+        </button>
+        <button
+          type="button"
+          class="secondary-button"
+          disabled={busy}
+          onClick={() => exportCalendar(monthDates(month, settings.hijriAdjustment), fileTitle)}
+        >
+          تصدير الشهر إلى التقويم
+        </button>
+        <button
+          type="button"
+          class="secondary-button"
+          disabled={busy}
+          onClick={() => exportCalendar(twelveMonthsFrom(today), "مواقيت الصلاة - اثنا عشر شهرًا")}
+        >
+          تصدير ١٢ شهرًا
+        </button>
+        <label class="calendar-times">
+          أوقات التقويم
+          <select
+            value={calendarTimes}
+            onChange={(e) => setCalendarTimes(e.currentTarget.value as CalendarTimes)}
+          >
+            <option value="zone">بتوقيت المدينة</option>
+            <option value="utc">بالتوقيت العالمي</option>
+          </select>
+        </label>
+      </div>
+      {status && (
+        <p class="timetable-status no-print" role="status">
+          {status}
+        </p>
+      )}
 
       <table class="timetable">
         <thead>

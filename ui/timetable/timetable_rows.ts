@@ -18,6 +18,7 @@ import {
 import { toHijri } from "../prayer/hijri";
 import { MethodCatalogue, resolveMethodId } from "../prayer/methods";
 import { civilWeekday, sameCivilDate, type CivilDate } from "../prayer/time";
+import { RULE_NAMES } from "../app/models/high_latitude";
 import type { SavedLocation, Settings } from "../app/models/settings";
 import { monthDates, type MonthRef } from "./month";
 
@@ -50,13 +51,6 @@ export interface Timetable {
   /** one line per run of consecutive days with the same high-latitude note */
   notes: string[];
 }
-
-const RULE_NAMES: Readonly<Record<HighLatitudeUse["rule"], string>> = {
-  middleofthenight: "منتصف الليل",
-  seventhofthenight: "سُبع الليل",
-  twilightangle: "نسبة زاوية الشفق",
-  seasonal: "التقدير الموسمي",
-};
 
 export const MADHAB_LABELS: Readonly<Record<string, string>> = {
   shafi: "العصر: الجمهور",

@@ -221,6 +221,49 @@ export function createBridge(host?: NativeHost) {
       return answer === true;
     },
 
+    /**
+     * Prints the page through the system's print dialog, which can also print to a file; true
+     * once printed, false when the dialog was cancelled. A browser opens its own print dialog.
+     */
+    async printPage(jobName: string): Promise<boolean> {
+      if (!native) {
+        window.print();
+        return true;
+      }
+      return (await invoke("plugin:print|dialog", { jobName })) === true;
+    },
+
+    /**
+     * Writes the page as a PDF file into the user's documents folder, without a dialog, and
+     * answers its path. A browser has no such way: it opens its print dialog (null).
+     */
+    async savePagePdf(fileName: string): Promise<string | null> {
+      if (!native) {
+        window.print();
+        return null;
+      }
+      const path = await invoke("plugin:print|pdf", { fileName });
+      return typeof path === "string" ? path : null;
+    },
+
+    /**
+     * Saves a text file where the user chooses in the save dialog; its path, or null when
+     * cancelled. A browser downloads it under `file.name` instead.
+     */
+    async saveTextFile(file: TextFile, title: string): Promise<string | null> {
+      if (!native) {
+        downloadText(file);
+        return file.name;
+      }
+      const path = await invoke("plugin:dialog|save", {
+        title,
+        fileName: file.name,
+        content: file.content,
+        filters: [file.filter],
+      });
+      return typeof path === "string" ? path : null;
+    },
+
     /** The newer version the update server offers, or null when there is none. */
     async checkForUpdate(): Promise<UpdateInfo | null> {
       if (!native) return null;
@@ -245,6 +288,27 @@ export function createBridge(host?: NativeHost) {
 }
 
 export type Bridge = ReturnType<typeof createBridge>;
+
+/** A text file the page hands over to be saved. */
+export interface TextFile {
+  name: string;
+  content: string;
+  /** e.g. "text/calendar" */
+  mimeType: string;
+  /** what the save dialog lists, e.g. {name: "تقويم", extensions: ["ics"]} */
+  filter: { name: string; extensions: string[] };
+}
+
+function downloadText(file: TextFile): void {
+  const url = URL.createObjectURL(new Blob([file.content], { type: file.mimeType }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = file.name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
 
 /** Where the tray icon lives, in words the user recognises on their platform. */
 export function trayPlacePhrase(
