@@ -160,6 +160,12 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             <button type="button" onClick={() => go("timetable")}>
               جدول الشهر
             </button>
+            <button type="button" onClick={() => go("qibla")}>
+              القبلة
+            </button>
+            <button type="button" onClick={() => go("hijri-calendar")}>
+              التقويم الهجري
+            </button>
           </nav>
           <QuietDay now={now} />
         </>

@@ -1,6 +1,6 @@
-// The prayer tab: the home screen with the settings, city, credits and timetable pages above it;
-// the code of the city picker (with the world's places) and of the timetable is fetched when
-// each first opens.
+// The prayer tab: the home screen with the settings, city, credits, month's timetable, qibla and
+// Hijri calendar pages above it; the code of the city picker (with the world's places) and of
+// the last three is fetched when each first opens.
 import { CreditsPage } from "../../credits/CreditsPage";
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
 import type { PlaceIndex } from "../places/place_search";
@@ -58,6 +58,26 @@ export function prayerTab(
               title="جدول المواقيت الشهري"
               back={back}
               load={() => import("../../timetable/TimetablePage").then((m) => m.TimetablePage)}
+              props={{ back }}
+            />
+          );
+        case "qibla":
+          return (
+            <LazyPage
+              title="اتجاه القبلة"
+              back={back}
+              load={() => import("../../qibla/QiblaPage").then((m) => m.QiblaPage)}
+              props={{ back }}
+            />
+          );
+        case "hijri-calendar":
+          return (
+            <LazyPage
+              title="التقويم الهجري"
+              back={back}
+              load={() =>
+                import("../../calendar/HijriCalendarPage").then((m) => m.HijriCalendarPage)
+              }
               props={{ back }}
             />
           );
