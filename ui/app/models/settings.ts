@@ -51,6 +51,7 @@ export const DEFAULT_SETTINGS: Settings = {
   autostart: true,
   showPhotos: true,
   quietDay: null,
+  showNightTimes: false,
 };
 
 /**

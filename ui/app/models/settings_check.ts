@@ -164,6 +164,7 @@ const SETTINGS_CHECKS: Checks<Settings> = {
   autostart: valid(isFlag),
   showPhotos: valid(isFlag),
   quietDay: valid(orNull(isIsoCivilDate)),
+  showNightTimes: valid(isFlag),
 };
 
 /** The stored record made safe to use: every known field checked against `defaults`. */

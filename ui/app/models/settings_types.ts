@@ -50,4 +50,6 @@ export interface Settings {
   showPhotos: boolean;
   /** The city's date ("YYYY-MM-DD") whose adhans are notifications only; none for none. */
   quietDay: string | null;
+  /** midnight and the last third of the night under the day's times */
+  showNightTimes: boolean;
 }

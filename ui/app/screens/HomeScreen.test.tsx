@@ -151,6 +151,14 @@ describe("HomeScreen with a city", () => {
     expect(screen.getByRole("button", { name: "إسكات أذان اليوم" })).toBeTruthy();
   });
 
+  it("shows midnight and the last third of the night only when asked to", () => {
+    showHome(riyadh("2025-03-01", "12:00:00"));
+    expect(text(".night-line")).toBeNull();
+    act(() => updateSettings({ showNightTimes: true }));
+    // Maghrib 18:25, Fajr of 2 March 05:24: a night of 10 h 59 min
+    expect(text(".night-line")).toBe("منتصف الليل ١١:٥٤ م · الثلث الأخير ١:٤٤ ص");
+  });
+
   it("counts down every second and moves on at the prayer's instant", () => {
     showHome(riyadh("2025-03-01", "18:24:58"));
     expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٢");

@@ -20,6 +20,7 @@ import {
   THEMES,
 } from "../models/home_model";
 import { highLatitudeLine } from "../models/high_latitude";
+import { nightAfter } from "../models/night";
 import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
 import { QuietDay } from "./QuietDay";
@@ -87,6 +88,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const viewport = useViewport();
   const active = activeEvent(status, day);
   const highLatitudeText = highLatitudeLine(day.highLatitude);
+  const night = settings.showNightTimes ? nightAfter(day.today, day.timeline) : null;
   const zone = day.place.timeZone;
   const timeText = (instant: number) =>
     formatClockTime(instant, { timeZone: zone, numerals, clock: clockStyle });
@@ -156,6 +158,11 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           </ul>
           <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
           {highLatitudeText && <div class="method-line high-latitude-line">{highLatitudeText}</div>}
+          {night && (
+            <div class="method-line night-line">
+              {`منتصف الليل ${timeText(night.midnight)} · الثلث الأخير ${timeText(night.lastThird)}`}
+            </div>
+          )}
           <nav class="home-links" aria-label="صفحات المواقيت">
             <button type="button" onClick={() => go("timetable")}>
               جدول الشهر

@@ -442,6 +442,11 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
           checked={s.showPhotos}
           onChange={(showPhotos) => updateSettings({ showPhotos })}
         />
+        <CheckRow
+          label="منتصف الليل والثلث الأخير تحت المواقيت"
+          checked={s.showNightTimes}
+          onChange={(showNightTimes) => updateSettings({ showNightTimes })}
+        />
         <button type="button" class="row" onClick={() => go("credits")}>
           <span>الحقوق والمصادر</span>
           <ChevronIcon size={16} />
