@@ -1,6 +1,6 @@
 // The month's timetable in the real program: «حفظ PDF» writes the month as one A4 page of a PDF
-// into the documents folder without any dialog. Leaves the PDF, a picture of it and a screenshot
-// of the page in the run's out folder.
+// into the documents folder without any dialog; the qibla and Hijri calendar pages draw. Leaves
+// the PDF, a picture of it and screenshots of the pages in the run's out folder.
 import { existsSync, renameSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
@@ -93,5 +93,57 @@ describe("timetable", () => {
       // out of the documents folder for the cases after this one, and kept with the run's logs
       renameSync(path, join(env.work, "out", "timetable.pdf"));
     }
+  }, 60_000);
+
+  test("the qibla and the Hijri calendar draw in the program", async () => {
+    const { session: s, window } = await startShown();
+    await s.execute("localStorage.setItem(arguments[0], arguments[1])", [
+      SETTINGS_KEY,
+      JSON.stringify({ location: CAIRO, showNightTimes: true }),
+    ]);
+    await s.navigate(await s.execute<string>("return location.href"));
+    await waitFor("the home screen's night line", () =>
+      s.execute<boolean>(
+        "return !!document.querySelector('.home .night-line')",
+      ),
+    );
+    await run("import", [
+      "-window",
+      window.id,
+      join(env.work, "out", "home-links.png"),
+    ]);
+    const open = (label: string) =>
+      s.execute(`
+        [...document.querySelectorAll('.home-links button')]
+          .find((b) => b.textContent === '${label}').click();`);
+    await open("القبلة");
+    const figures = await waitFor("the qibla", () =>
+      s.execute<string[] | false>(
+        `const values = [...document.querySelectorAll('${page} .qibla-value')];
+         return values.length === 2 && document.fonts.status === 'loaded' &&
+           values.map((v) => v.textContent);`,
+      ),
+    );
+    expect(figures).toEqual(["١٣٦٫١°", "١٬٢٨٧ كم"]);
+    await run("import", [
+      "-window",
+      window.id,
+      join(env.work, "out", "qibla.png"),
+    ]);
+    await s.execute(
+      `document.querySelector('${page} [aria-label="رجوع"]').click()`,
+    );
+    await open("التقويم الهجري");
+    const days = await waitFor("the Hijri month", () =>
+      s.execute<number | false>(
+        `return document.querySelectorAll('${page} .hijri-grid td:not(.outside)').length || false`,
+      ),
+    );
+    expect(days).toBeGreaterThanOrEqual(29);
+    await run("import", [
+      "-window",
+      window.id,
+      join(env.work, "out", "hijri-calendar.png"),
+    ]);
   }, 60_000);
 });
