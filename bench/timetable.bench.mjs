@@ -3,17 +3,9 @@
 // painted with the next month's rows (Cairo, Gregorian months, then Hijri months), in headless
 // Debian Chromium on the built interface.
 // Usage, from the repository root: node bench/timetable.bench.mjs [runs]
-import { openBuiltUi } from "../e2e/screenshots/built_ui.mjs";
+import { CAIRO, openBuiltUi } from "../e2e/screenshots/built_ui.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
 const { base, browser, close } = await openBuiltUi();
 
 /** Clicks «الشهر التالي» and resolves with the time to the second frame showing a new title. */

@@ -137,9 +137,10 @@ std::string freePdfPath(const std::string& fileName) {
   std::error_code error;
   fs::path folder = documents && fs::is_directory(documents, error) ? fs::path(documents)
                                                                     : fs::path(g_get_home_dir());
-  fs::path name = fs::path(fileName).filename();
-  std::string stem = name.stem().string();
-  if (stem.empty() || stem.front() == '.')
+  std::string stem = fs::path(fileName).filename().string();
+  if (stem.size() >= 4 && g_ascii_strcasecmp(stem.c_str() + stem.size() - 4, ".pdf") == 0)
+    stem.resize(stem.size() - 4);
+  if (stem.empty() || stem.front() == '.') // no hidden file the user would not see
     stem = "document" + stem;
   for (int n = 1;; n++) {
     fs::path candidate =

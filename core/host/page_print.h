@@ -1,7 +1,8 @@
 #pragma once
 // Printing the page the main window shows, on A4 portrait: through the system's print dialog
-// (which can also print to a file), or straight into a PDF file with no dialog. Both return at
-// once and answer later, on the GTK main thread; run them on that thread only.
+// (which can also print to a file), or straight into a PDF file with no dialog. Both answer on
+// the GTK main thread once the pages are written; run them on that thread only. The dialog is
+// modal and runs its own loop until it is answered, so the window keeps drawing meanwhile.
 #include <expected>
 #include <functional>
 #include <string>

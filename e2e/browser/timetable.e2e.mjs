@@ -8,16 +8,8 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { openBuiltUi } from "../screenshots/built_ui.mjs";
+import { CAIRO, openBuiltUi } from "../screenshots/built_ui.mjs";
 
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
 const visible = "#panel-times > .stack-page:not([hidden])";
 const shots =
   process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));

@@ -35,6 +35,16 @@ export const MAKKAH = {
   timeZone: "Asia/Riyadh",
 };
 
+/** Cairo, as the city picker stores it. */
+export const CAIRO = {
+  cityId: "cairo",
+  name: "القاهرة",
+  latitude: 30.0444,
+  longitude: 31.2357,
+  country: "EG",
+  timeZone: "Africa/Cairo",
+};
+
 function build(env) {
   const dist = mkdtempSync(join(tmpdir(), "noorvia-ui-"));
   execFileSync(
