@@ -35,10 +35,12 @@ std::string contentSecurityPolicy(std::string_view recitationServer) {
   const std::string localFiles = "appfile: appfile://localhost";
   // The web view's media player refuses the local-file scheme as a source, so a stored verse
   // is read (connect-src, local files only) into a MediaSource played from its blob: URL
-  // (media-src blob:).
-  return "default-src 'self'; img-src 'self' data: " + localFiles + "; media-src 'self' " +
-         localFiles + " blob: " + std::string(recitationServer) + "; connect-src 'self' " +
-         localFiles + "; style-src 'self' 'unsafe-inline'; font-src 'self' data:" +
+  // (media-src blob:). Scripts are the page's own; the text shaper is WebAssembly, compiled
+  // from the page's file.
+  return "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: " +
+         localFiles + "; media-src 'self' " + localFiles + " blob: " +
+         std::string(recitationServer) + "; connect-src 'self' " + localFiles +
+         "; style-src 'self' 'unsafe-inline'; font-src 'self' data:" +
          // Neither falls back to default-src: no form is sent and no base address changes links.
          "; form-action 'none'; base-uri 'none'";
 }

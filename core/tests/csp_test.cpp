@@ -5,9 +5,10 @@
 namespace noorvia {
 namespace {
 
-TEST(ContentSecurityPolicy, AllowsLocalFilesAndOnlyTheRecitationServerForMedia) {
+TEST(ContentSecurityPolicy, AllowsLocalFilesTheShaperAndOnlyTheRecitationServerForMedia) {
   EXPECT_EQ(config::contentSecurityPolicy("https://recitations.example"),
             "default-src 'self'; "
+            "script-src 'self' 'wasm-unsafe-eval'; "
             "img-src 'self' data: appfile: appfile://localhost; "
             "media-src 'self' appfile: appfile://localhost blob: https://recitations.example; "
             "connect-src 'self' appfile: appfile://localhost; "
@@ -21,8 +22,9 @@ TEST(ContentSecurityPolicy, ThePackagedPolicyUsesTheBuildSettingOnTheServedPage)
       config::appConfig("/data/com.zarqelvo.noorvia", "/cache/com.zarqelvo.noorvia");
   EXPECT_EQ(packaged.contentSecurityPolicy,
             config::contentSecurityPolicy(config::recitationServerBase()));
-  // No directive for scripts: they fall back to 'self'.
-  EXPECT_EQ(packaged.contentSecurityPolicy.find("script-src"), std::string::npos);
+  // Scripts only from the page itself, never inline or evaluated; WebAssembly may compile.
+  EXPECT_NE(packaged.contentSecurityPolicy.find("script-src 'self' 'wasm-unsafe-eval';"),
+            std::string::npos);
   EXPECT_EQ(packaged.localFileRoot, "/data/com.zarqelvo.noorvia/recitations");
 }
 

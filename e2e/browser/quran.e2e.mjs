@@ -158,6 +158,19 @@ try {
     .locator(".verse.highlighted")
     .waitFor({ state: "detached", timeout: 4000 });
   assert.equal(await counter.textContent(), "الآية ٢٨١ من ٢٨٦");
+  // The reader scrolls back to its target for a few frames while the verses around it are laid
+  // out: measured once it has stayed still for ten frames.
+  await page.waitForFunction(
+    () => {
+      const top = document.querySelector(".reader-body").scrollTop;
+      window.stillFrames =
+        top === window.lastTop ? (window.stillFrames ?? 0) + 1 : 0;
+      window.lastTop = top;
+      return window.stillFrames >= 10;
+    },
+    undefined,
+    { polling: "raf" },
+  );
   // A verse out of sight reports a placeholder height until it is first rendered: 2:282, just
   // below 2:281, is measured once the browser no longer skips it
   await page.waitForFunction(() =>

@@ -18,6 +18,8 @@ const TYPES = {
   ".js": "text/javascript",
   ".css": "text/css",
   ".woff2": "font/woff2",
+  ".woff": "font/woff",
+  ".wasm": "application/wasm",
   ".ttf": "font/ttf",
   ".txt": "text/plain; charset=utf-8",
   ".jpg": "image/jpeg",

@@ -1,6 +1,7 @@
 import { BackIcon, CheckIcon, ResetIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
+import { GlyphWindow, ShapedText } from "../glyphs";
 import { formatDigits, type Numerals } from "../prayer/format";
 import type { AdhkarCategory, Zikr } from "./adhkar";
 import { completedItems, countItem, isComplete, remainingOf, restartCategory } from "./counters";
@@ -64,20 +65,22 @@ export function AdhkarCategoryView(props: {
           {formatDigits(completed, numerals)} / {formatDigits(total, numerals)}
         </span>
       </div>
-      <ul class="adhkar-cards">
-        {category.items.map((item) => (
-          <li key={item.id}>
-            <ZikrCard
-              item={item}
-              remaining={remainingOf(counts, category.id, item)}
-              complete={isComplete(counts, category.id, item)}
-              fontSize={fontSize}
-              numerals={numerals}
-              onCount={() => countItem(category.id, item, stores.counts)}
-            />
-          </li>
-        ))}
-      </ul>
+      <GlyphWindow>
+        <ul class="adhkar-cards">
+          {category.items.map((item) => (
+            <li key={item.id}>
+              <ZikrCard
+                item={item}
+                remaining={remainingOf(counts, category.id, item)}
+                complete={isComplete(counts, category.id, item)}
+                fontSize={fontSize}
+                numerals={numerals}
+                onCount={() => countItem(category.id, item, stores.counts)}
+              />
+            </li>
+          ))}
+        </ul>
+      </GlyphWindow>
       {completed === total && <p class="adhkar-closing">{CLOSING_LINE}</p>}
     </div>
   );
@@ -102,9 +105,12 @@ function ZikrCard({ item, remaining, complete, fontSize, numerals, onCount }: Zi
       onClick={complete ? undefined : onCount}
     >
       {item.note && <span class="zikr-note">{item.note}</span>}
-      <span class="zikr-text" style={{ fontSize: `${fontSize}px` }}>
-        {item.text}
-      </span>
+      <ShapedText
+        face="naskh"
+        class="zikr-text"
+        style={{ fontSize: `${fontSize}px` }}
+        text={item.text}
+      />
       <span class="zikr-foot">
         <span class="zikr-source">{formatDigits(item.source, numerals)}</span>
         <span class="zikr-counter">

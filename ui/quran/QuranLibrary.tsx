@@ -8,6 +8,7 @@ import {
   TrashIcon,
 } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
+import { GlyphWindow, ShapedText } from "../glyphs";
 import { useStore } from "../app/services/use_store";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { useQuranServices } from "./quran_services";
@@ -116,24 +117,32 @@ function Bookmarks({ marks, data, numerals, open }: BookmarksProps) {
           </button>
         )}
       </h2>
-      <ul class="quran-list">
-        {shown.map((mark) => (
-          <li key={`${mark.surah}:${mark.ayah}`} class="bookmark-row">
-            <button type="button" class="bookmark-open" onClick={() => open(mark)}>
-              <span>{verseLabel(mark, numerals)}</span>
-              {data && <span class="quran-font bookmark-snippet">{data.text.ayahText(mark)}</span>}
-            </button>
-            <button
-              type="button"
-              class="icon-button"
-              aria-label="حذف العلامة"
-              onClick={() => removeBookmark(reading, mark.surah, mark.ayah)}
-            >
-              <TrashIcon size={18} />
-            </button>
-          </li>
-        ))}
-      </ul>
+      <GlyphWindow>
+        <ul class="quran-list">
+          {shown.map((mark) => (
+            <li key={`${mark.surah}:${mark.ayah}`} class="bookmark-row">
+              <button type="button" class="bookmark-open" onClick={() => open(mark)}>
+                <span>{verseLabel(mark, numerals)}</span>
+                {data && (
+                  <ShapedText
+                    face="quran"
+                    class="quran-font bookmark-snippet"
+                    text={data.text.ayahText(mark)}
+                  />
+                )}
+              </button>
+              <button
+                type="button"
+                class="icon-button"
+                aria-label="حذف العلامة"
+                onClick={() => removeBookmark(reading, mark.surah, mark.ayah)}
+              >
+                <TrashIcon size={18} />
+              </button>
+            </li>
+          ))}
+        </ul>
+      </GlyphWindow>
     </section>
   );
 }

@@ -3,6 +3,7 @@ import { QURAN_FONT } from "../app/services/fonts";
 import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
+import { GLYPH_ITEM, GlyphWindow, ShapedText } from "../glyphs";
 import { formatDigits } from "../prayer/format";
 import { copyVerse } from "./copy";
 import { juzOf } from "./positions";
@@ -189,11 +190,15 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
         {!data || !verses ? (
           <p class="quran-muted">{LOADING_TEXT}</p>
         ) : (
-          <>
+          <GlyphWindow root={body}>
             {hasBismillah(surah.number) && (
-              <p class="basmala quran-font" style={{ fontSize: `${fontSize * 0.95}px` }}>
-                {data.text.bismillah}
-              </p>
+              <ShapedText
+                as="p"
+                face="quran"
+                class="basmala quran-font"
+                style={{ fontSize: `${fontSize * 0.95}px` }}
+                text={data.text.bismillah}
+              />
             )}
             {verses.map((line, i) => {
               const ref = { surah: surah.number, ayah: i + 1 };
@@ -208,6 +213,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                   }}
                   data-ayah={ref.ayah}
                   class={`verse${lit ? " highlighted" : ""}`}
+                  {...GLYPH_ITEM}
                   onClick={() => toggleMenu(ref.ayah)}
                 >
                   {marked && (
@@ -215,9 +221,13 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                       <BookmarkIcon size={14} filled />
                     </span>
                   )}
-                  <p class="quran-font" style={{ fontSize: `${fontSize}px` }}>
-                    {line}
-                  </p>
+                  <ShapedText
+                    as="p"
+                    face="quran"
+                    class="quran-font"
+                    style={{ fontSize: `${fontSize}px` }}
+                    text={line}
+                  />
                   {menuOpen && (
                     <div class="verse-menu" onClick={(event) => event.stopPropagation()}>
                       {onPlay && (
@@ -262,7 +272,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                 </button>
               )}
             </nav>
-          </>
+          </GlyphWindow>
         )}
       </div>
       <footer class="reader-foot">

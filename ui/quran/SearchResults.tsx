@@ -1,6 +1,7 @@
 import { useMemo } from "preact/hooks";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { BookIcon, ChevronIcon } from "../app/screens/icons";
+import { GlyphWindow, ShapedText } from "../glyphs";
 import { verseAt } from "./positions";
 import type { QuranData } from "./quran_text";
 import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "./search";
@@ -71,21 +72,27 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
           <h2 class="quran-section-title">
             {versesTitle(verses.results.length, verses.total, numerals)}
           </h2>
-          <ul class="quran-list">
-            {verses.results.map(({ index }) => {
-              const ref = verseAt(index);
-              return (
-                <li key={index}>
-                  <button type="button" class="verse-hit" onClick={() => open(ref)}>
-                    <span class="quran-font verse-hit-text">{data.text.verses[index]}</span>
-                    <small>
-                      {surahInfo(ref.surah).name} · الآية {formatDigits(ref.ayah, numerals)}
-                    </small>
-                  </button>
-                </li>
-              );
-            })}
-          </ul>
+          <GlyphWindow>
+            <ul class="quran-list">
+              {verses.results.map(({ index }) => {
+                const ref = verseAt(index);
+                return (
+                  <li key={index}>
+                    <button type="button" class="verse-hit" onClick={() => open(ref)}>
+                      <ShapedText
+                        face="quran"
+                        class="quran-font verse-hit-text"
+                        text={data.text.verses[index]}
+                      />
+                      <small>
+                        {surahInfo(ref.surah).name} · الآية {formatDigits(ref.ayah, numerals)}
+                      </small>
+                    </button>
+                  </li>
+                );
+              })}
+            </ul>
+          </GlyphWindow>
         </section>
       )}
     </div>

@@ -1,0 +1,95 @@
+// @vitest-environment happy-dom
+import { act, cleanup, render, waitFor } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ScriptedVisibility } from "../quran/testing/visibility";
+import { fontFetch } from "./testing";
+
+const VERSE = "قُلۡ هُوَ ٱللَّهُ أَحَدٌ\u00A0١";
+
+// each case opens the faces afresh, as a new page would
+const fresh = async () => {
+  vi.resetModules();
+  return import("./index");
+};
+
+beforeEach(() => {
+  ScriptedVisibility.all = [];
+  vi.stubGlobal("IntersectionObserver", ScriptedVisibility);
+  vi.stubGlobal("fetch", vi.fn(fontFetch));
+});
+
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+  window.history.replaceState(null, "", "/");
+});
+
+const words = (element: Element) => [...element.querySelectorAll(".glyph-word")];
+
+describe("ShapedText", () => {
+  it("draws each word's outlines over the real text, which alone is read and copied", async () => {
+    const { ShapedText } = await fresh();
+    const { container } = render(<ShapedText as="p" face="quran" text={VERSE} />);
+    const p = container.querySelector("p")!;
+    await waitFor(() => expect(p.hasAttribute("data-drawn")).toBe(true));
+    expect(p.textContent).toBe(VERSE);
+    expect(words(p).map((w) => w.textContent)).toEqual(["قُلۡ", "هُوَ", "ٱللَّهُ", "أَحَدٌ\u00A0١"]);
+    for (const word of words(p)) {
+      const svg = word.querySelector("svg")!;
+      expect(svg.getAttribute("aria-hidden")).toBe("true");
+      expect(svg.getAttribute("viewBox")).toBe("0 0 2048 2048");
+      expect(svg.querySelector("path")!.getAttribute("d")).toMatch(/^M[\d. ]+[LQC]/);
+    }
+    expect(p.style.fontFamily).toBe("KFGQPCHafs, serif");
+  });
+
+  it("inside a window, draws only near the view and lets the outlines go far from it", async () => {
+    const { GlyphWindow, ShapedText } = await fresh();
+    const { container } = render(
+      <div style={{ overflowY: "auto" }}>
+        <GlyphWindow>
+          <ShapedText face="quran" text={VERSE} />
+        </GlyphWindow>
+      </div>,
+    );
+    const span = container.querySelector(".shaped-text")!;
+    const observer = (margin: string) =>
+      ScriptedVisibility.all.find((o) => o.options.rootMargin === margin)!;
+    expect(ScriptedVisibility.all.map((o) => o.options.root)).toEqual([
+      container.firstChild,
+      container.firstChild,
+    ]);
+    expect(span.classList.contains("shaped-waiting")).toBe(true);
+    expect(fetch).not.toHaveBeenCalled();
+
+    act(() => observer("100% 0px").show([[span, true]]));
+    await waitFor(() => expect(words(span)).toHaveLength(4));
+    // still within three screens: kept
+    act(() => observer("100% 0px").show([[span, false]]));
+    expect(words(span)).toHaveLength(4);
+    act(() => observer("300% 0px").show([[span, false]]));
+    expect(words(span)).toHaveLength(0);
+    expect(span.textContent).toBe(VERSE);
+  });
+
+  it("shows plain text when the face cannot be loaded, and when plain text is asked for", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    vi.stubGlobal(
+      "fetch",
+      vi.fn(async () => new Response(null, { status: 404 })),
+    );
+    let { ShapedText } = await fresh();
+    const failed = render(<ShapedText face="naskh" text="سُبْحَانَ اللَّهِ" />).container;
+    await waitFor(() => expect(failed.querySelector(".shaped-plain")).not.toBeNull());
+    expect(failed.textContent).toBe("سُبْحَانَ اللَّهِ");
+    expect(error).toHaveBeenCalledWith(expect.stringMatching(/plain text: .*HTTP 404/));
+
+    window.history.replaceState(null, "", "/?text=plain");
+    vi.stubGlobal("fetch", vi.fn(fontFetch));
+    ({ ShapedText } = await fresh());
+    const plain = render(<ShapedText face="quran" text={VERSE} />).container;
+    expect(plain.querySelector(".shaped-plain")?.textContent).toBe(VERSE);
+    expect(fetch).not.toHaveBeenCalled();
+    error.mockRestore();
+  });
+});

@@ -1,0 +1,119 @@
+// Vowelled text drawn from the shaper's outlines. The real text stays in the page, invisible,
+// and does the layout, line breaking, justification, selection, copying and reading aloud;
+// each word is a box of its own, and the outlines of its glyphs are drawn over it.
+import type { JSX } from "preact";
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { openedFace, loadFace } from "./face_loader";
+import { FACES, type FaceName } from "./faces";
+import { useNearView } from "./GlyphWindow";
+import { shapedWordPath, type FaceShaper, type ShapedWord } from "./shaper";
+import { drawsOutlines } from "./switch";
+import "./glyphs.css";
+
+type Shaper = FaceShaper | "failed" | undefined;
+
+/** The face's shaper once it is open (loading it when `wanted`), or "failed". */
+function useFaceShaper(face: FaceName, wanted: boolean): Shaper {
+  const [shaper, setShaper] = useState<Shaper>(() => openedFace(face));
+  const current = shaper === "failed" || shaper === openedFace(face) ? shaper : openedFace(face);
+  useEffect(() => {
+    if (!wanted || current) return;
+    let live = true;
+    loadFace(face).then(
+      (opened) => live && setShaper(opened),
+      (error: unknown) => {
+        console.error(`vowelled text is drawn as plain text: ${String(error)}`);
+        if (live) setShaper("failed");
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [face, wanted, current]);
+  return current;
+}
+
+interface DrawnWord {
+  word: ShapedWord;
+  path: string;
+}
+
+function Word({ word, path }: DrawnWord) {
+  const em = word.font.upem;
+  return (
+    <span class="glyph-word">
+      {word.text}
+      <svg class="glyph-ink" viewBox={`0 0 ${em} ${em}`} aria-hidden="true" focusable="false">
+        <path d={path} />
+      </svg>
+    </span>
+  );
+}
+
+export interface ShapedTextProps extends Omit<
+  JSX.HTMLAttributes<HTMLElement>,
+  "children" | "style" | "as"
+> {
+  text: string;
+  face: FaceName;
+  /** The element the text is: a span unless given. */
+  as?: "span" | "p" | "div";
+  style?: JSX.CSSProperties;
+}
+
+/**
+ * `text` in `face`, its marks where the font puts them. Inside a `GlyphWindow` it is drawn only
+ * near the view; until it is drawn the text keeps its place, invisible. With outlines switched
+ * off, or if the face cannot be loaded, it is the page's plain text.
+ */
+export function ShapedText({
+  text,
+  face,
+  as = "span",
+  class: className,
+  style,
+  ...rest
+}: ShapedTextProps) {
+  const Tag = as;
+  const element = useRef<HTMLElement>(null);
+  const outlines = drawsOutlines();
+  const near = useNearView(element);
+  const shaper = useFaceShaper(face, outlines && near);
+  const drawn = useMemo<(DrawnWord | string)[] | null>(
+    () =>
+      outlines && near && shaper && shaper !== "failed"
+        ? shaper
+            .shape(text)
+            .map((piece) =>
+              typeof piece === "string" ? piece : { word: piece, path: shapedWordPath(piece) },
+            )
+        : null,
+    [outlines, near, shaper, text],
+  );
+  const plain = !outlines || shaper === "failed";
+  const classes = [
+    className,
+    plain ? "shaped-plain" : drawn ? "shaped-text" : "shaped-text shaped-waiting",
+  ]
+    .filter(Boolean)
+    .join(" ");
+  return (
+    <Tag
+      {...rest}
+      ref={element as never}
+      class={classes}
+      style={{ fontFamily: FACES[face].family, ...style }}
+      data-drawn={drawn ? "" : undefined}
+    >
+      {drawn
+        ? drawn.map((piece, i) =>
+            typeof piece === "string" ? (
+              piece
+            ) : (
+              <Word key={i} word={piece.word} path={piece.path} />
+            ),
+          )
+        : text}
+    </Tag>
+  );
+}

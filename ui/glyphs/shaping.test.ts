@@ -1,0 +1,122 @@
+import { describe, expect, it } from "vitest";
+import { sfntBytes } from "./font_file";
+import { loadHarfBuzz } from "./harfbuzz";
+import { parseOutline, wordPath } from "./outlines";
+import { FaceShaper, type ShapedWord } from "./shaper";
+import { fontBytes, FONT_PATHS } from "./testing";
+import { cutWords } from "./words";
+
+const glyph = (id: number, cluster: number, xAdvance: number, yOffset = 0, xOffset = 0) => ({
+  id,
+  cluster,
+  xAdvance,
+  xOffset,
+  yOffset,
+});
+
+describe("cutting a shaped line into words", () => {
+  // "ab cd" shaped right to left: glyphs come in visual order, the last word first
+  const line = [
+    glyph(4, 4, 10),
+    glyph(3, 3, 20),
+    glyph(9, 2, 5),
+    glyph(2, 1, 0, 300, 7),
+    glyph(1, 0, 30),
+  ];
+
+  it("gives each word its own glyphs, placed from its left edge as in the whole line", () => {
+    expect(cutWords("ab cd", line)).toEqual([
+      {
+        text: "ab",
+        start: 0,
+        width: 30,
+        missing: false,
+        glyphs: [
+          { id: 2, x: 7, y: 300 },
+          { id: 1, x: 0, y: 0 },
+        ],
+      },
+      " ",
+      {
+        text: "cd",
+        start: 3,
+        width: 30,
+        missing: false,
+        glyphs: [
+          { id: 4, x: 0, y: 0 },
+          { id: 3, x: 10, y: 0 },
+        ],
+      },
+    ]);
+  });
+
+  it.each([
+    ["a no-break space keeps a verse number with its word", "ab\u00A0١", ["ab\u00A0١"]],
+    ["runs of spaces and line breaks stay as written", "ab \n cd", ["ab", " \n ", "cd"]],
+    ["leading and trailing spaces", " ab ", [" ", "ab", " "]],
+  ])("%s", (_, text, pieces) => {
+    const glyphs = [...text].map((_, i) => glyph(i + 1, i, 10));
+    expect(cutWords(text, glyphs).map((p) => (typeof p === "string" ? p : p.text))).toEqual(pieces);
+  });
+
+  it("marks a word whose characters the face lacks", () => {
+    const [word] = cutWords("ab", [glyph(0, 1, 10), glyph(5, 0, 10)]);
+    expect(typeof word !== "string" && word.missing).toBe(true);
+  });
+});
+
+describe("word outlines", () => {
+  it("moves every point by the glyph's place, flipped into the page's downward y", () => {
+    const square = () => parseOutline("M0,0L10,0Q10,10 0,10C1,2 3,4 5,6Z");
+    expect(wordPath([{ id: 1, x: 100, y: 50 }], square, 1000)).toBe(
+      "M1100 950L1110 950Q1110 940 1100 940C1101 948 1103 946 1105 944Z",
+    );
+  });
+
+  it("refuses path data it does not understand", () => {
+    expect(() => parseOutline("M0,0L10")).toThrow(/bad "L" command/);
+  });
+});
+
+describe("shaping with the shipped faces", () => {
+  const quran = async () =>
+    new FaceShaper(await loadHarfBuzz(), [new Uint8Array(fontBytes(FONT_PATHS.quran))]);
+  const words = (pieces: ReturnType<FaceShaper["shape"]>) =>
+    pieces.filter((p): p is ShapedWord => typeof p !== "string");
+
+  it("lifts the marks the Quran face sets on its baseline, as its positioning rules say", async () => {
+    // «قُلۡ»: damma and sukun lie on the baseline in the font and are raised by positioning
+    const [qul] = words((await quran()).shape("قُلۡ هُوَ"));
+    expect(qul.text).toBe("قُلۡ");
+    const raised = qul.glyphs.filter((g) => g.y > 0);
+    expect(raised.length).toBeGreaterThanOrEqual(2);
+    expect(Math.min(...raised.map((g) => g.y))).toBeGreaterThan(0.3 * qul.font.upem);
+  });
+
+  it("keeps each word's glyphs where shaping the whole verse put them", async () => {
+    const shaper = await quran();
+    const verse = "ٱللَّهُ لَآ إِلَٰهَ إِلَّا هُوَ";
+    const whole = words(shaper.shape(verse));
+    expect(whole.map((w) => w.text)).toEqual(verse.split(" "));
+    for (const word of whole) expect(word.missing).toBe(false);
+    // the same word shaped on its own may differ, but its marks stay on it
+    expect(whole.every((w) => w.glyphs.length > 0 && w.width > 0)).toBe(true);
+  });
+
+  it("reads WOFF files and draws each word with the first file of the face that has its letters", async () => {
+    const hb = await loadHarfBuzz();
+    const [arabic, latin] = await Promise.all(
+      [FONT_PATHS.naskh, FONT_PATHS.naskhLatin].map((path) => sfntBytes(fontBytes(path))),
+    );
+    const shaper = new FaceShaper(hb, [arabic, latin]);
+    const [word, name] = words(shaper.shape("سُبْحَانَ Noorvia"));
+    expect([word.missing, name.missing]).toEqual([false, false]);
+    expect(word.font).not.toBe(name.font);
+    expect(words(new FaceShaper(hb, [arabic]).shape("Noorvia"))[0].missing).toBe(true);
+  });
+
+  it("refuses a WOFF file cut short", async () => {
+    const woff = fontBytes(FONT_PATHS.naskh).slice(0, 30);
+    await expect(sfntBytes(woff)).rejects.toThrow(/cut short/);
+  });
+});

@@ -1,0 +1,67 @@
+// A shaped line cut into its words at the spaces: each word keeps the glyphs and positions it
+// got from shaping the whole line, so nothing moves against a drawing of the line in one piece.
+import type { PlacedGlyph } from "./outlines";
+
+/** A glyph as the shaper gives it: visual order, left to right; `cluster` is a UTF-16 index. */
+export interface ShaperGlyph {
+  id: number;
+  cluster: number;
+  xAdvance: number;
+  xOffset: number;
+  yOffset: number;
+}
+
+export interface WordGlyphs {
+  text: string;
+  /** UTF-16 index of the word's first character in the line. */
+  start: number;
+  /** The word's advance, in font units. */
+  width: number;
+  glyphs: PlacedGlyph[];
+  /** Some character of the word has no glyph in the face (it drew the font's empty box). */
+  missing: boolean;
+}
+
+/** The line in logical order: words, and the white space between them as it was. */
+export type LinePiece = WordGlyphs | string;
+
+// Breakable white space only: a no-break space keeps the verse number with its last word.
+const SPACE = /[ \t\n\r]+/g;
+
+/** Splits `text` into words and spaces, and hands each word the glyphs of its characters. */
+export function cutWords(text: string, glyphs: readonly ShaperGlyph[]): LinePiece[] {
+  const pieces: LinePiece[] = [];
+  const words: WordGlyphs[] = [];
+  // word of each UTF-16 index; spaces map to -1
+  const wordAt = new Int32Array(text.length).fill(-1);
+  let from = 0;
+  const addWord = (end: number) => {
+    if (end <= from) return;
+    for (let i = from; i < end; i++) wordAt[i] = words.length;
+    const word = { text: text.slice(from, end), start: from, width: 0, glyphs: [], missing: false };
+    words.push(word);
+    pieces.push(word);
+  };
+  for (const space of text.matchAll(SPACE)) {
+    addWord(space.index);
+    pieces.push(space[0]);
+    from = space.index + space[0].length;
+  }
+  addWord(text.length);
+
+  // Glyphs of a word lie together in visual order; its left edge is where the first one starts.
+  let pen = 0;
+  const left = new Float64Array(words.length).fill(NaN);
+  for (const glyph of glyphs) {
+    const index = wordAt[glyph.cluster] ?? -1;
+    if (index >= 0) {
+      const word = words[index];
+      if (Number.isNaN(left[index])) left[index] = pen;
+      word.glyphs.push({ id: glyph.id, x: pen - left[index] + glyph.xOffset, y: glyph.yOffset });
+      word.width += glyph.xAdvance;
+      if (glyph.id === 0) word.missing = true;
+    }
+    pen += glyph.xAdvance;
+  }
+  return pieces;
+}
