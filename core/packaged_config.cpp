@@ -38,8 +38,8 @@ std::string contentSecurityPolicy(std::string_view recitationServer) {
   // (media-src blob:). Scripts are the page's own; the text shaper is WebAssembly, compiled
   // from the page's file.
   return "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; img-src 'self' data: " +
-         localFiles + "; media-src 'self' " + localFiles + " blob: " +
-         std::string(recitationServer) + "; connect-src 'self' " + localFiles +
+         localFiles + "; media-src 'self' " + localFiles +
+         " blob: " + std::string(recitationServer) + "; connect-src 'self' " + localFiles +
          "; style-src 'self' 'unsafe-inline'; font-src 'self' data:" +
          // Neither falls back to default-src: no form is sent and no base address changes links.
          "; form-action 'none'; base-uri 'none'";

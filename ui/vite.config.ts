@@ -1,12 +1,13 @@
 import { defineConfig } from "vitest/config";
 import preact from "@preact/preset-vite";
 import { resolve } from "node:path";
+import { sfntFonts } from "./sfnt_fonts";
 
 // The folder whose JPEGs become the home screen's photographs; tests point it at fixtures.
 const photosDir = resolve(import.meta.dirname, process.env.NOORVIA_PHOTOS_DIR || "credits/images");
 
 export default defineConfig({
-  plugins: [preact()],
+  plugins: [preact(), sfntFonts()],
   base: "/",
   resolve: { alias: { "@photos": photosDir } },
   build: {

@@ -37,7 +37,7 @@ describe("ShapedText", () => {
     for (const word of words(p)) {
       const svg = word.querySelector("svg")!;
       expect(svg.getAttribute("aria-hidden")).toBe("true");
-      expect(svg.getAttribute("viewBox")).toBe("0 0 2048 2048");
+      expect(svg.getAttribute("viewBox")).toMatch(/^0 0 \d+ 2048$/);
       expect(svg.querySelector("path")!.getAttribute("d")).toMatch(/^M[\d. ]+[LQC]/);
     }
     expect(p.style.fontFamily).toBe("KFGQPCHafs, serif");

@@ -40,10 +40,18 @@ interface DrawnWord {
 
 function Word({ word, path }: DrawnWord) {
   const em = word.font.upem;
+  // as wide as the word, laid back over it: the outlines spill out of it, the layout does not
+  const width = `${word.width / em}em`;
   return (
     <span class="glyph-word">
       {word.text}
-      <svg class="glyph-ink" viewBox={`0 0 ${em} ${em}`} aria-hidden="true" focusable="false">
+      <svg
+        class="glyph-ink"
+        viewBox={`0 0 ${word.width} ${em}`}
+        style={{ width, marginInlineStart: `-${width}` }}
+        aria-hidden="true"
+        focusable="false"
+      >
         <path d={path} />
       </svg>
     </span>

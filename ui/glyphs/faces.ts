@@ -1,10 +1,12 @@
 // The faces vowelled text is drawn in, and the font files the shaper reads for each. The page
 // lays out the same text in the face's CSS family, so every file here is the same font the
-// page's @font-face uses (as WOFF or TrueType, which the shaper can read).
+// page's @font-face uses (as WOFF or TrueType, which the shaper can read; WOFF2 files are
+// unpacked at build time, see sfnt_fonts.ts).
+import { INTERFACE_FONT, QURAN_FONT } from "../app/services/fonts";
 import naskhArabic from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-arabic-400-normal.woff?url";
 import naskhLatin from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-latin-400-normal.woff?url";
-import kufiArabic from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-arabic-400-normal.woff?url";
-import kufiLatin from "@fontsource/noto-kufi-arabic/files/noto-kufi-arabic-latin-400-normal.woff?url";
+import interfaceArabic from "@fontsource-variable/vazirmatn/files/vazirmatn-arabic-wght-normal.woff2?sfnt";
+import interfaceLatin from "@fontsource-variable/vazirmatn/files/vazirmatn-latin-wght-normal.woff2?sfnt";
 import quranHafs from "@ghoran/text/fonts/uthmanic-hafs/uthmanic-hafs-v22.ttf?url";
 
 export type FaceName = "quran" | "naskh" | "interface";
@@ -17,8 +19,9 @@ export interface FaceFiles {
 }
 
 export const FACES: Record<FaceName, FaceFiles> = {
-  quran: { family: "KFGQPCHafs, serif", files: [quranHafs] },
+  quran: { family: `${QURAN_FONT}, serif`, files: [quranHafs] },
   // Naskh lacks the pause marks of the Quran passages; the Quran face draws just those
-  naskh: { family: "Naskh, KFGQPCHafs, serif", files: [naskhArabic, naskhLatin, quranHafs] },
-  interface: { family: "Kufi, sans-serif", files: [kufiArabic, kufiLatin] },
+  naskh: { family: `Naskh, ${QURAN_FONT}, serif`, files: [naskhArabic, naskhLatin, quranHafs] },
+  // the variable face at its default weight
+  interface: { family: `${INTERFACE_FONT}, sans-serif`, files: [interfaceArabic, interfaceLatin] },
 };

@@ -40,8 +40,8 @@ export interface PlacedGlyph {
 const round = (value: number) => Math.round(value * 10) / 10;
 
 /**
- * One path for the glyphs of a word, in a box `em` font units high whose bottom edge is the
- * baseline and whose right edge is the word's left edge (y downwards, as in the page).
+ * One path for the glyphs of a word, in a box over the word `em` font units high, whose bottom
+ * edge is the baseline (y downwards, as in the page).
  */
 export function wordPath(
   glyphs: readonly PlacedGlyph[],
@@ -51,7 +51,7 @@ export function wordPath(
   const parts: string[] = [];
   for (const glyph of glyphs) {
     const { commands, coordinates } = outline(glyph.id);
-    const dx = em + glyph.x;
+    const dx = glyph.x;
     const dy = em - glyph.y;
     let at = 0;
     for (const command of commands) {

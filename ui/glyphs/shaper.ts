@@ -82,6 +82,6 @@ export class FaceShaper {
   }
 }
 
-/** The path of a shaped word, for a box one em square left of the word (see `wordPath`). */
+/** The path of a shaped word, for a box over the word one em high (see `wordPath`). */
 export const shapedWordPath = (word: ShapedWord): string =>
   wordPath(word.glyphs, word.font.outlines.get, word.font.upem);

@@ -69,7 +69,7 @@ describe("word outlines", () => {
   it("moves every point by the glyph's place, flipped into the page's downward y", () => {
     const square = () => parseOutline("M0,0L10,0Q10,10 0,10C1,2 3,4 5,6Z");
     expect(wordPath([{ id: 1, x: 100, y: 50 }], square, 1000)).toBe(
-      "M1100 950L1110 950Q1110 940 1100 940C1101 948 1103 946 1105 944Z",
+      "M100 950L110 950Q110 940 100 940C101 948 103 946 105 944Z",
     );
   });
 
