@@ -66,10 +66,9 @@ describe("ink against hb-view, at most 1 % per line", () => {
     );
   });
 
-  // Known fault: the web view draws a run's glyphs at its leftmost glyph's vertical offset, so
-  // vowelled text in plain text loses its marks. This turns into a plain `test` once the verses
-  // and the adhkar are drawn from the shaper's outlines.
-  test.fails("the verses and the first morning adhkar card", () => {
+  // The web view draws a run's glyphs at its leftmost glyph's vertical offset, so vowelled text
+  // left to it loses its marks; the verses and the adhkar are drawn from the shaper's outlines.
+  test("the verses and the first morning adhkar card", () => {
     const vowelled = INK_TEXTS.filter(
       (name) => !INTERFACE_TEXTS.includes(name),
     );
