@@ -92,10 +92,14 @@ export function GlyphWindow({
   return <WindowContext.Provider value={watcher}>{children}</WindowContext.Provider>;
 }
 
-/** Whether the element is near the view of the window it is in; always, outside any window. */
-export function useNearView(element: RefObject<Element>): boolean {
+/**
+ * Whether the element is near the view of the window it is in; always, outside any window.
+ * `atFirst` counts it as near until the window first says otherwise (a text known to open in
+ * view is then drawn in the first frame, not a frame after the window has looked).
+ */
+export function useNearView(element: RefObject<Element>, atFirst = false): boolean {
   const watcher = useContext(WindowContext);
-  const [near, setNear] = useState(watcher === null);
+  const [near, setNear] = useState(watcher === null || atFirst);
   useEffect(() => {
     if (!watcher || !element.current) return;
     return watcher.watch(element.current, setNear);

@@ -67,6 +67,8 @@ export interface ShapedTextProps extends Omit<
   /** The element the text is: a span unless given. */
   as?: "span" | "p" | "div";
   style?: JSX.CSSProperties;
+  /** Drawn at once, before its window has looked where it is: for a text that opens in view. */
+  eager?: boolean;
 }
 
 /**
@@ -80,12 +82,13 @@ export function ShapedText({
   as = "span",
   class: className,
   style,
+  eager = false,
   ...rest
 }: ShapedTextProps) {
   const Tag = as;
   const element = useRef<HTMLElement>(null);
   const outlines = drawsOutlines();
-  const near = useNearView(element);
+  const near = useNearView(element, eager);
   const shaper = useFaceShaper(face, outlines && near);
   const drawn = useMemo<(DrawnWord | string)[] | null>(
     () =>

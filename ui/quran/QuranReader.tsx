@@ -24,6 +24,8 @@ import { useQuranData } from "./use_quran_data";
 export const HIGHLIGHT_MS = 2500;
 export const LAST_READ_DELAY_MS = 800;
 const VISIBLE_SHARE = 0.6;
+// Verses from the target on that are drawn in the reader's first frame, as they open in view.
+const OPENING_VERSES = 8;
 // Reports at every twentieth of a verse, so a verse taller than the body is seen filling it.
 const VISIBILITY_STEPS = Array.from({ length: 21 }, (_, i) => i / 20);
 
@@ -198,6 +200,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                 class="basmala quran-font"
                 style={{ fontSize: `${fontSize * 0.95}px` }}
                 text={data.text.bismillah}
+                eager={target.ayah === 1}
               />
             )}
             {verses.map((line, i) => {
@@ -227,6 +230,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                     class="quran-font"
                     style={{ fontSize: `${fontSize}px` }}
                     text={line}
+                    eager={ref.ayah >= target.ayah && ref.ayah < target.ayah + OPENING_VERSES}
                   />
                   {menuOpen && (
                     <div class="verse-menu" onClick={(event) => event.stopPropagation()}>

@@ -1,0 +1,159 @@
+// Vowelled text drawn from outlines against plain text, in the real program, each page fresh:
+// surah 2 from the click on its row to the first painted frame with its first verses drawn;
+// the web process's PSS with the surah open, and after scrolling through it and 10 s; frame
+// intervals while scrolling it steadily; the search «ال» to the first frame with its shown
+// results drawn. Plain text is the same page at `?text=plain`. Runs inside the desktop harness:
+//   E2E_BENCH=1 e2e/desktop/run shaped_text
+import { readFileSync } from "node:fs";
+import { afterEach, test } from "vitest";
+import {
+  Session,
+  stopEverything,
+  waitFor,
+  webProcessOf,
+} from "../e2e/desktop/harness";
+
+const RUNS = 5;
+
+afterEach(stopEverything);
+
+const median = (values: number[]) =>
+  [...values].sort((a, b) => a - b)[values.length >> 1];
+const figure = (values: number[]) =>
+  `${median(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
+
+const pssMiB = (pid: number) =>
+  Number(
+    /^Pss:\s+(\d+) kB/m.exec(
+      readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"),
+    )![1],
+  ) / 1024;
+
+// In the page: a promise of the time from `start` to the first frame painted once `ready()`.
+const FRAME_AFTER = `
+  const frameAfter = (start, ready) => new Promise((done) => {
+    const check = () => requestAnimationFrame(() =>
+      ready() ? requestAnimationFrame(() => done(performance.now() - start)) : check());
+    check();
+  });`;
+
+interface Run {
+  open: number;
+  pssOpen: number;
+  pssScrolled: number;
+  frames: { median: number; max: number };
+  search: number;
+}
+
+async function oneRun(plain: boolean): Promise<Run> {
+  const s = await Session.start();
+  const web = await waitFor("the web process", () => webProcessOf(s.pid));
+  if (plain) {
+    const href = await s.execute<string>("return location.href");
+    await s.navigate(href.replace(/[?#].*$/, "") + "?text=plain");
+  }
+  await s.execute("document.getElementById('tab-quran').click()");
+  await waitFor("the surah list", () =>
+    s.execute<boolean>(
+      "return document.querySelectorAll('.quran-row').length === 114",
+    ),
+  );
+  // the faces and the shaper are loaded by a first look at a verse, as they would be by then
+  await s.execute(
+    "const f = document.querySelector('.quran-search input'); f.value = '١١٢:١'; f.dispatchEvent(new Event('input', { bubbles: true }));",
+  );
+  await waitFor("the reference card", () =>
+    s.execute<boolean>(
+      "const c = document.querySelector('.search-results .continue-card'); if (c) c.click(); return !!c",
+    ),
+  );
+  const drawnOrPlain = plain
+    ? "document.querySelector('[data-ayah=\"1\"] p')"
+    : "document.querySelector('[data-ayah=\"1\"] p[data-drawn]')";
+  await waitFor("surah 112 drawn", () =>
+    s.execute<boolean>(`return !!${drawnOrPlain}`),
+  );
+  await s.execute("document.querySelector('.reader-head button').click()");
+  await waitFor("the library again", () =>
+    s.execute<boolean>(
+      "return document.querySelectorAll('.quran-row').length === 114",
+    ),
+  );
+  await s.execute(
+    "const f = document.querySelector('.quran-search input'); f.value = ''; f.dispatchEvent(new Event('input', { bubbles: true }));",
+  );
+  await waitFor("the surah list", () =>
+    s.execute<boolean>(
+      "return document.querySelectorAll('.quran-row').length === 114",
+    ),
+  );
+
+  const open = await s.executeAsync<number>(
+    `const done = arguments[arguments.length - 1]; ${FRAME_AFTER}
+     const start = performance.now();
+     document.querySelectorAll('.quran-row')[1].click();
+     frameAfter(start, () => document.querySelectorAll('.verse').length === 286 && !!${drawnOrPlain}).then(done);`,
+  );
+  const pssOpen = pssMiB(web);
+  const frames = await s.executeAsync<{ median: number; max: number }>(
+    `const done = arguments[arguments.length - 1];
+     const body = document.querySelector('.reader-body');
+     const times = [];
+     const step = () => requestAnimationFrame((t) => {
+       times.push(t);
+       body.scrollTop += 60;
+       if (body.scrollTop + body.clientHeight < body.scrollHeight - 2) step();
+       else {
+         const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+         done({ median: gaps[gaps.length >> 1], max: gaps[gaps.length - 1] });
+       }
+     });
+     step();`,
+  );
+  await new Promise((r) => setTimeout(r, 10_000));
+  const pssScrolled = pssMiB(web);
+
+  await s.execute("document.querySelector('.reader-head button').click()");
+  await waitFor("the library again", () =>
+    s.execute<boolean>(
+      "return !!document.querySelector('.quran-search input')",
+    ),
+  );
+  const hit = plain
+    ? "document.querySelector('.verse-hit-text')"
+    : "document.querySelector('.verse-hit-text[data-drawn]')";
+  const search = await s.executeAsync<number>(
+    `const done = arguments[arguments.length - 1]; ${FRAME_AFTER}
+     const field = document.querySelector('.quran-search input');
+     field.value = 'ال';
+     field.dispatchEvent(new Event('input', { bubbles: true }));
+     // the query settles one task after the keystroke
+     setTimeout(() => frameAfter(performance.now(), () => !!${hit}).then(done), 0);`,
+  );
+  await s.end();
+  return { open, pssOpen, pssScrolled, frames, search };
+}
+
+test(
+  "vowelled text drawn from outlines against plain text",
+  async () => {
+    const runs: Record<"plain" | "outlines", Run[]> = {
+      plain: [],
+      outlines: [],
+    };
+    for (let i = 0; i < RUNS; i++) {
+      runs.plain.push(await oneRun(true));
+      runs.outlines.push(await oneRun(false));
+      await stopEverything();
+    }
+    for (const [name, list] of Object.entries(runs)) {
+      console.log(
+        `${name}: surah 2 to its first frame ${figure(list.map((r) => r.open))} ms; ` +
+          `PSS open ${figure(list.map((r) => r.pssOpen))} MiB, scrolled + 10 s ${figure(list.map((r) => r.pssScrolled))} MiB; ` +
+          `scroll frames median ${figure(list.map((r) => r.frames.median))} ms, worst ${figure(list.map((r) => r.frames.max))} ms; ` +
+          `search «ال» drawn ${figure(list.map((r) => r.search))} ms`,
+      );
+    }
+  },
+  30 * 60_000,
+);
