@@ -99,10 +99,14 @@ test("city picker: open, places read, keystroke", async () => {
     }>(
       `${PAGE_SCRIPT}
        const [typed, done] = arguments;
-       // the places file's hashed name, as the page's own script names it
+       // the places file's hashed name, as the page's scripts name it (the loader is a chunk
+       // that the page's own script names)
        const script = [...document.scripts].find((s) => s.src).src;
-       fetch(script).then((r) => r.text()).then((code) => {
-         const url = new URL(/[^"'\x60]*world-places[^"'\x60]*\.txt/.exec(code)[0], script).href;
+       const find = (url, pattern) => fetch(url).then((r) => r.text())
+         .then((code) => new URL(pattern.exec(code)[0], url).href);
+       find(script, /[.][/]world_places-[^"'\x60]*[.]js/)
+         .then((chunk) => find(chunk, /[^"'\x60]*world-places-[^"'\x60]*[.]txt/))
+         .then((url) => {
          return window.__timePlaceSearch(url, typed, 20);
        }).then(done, (e) => done({ error: String(e) }));`,
       [TYPED],
