@@ -50,7 +50,7 @@ struct Step {
 };
 
 // A notification's body carries its alarm's id, so that what was shown names its alarm: the
-// builder's bodies repeat from day to day ("Stockholm · 12:33").
+// builder's bodies repeat from day to day ("Stockholm, 12:33").
 std::string tagged(const std::string& body, std::int64_t id) {
   return body + " #" + std::to_string(id);
 }

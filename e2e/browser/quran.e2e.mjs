@@ -68,12 +68,12 @@ try {
   await page.getByRole("tab", { name: "المصحف" }).click();
   assert.equal(
     await page.locator(".continue-card").innerText(),
-    "أكمل من حيث توقفت\nسورة البقرة · الآية ٢٥٥",
+    "أكمل من حيث توقفت\nسورة البقرة، الآية ٢٥٥",
   );
   await page.locator(".bookmark-snippet").waitFor();
   assert.equal(
     await page.locator(".bookmark-open > span").first().innerText(),
-    "البقرة · الآية ٢٥٥",
+    "البقرة، الآية ٢٥٥",
   );
   await page.locator(".continue-card").click();
   await page.locator(".verse.highlighted").waitFor();

@@ -88,7 +88,7 @@ test("a stored city: next_alarm is the next prayer alarm and the tray names the 
   expect(next.title).toMatch(
     /^حان الآن وقت صلاة (الفجر|الظهر|الجمعة|العصر|المغرب|العشاء)$/,
   );
-  expect(next.body.startsWith("القاهرة · ")).toBe(true);
+  expect(next.body.startsWith("القاهرة، ")).toBe(true);
 
   // the tooltip follows the home screen's next event, which may be sunrise
   const today = zonedCivilDate(now, CAIRO.timeZone);
@@ -142,7 +142,7 @@ test("a city name cut inside a surrogate pair still reaches the core, and the ho
   );
   await session.navigate(await session.execute<string>("return location.href"));
   const next = await nextAlarmInCore();
-  expect(next.body.startsWith("القاهرة\uFFFD · ")).toBe(true);
+  expect(next.body.startsWith("القاهرة\uFFFD، ")).toBe(true);
   expect(
     await session.execute(
       "return document.querySelector('.home [role=alert]') === null",

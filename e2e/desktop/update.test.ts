@@ -75,7 +75,7 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
   ]);
   await s.navigate(await s.execute<string>("return location.href"));
   const offered = await waitForPrompt(s);
-  expect(offered).toContain("فيه تحديث جديد");
+  expect(offered).toContain("يتوفر تحديث جديد");
   expect(offered).toContain(`نورفيا ${formatDigits("0.9.1", "arab")}`);
   mkdirSync(OUT, { recursive: true });
   writeFileSync(`${OUT}/update-prompt.png`, await s.screenshot());

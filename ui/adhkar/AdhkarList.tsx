@@ -1,6 +1,6 @@
 import { ChevronIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
-import { formatDigits } from "../prayer/format";
+import { countPhrase, REMEMBRANCES } from "../prayer/counted";
 import { ADHKAR, type AdhkarCategoryId } from "./adhkar";
 
 export const SOURCES_HINT =
@@ -21,7 +21,7 @@ export function AdhkarList({ open }: { open: (id: AdhkarCategoryId) => void }) {
               <span class="adhkar-row-main">
                 <strong>{category.title}</strong>
                 <span class="adhkar-row-subtitle">{category.subtitle}</span>
-                <small>{formatDigits(category.items.length, numerals)} ذكراً</small>
+                <small>{countPhrase(category.items.length, REMEMBRANCES, numerals)}</small>
               </span>
               <ChevronIcon size={18} />
             </button>

@@ -59,6 +59,12 @@ export const HIJRI_MONTHS: readonly string[] = [
   "ذو الحجة",
 ];
 
+/**
+ * Joins the parts of a detail line ("مكية، ٧ آيات، الجزء ١"). A middle dot is not used: beside
+ * Arabic-Indic digits it has the shape of the digit zero.
+ */
+export const PART_SEPARATOR = "، ";
+
 /** U+0660 to U+0669, indexed by digit value. */
 export const ARABIC_INDIC_DIGITS = "٠١٢٣٤٥٦٧٨٩";
 

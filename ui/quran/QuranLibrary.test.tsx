@@ -45,20 +45,36 @@ describe("QuranLibrary", () => {
     expect(screen.getByText(/^ابدأ القراءة من أي سورة/)).toBeTruthy();
     expect(document.querySelectorAll(".quran-list > li")).toHaveLength(114);
     const second = document.querySelectorAll(".quran-row")[1];
-    expect(second.textContent).toBe("٢البقرةمدنية · ٢٨٦ آيةص ٢");
+    expect(second.textContent).toBe("٢البقرةمدنية، ٢٨٦ آيةص ٢");
     fireEvent.click(screen.getByRole("tab", { name: "الأجزاء" }));
     const rows = document.querySelectorAll(".quran-row");
     expect(rows).toHaveLength(30);
-    expect(rows[1].textContent).toBe("٢الجزء ٢يبدأ من البقرة · الآية ١٤٢");
+    expect(rows[1].textContent).toBe("٢الجزء ٢يبدأ من البقرة، الآية ١٤٢");
     fireEvent.click(rows[1]);
     expect(open).toHaveBeenCalledWith(expect.objectContaining({ surah: 2, ayah: 142 }));
+  });
+
+  it("writes no middle dot in the surah and juz lists, and counts verses in agreement", () => {
+    quran.reading.set({ bookmarks: [{ surah: 2, ayah: 255, at: 1 }] });
+    library();
+    const rows = () => [...document.querySelectorAll(".quran-row")].map((row) => row.textContent!);
+    const surahRows = rows();
+    fireEvent.click(screen.getByRole("tab", { name: "الأجزاء" }));
+    // beside Arabic-Indic digits the dot has the shape of a zero: «٧ · آية» reads «٧٠ آية»
+    expect(
+      [...surahRows, ...rows(), document.body.textContent!].filter((t) => t.includes("·")),
+    ).toEqual([]);
+    expect(surahRows[0]).toContain("مكية، ٧ آيات");
+    expect(surahRows[107]).toContain("مكية، ٣ آيات");
+    expect(surahRows[1]).toContain("مدنية، ٢٨٦ آية");
+    expect(surahRows[13]).toContain("إبراهيم");
   });
 
   it("offers to continue from the last verse read", () => {
     quran.reading.set({ lastRead: { surah: 18, ayah: 10, at: 1 } });
     const open = library();
     const card = document.querySelector(".continue-card")!;
-    expect(card.textContent).toBe("أكمل من حيث توقفتسورة الكهف · الآية ١٠");
+    expect(card.textContent).toBe("أكمل من حيث توقفتسورة الكهف، الآية ١٠");
     fireEvent.click(card);
     expect(open).toHaveBeenCalledWith({ surah: 18, ayah: 10, at: 1 });
   });
@@ -135,7 +151,7 @@ describe("QuranLibrary", () => {
     search("القيوم كرسيه");
     expect(titles()).toEqual(["الآيات (1)"]);
     const hit = document.querySelector(".verse-hit")!;
-    expect(hit.querySelector("small")?.textContent).toBe("البقرة · الآية 255");
+    expect(hit.querySelector("small")?.textContent).toBe("البقرة، الآية 255");
     expect(hit.querySelector(".quran-font")?.textContent).toMatch(/\u00A0٢٥٥$/);
     fireEvent.click(hit);
     expect(open).toHaveBeenCalledWith({ surah: 2, ayah: 255 });

@@ -10,7 +10,7 @@ import {
 import { useSettings } from "../app/services/app_services";
 import { GlyphWindow, ShapedText } from "../glyphs";
 import { useStore } from "../app/services/use_store";
-import { formatDigits, type Numerals } from "../prayer/format";
+import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { useQuranServices } from "./quran_services";
 import { removeBookmark, type Bookmark } from "./reading_state";
 import type { QuranData } from "./quran_text";
@@ -33,7 +33,7 @@ function useDeferred<T>(value: T): T {
 }
 
 const verseLabel = (ref: VerseRef, numerals: Numerals) =>
-  `${surahInfo(ref.surah).name} · الآية ${formatDigits(ref.ayah, numerals)}`;
+  `${surahInfo(ref.surah).name}${PART_SEPARATOR}الآية ${formatDigits(ref.ayah, numerals)}`;
 
 export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
   const { numerals } = useSettings();

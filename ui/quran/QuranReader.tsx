@@ -4,7 +4,8 @@ import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { GLYPH_ITEM, GlyphWindow, ShapedText } from "../glyphs";
-import { formatDigits } from "../prayer/format";
+import { countPhrase, VERSES } from "../prayer/counted";
+import { formatDigits, PART_SEPARATOR } from "../prayer/format";
 import { copyVerse } from "./copy";
 import { juzOf } from "./positions";
 import { PlayerBar } from "./PlayerBar";
@@ -185,8 +186,11 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
         <div class="surah-title">
           <strong>سورة {surah.name}</strong>
           <small>
-            {PLACE_LABELS[surah.place]} · {formatDigits(surah.ayahs, numerals)} آية · الجزء{" "}
-            {formatDigits(juzOf({ surah: surah.number, ayah: 1 }), numerals)}
+            {[
+              PLACE_LABELS[surah.place],
+              countPhrase(surah.ayahs, VERSES, numerals),
+              `الجزء ${formatDigits(juzOf({ surah: surah.number, ayah: 1 }), numerals)}`,
+            ].join(PART_SEPARATOR)}
           </small>
         </div>
         {!data || !verses ? (

@@ -1,5 +1,5 @@
 import { useMemo } from "preact/hooks";
-import { formatDigits, type Numerals } from "../prayer/format";
+import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { BookIcon, ChevronIcon } from "../app/screens/icons";
 import { GlyphWindow, ShapedText } from "../glyphs";
 import { verseAt } from "./positions";
@@ -85,7 +85,8 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
                         text={data.text.verses[index]}
                       />
                       <small>
-                        {surahInfo(ref.surah).name} · الآية {formatDigits(ref.ayah, numerals)}
+                        {surahInfo(ref.surah).name + PART_SEPARATOR}الآية{" "}
+                        {formatDigits(ref.ayah, numerals)}
                       </small>
                     </button>
                   </li>

@@ -1,4 +1,5 @@
-import { formatDigits, type Numerals } from "../prayer/format";
+import { countPhrase, VERSES } from "../prayer/counted";
+import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { PLACE_LABELS, type SurahInfo } from "./surahs";
 
 export function NumberBadge({ value, numerals }: { value: number; numerals: Numerals }) {
@@ -19,7 +20,9 @@ export function SurahRow(props: { surah: SurahInfo; numerals: Numerals; onOpen: 
         <span class="quran-row-main">
           <strong>{surah.name}</strong>
           <small>
-            {PLACE_LABELS[surah.place]} · {formatDigits(surah.ayahs, numerals)} آية
+            {PLACE_LABELS[surah.place] +
+              PART_SEPARATOR +
+              countPhrase(surah.ayahs, VERSES, numerals)}
           </small>
         </span>
         <span class="quran-row-end">ص {formatDigits(surah.page, numerals)}</span>

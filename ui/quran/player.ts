@@ -5,7 +5,7 @@
 // starts sounding late by as long as it waited prepared. A generation counter lets a newer
 // start or a stop win over a start still waiting for the core's answer about local files.
 import { createStore, type Store } from "../app/models/store";
-import { formatDigits } from "../prayer/format";
+import { formatDigits, PART_SEPARATOR } from "../prayer/format";
 import { reciterById } from "./reciters";
 import { surahInfo } from "./surahs";
 import { queueFileName, queueVerses, verseAudioUrl } from "./verse_files";
@@ -84,7 +84,7 @@ export interface RecitationPlayer {
 
 export function mediaTitle(surah: number, ayah: number): string {
   const verse = ayah === 0 ? "البسملة" : `الآية ${formatDigits(ayah, "arab")}`;
-  return `سورة ${surahInfo(surah).name} · ${verse}`;
+  return `سورة ${surahInfo(surah).name}${PART_SEPARATOR}${verse}`;
 }
 
 export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {

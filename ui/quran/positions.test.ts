@@ -15,12 +15,12 @@ describe("surah and juz tables", () => {
     ]);
     expect(SURAHS.every((surah, i) => i === 0 || surah.page >= SURAHS[i - 1].page)).toBe(true);
     expect([14, 34, 76, 78, 82, 84].map((n) => surahInfo(n).name)).toEqual([
-      "ابراهيم",
-      "سبإ",
-      "الانسان",
-      "النبإ",
-      "الإنفطار",
-      "الإنشقاق",
+      "إبراهيم",
+      "سبأ",
+      "الإنسان",
+      "النبأ",
+      "الانفطار",
+      "الانشقاق",
     ]);
     expect(PLACE_LABELS[surahInfo(2).place]).toBe("مدنية");
     expect(JUZ_STARTS.map((row) => row.juz)).toEqual(Array.from({ length: 30 }, (_, i) => i + 1));

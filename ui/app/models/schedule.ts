@@ -8,11 +8,12 @@ import {
   type DayTimes,
   type PrayerName,
 } from "../../prayer/day_times";
+import { countPhrase, MINUTES } from "../../prayer/counted";
 import type { PrayerEvent } from "../../prayer/events";
 import {
   formatClockTime,
   formatCountdown,
-  formatDigits,
+  PART_SEPARATOR,
   prayerLabel,
   type ClockStyle,
   type Numerals,
@@ -73,9 +74,7 @@ export function alarmId(date: CivilDate, slot: number): number {
 }
 
 export function minutesPhrase(n: number, numerals: Numerals = "arab"): string {
-  if (n === 1) return "دقيقة واحدة";
-  if (n === 2) return "دقيقتان";
-  return `${formatDigits(n, numerals)} ${n >= 3 && n <= 10 ? "دقائق" : "دقيقة"}`;
+  return countPhrase(n, MINUTES, numerals);
 }
 
 function prayerSound(prayer: PrayerName, mode: PrayerMode, c: ScheduleContext): string | null {
@@ -107,7 +106,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
       kind: mode === "notification" ? "notification" : "adhan",
       event: prayer,
       title: `حان الآن وقت صلاة ${label}`,
-      body: `${placeName} · ${timeText}`,
+      body: placeName + PART_SEPARATOR + timeText,
       sound: prayerSound(prayer, mode, c),
     });
     // an entry from an older record may lack reminderMinutes: no reminder then
@@ -119,7 +118,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
         kind: "reminder",
         event: prayer,
         title: `بقي ${minutesPhrase(reminder, c.numerals)} على صلاة ${label}`,
-        body: `${placeName} · الأذان ${timeText}`,
+        body: `${placeName}${PART_SEPARATOR}الأذان ${timeText}`,
         sound: null,
       });
     }
@@ -149,7 +148,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
       kind: "sunrise",
       event: "sunrise",
       title: "الشروق — انتهى وقت صلاة الفجر",
-      body: `${placeName} · ${clockText(times.sunrise)}`,
+      body: placeName + PART_SEPARATOR + clockText(times.sunrise),
       sound: null,
     });
   }

@@ -110,7 +110,7 @@ describe("CityPicker with the world's places", () => {
     const first = cityRows()[0];
     expect(first.querySelector(".city-name")!.textContent).toBe("Oslo");
     expect(first.querySelector(".city-country")!.textContent).toBe(
-      "النرويج · ٥٩٫٩١ شمالاً، ١٠٫٧٥ شرقاً",
+      "النرويج — ٥٩٫٩١ شمالاً، ١٠٫٧٥ شرقاً",
     );
     type("Sweden");
     expect(cityRows()[0].textContent).toContain("ستوكهولم");

@@ -71,7 +71,8 @@ export function CityPicker({
       ...results.places.map((place) => ({
         id: place.id,
         name: place.nameAr || place.name,
-        detail: `${countryName(place.country)} · ${formatCoordinates(place, settings.numerals)}`,
+        // the coordinates carry a comma of their own
+        detail: `${countryName(place.country)} — ${formatCoordinates(place, settings.numerals)}`,
         location: () => worldPlaceLocation(place),
       })),
     ];

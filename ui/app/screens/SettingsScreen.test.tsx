@@ -117,7 +117,7 @@ describe("SettingsScreen writes", () => {
     updateSettings({ hijriAdjustment: 2 });
     open();
     const hijri = screen.getByRole("group", { name: "تعديل التاريخ الهجري" });
-    expect(within(hijri).getByRole("status").textContent).toBe("+٢ يوم");
+    expect(within(hijri).getByRole("status").textContent).toBe("+٢ يومان");
     expect(
       (within(hijri).getByRole("button", { name: "زيادة" }) as HTMLButtonElement).disabled,
     ).toBe(true);
@@ -226,13 +226,13 @@ describe("SettingsScreen platform wording", () => {
       agent: "Mozilla/5.0 (X11; Linux x86_64)",
       row: "التشغيل تلقائياً مع النظام",
       second: "يبدأ مخفياً بجانب الساعة",
-      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: كليك يمين على الأيقونة ← خروج.",
+      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: انقر على الأيقونة بالزر الأيمن ← خروج.",
     },
     {
       agent: "Mozilla/5.0 (Windows NT 10.0; Win64; x64)",
       row: "التشغيل تلقائياً مع ويندوز",
       second: "يبدأ مخفياً بجانب الساعة",
-      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: كليك يمين على الأيقونة ← خروج.",
+      hint: "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: انقر على الأيقونة بالزر الأيمن ← خروج.",
     },
     {
       agent: "Mozilla/5.0 (Macintosh; Intel MAC OS X 14_0)",

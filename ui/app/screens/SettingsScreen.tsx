@@ -7,6 +7,7 @@ import {
   type PrayerEvent,
   type PrayerName,
 } from "../../prayer/day_times";
+import { DAYS } from "../../prayer/counted";
 import { formatDigits, PRAYER_NAMES, type Numerals } from "../../prayer/format";
 import { METHOD_ORDER, MethodCatalogue, methodForCountry } from "../../prayer/methods";
 import type { PrayerPage } from "./prayer_pages";
@@ -355,7 +356,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
       <p class="section-hint">
         {onMac
           ? "زر الإغلاق يخفي النافذة فقط؛ البرنامج يبقى يعمل في شريط القوائم أعلى الشاشة. للخروج: اضغط على الأيقونة هناك بالزر الأيمن ← خروج."
-          : "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: كليك يمين على الأيقونة ← خروج."}
+          : "زر الإغلاق (×) يخفي النافذة فقط؛ البرنامج يبقى يعمل بجانب الساعة. للخروج: انقر على الأيقونة بالزر الأيمن ← خروج."}
       </p>
 
       <Section title="الحساب">
@@ -410,7 +411,7 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
           value={s.hijriAdjustment}
           min={-2}
           max={2}
-          unit=" يوم"
+          unit={DAYS}
           numerals={numerals}
           onChange={(hijriAdjustment) => updateSettings({ hijriAdjustment })}
         />

@@ -1,3 +1,4 @@
+import { nounAfterDigits, type CountedNoun } from "../../prayer/counted";
 import { formatDigits, type Numerals } from "../../prayer/format";
 
 const MINUS = "\u2212";
@@ -6,7 +7,8 @@ export interface StepperProps {
   value: number;
   min: number;
   max: number;
-  unit: string;
+  /** an abbreviation written as it is, or a noun that agrees with the value */
+  unit: string | CountedNoun;
   onChange: (value: number) => void;
   numerals?: Numerals;
 }
@@ -15,6 +17,10 @@ export interface StepperProps {
 function signedDigits(value: number, numerals: Numerals): string {
   if (value === 0) return formatDigits(0, numerals);
   return `${value > 0 ? "+" : MINUS}${formatDigits(Math.abs(value), numerals)}`;
+}
+
+function unitText(value: number, unit: string | CountedNoun): string {
+  return typeof unit === "string" ? unit : " " + nounAfterDigits(Math.abs(value), unit);
 }
 
 const clamp = (value: number, min: number, max: number) => Math.min(max, Math.max(min, value));
@@ -35,7 +41,7 @@ export function Stepper({ value, min, max, unit, onChange, numerals = "arab" }: 
       <output>
         {/* isolated left to right so the sign stays before the digits in either numeral set */}
         <bdi dir="ltr">{signedDigits(current, numerals)}</bdi>
-        {current === 0 ? "" : unit}
+        {current === 0 ? "" : unitText(current, unit)}
       </output>
       <button
         type="button"

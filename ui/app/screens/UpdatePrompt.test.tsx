@@ -73,11 +73,11 @@ describe("checking", () => {
     expect(count(CHECK)).toBe(1);
 
     const shown = dialog()!;
-    expect(shown.querySelector("h2")!.textContent).toBe("فيه تحديث جديد");
+    expect(shown.querySelector("h2")!.textContent).toBe("يتوفر تحديث جديد");
     expect(shown.querySelector(".update-version")!.textContent).toBe("نورفيا ٠.٩.١");
     expect(shown.querySelector(".update-notes")!.textContent).toBe("إصلاحات\nوتحسينات");
     expect(host.calls.find((c) => c.cmd === NOTIFY)!.args).toEqual({
-      title: "نورفيا: فيه تحديث جديد",
+      title: "نورفيا: يتوفر تحديث جديد",
       body: "النسخة 0.9.1 جاهزة. افتح البرنامج للتحديث.",
     });
 

@@ -7,7 +7,7 @@ import type { UpdateDownloadEvent, UpdateInfo } from "../services/bridge";
 export const UPDATE_FIRST_CHECK_DELAY = 8000;
 export const UPDATE_CHECK_INTERVAL = 86_400_000;
 
-export const UPDATE_NOTIFICATION_TITLE = "نورفيا: فيه تحديث جديد";
+export const UPDATE_NOTIFICATION_TITLE = "نورفيا: يتوفر تحديث جديد";
 export const updateNotificationBody = (version: string) =>
   `النسخة ${version} جاهزة. افتح البرنامج للتحديث.`;
 
@@ -129,7 +129,7 @@ export function UpdatePrompt() {
     <div class="overlay-layer update-layer">
       <div class="update-backdrop">
         <section class="update-card" role="dialog" aria-modal="true" aria-labelledby="update-title">
-          <h2 id="update-title">فيه تحديث جديد</h2>
+          <h2 id="update-title">يتوفر تحديث جديد</h2>
           <p class="update-version">نورفيا {formatDigits(update.version, numerals)}</p>
           {notes && <p class="update-notes">{notes}</p>}
           {phase === "downloading" ? (

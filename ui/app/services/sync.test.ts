@@ -85,7 +85,7 @@ describe("startBackgroundSync", () => {
     expect(scheduleCalls()).toHaveLength(1);
     await vi.advanceTimersByTimeAsync(1);
     expect(scheduleCalls()).toHaveLength(2);
-    expect(lastAlarms()[0].body).toBe("مكة المكرمة · 05:25");
+    expect(lastAlarms()[0].body).toBe("مكة المكرمة، 05:25");
 
     // the tooltip follows the clock meanwhile; only the sync's commands count here
     const syncCommands = () => host.commands().filter((c) => c !== "set_tray_tooltip");
