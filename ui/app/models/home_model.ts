@@ -137,9 +137,18 @@ export function entryWeekday(entry: TimelineEntry, day: HomeDay): number {
   return sameCivilDate(entry.date, day.today) ? day.weekday : (day.weekday + 1) % 7;
 }
 
-/** The row to mark: none after midnight while yesterday's Isha is still current. */
-export function activeEvent(status: PrayerStatus, day: HomeDay): PrayerEvent | null {
-  return sameCivilDate(status.current.date, day.today) ? status.current.event : null;
+export interface MarkedRows {
+  /** the row the heading names; none while the next prayer is tomorrow's Fajr */
+  next: PrayerEvent | null;
+  /** the period under way; none after midnight while yesterday's Isha is still current */
+  current: PrayerEvent | null;
+}
+
+/** Which of today's rows the list marks, so that its strong mark is the heading's prayer. */
+export function markedRows(status: PrayerStatus, day: HomeDay): MarkedRows {
+  const onToday = (entry: TimelineEntry) =>
+    sameCivilDate(entry.date, day.today) ? entry.event : null;
+  return { next: onToday(status.next), current: onToday(status.current) };
 }
 
 /** Steps of the size a photograph is asked for, in device pixels, so that a window resized by a

@@ -23,7 +23,8 @@ function showHome(at: number, props: Partial<Parameters<typeof HomeScreen>[0]> =
 }
 
 const text = (selector: string) => document.querySelector(selector)?.textContent ?? null;
-const activeRow = () => text(".times-card li.active .row-name");
+const nextRow = () => text(".times-card li.next .row-name");
+const currentRow = () => text(".times-card li.current .row-name");
 const highlight = () =>
   (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
 const tick = (ms: number) =>
@@ -52,45 +53,52 @@ describe("HomeScreen with a city", () => {
       at: riyadh("2025-03-01", "06:00:00"),
       label: "الوقت القادم",
       name: "الشروق",
-      active: "الفجر",
+      next: "الشروق",
+      current: "الفجر",
       theme: "fajr",
     },
     {
       at: riyadh("2025-03-01", "09:00:00"),
       label: "الصلاة القادمة",
       name: "الظهر",
-      active: "الشروق",
+      next: "الظهر",
+      current: "الشروق",
       theme: "dhuhr",
     },
     {
       at: riyadh("2025-02-28", "09:00:00"),
       label: "الصلاة القادمة",
       name: "الجمعة",
-      active: "الشروق",
+      next: "الجمعة",
+      current: "الشروق",
       theme: "dhuhr",
     },
-    // after midnight yesterday's Isha is current: no row of today is active
+    // after midnight yesterday's Isha is current: only today's Fajr, the next, is marked
     {
       at: riyadh("2025-03-01", "02:00:00"),
       label: "الصلاة القادمة",
       name: "الفجر",
-      active: null,
+      next: "الفجر",
+      current: null,
       theme: "isha",
     },
     {
       at: riyadh("2025-03-01", "22:00:00"),
       label: "الصلاة القادمة",
       name: "الفجر",
-      active: "العشاء",
+      // tomorrow's Fajr is not in today's list: no row carries the heading's mark
+      next: null,
+      current: "العشاء",
       theme: "isha",
     },
   ] as const)(
-    "at $at: $label $name, active $active, $theme colours",
-    ({ at, label, name, active, theme }) => {
+    "at $at: $label $name, marked next $next, current $current, $theme colours",
+    ({ at, label, name, next, current, theme }) => {
       showHome(at);
       expect(text(".next-label")).toBe(label);
       expect(text(".next-name")).toBe(name);
-      expect(activeRow()).toBe(active);
+      expect(nextRow()).toBe(next);
+      expect(currentRow()).toBe(current);
       expect(highlight()).toBe(THEMES[theme].highlight);
     },
   );
@@ -168,7 +176,8 @@ describe("HomeScreen with a city", () => {
     tick(1000);
     expect(text(".countdown-value")).toBe("٠٠:٠٠:٠٠");
     tick(1000);
-    expect(activeRow()).toBe("المغرب");
+    expect(currentRow()).toBe("المغرب");
+    expect(nextRow()).toBe("العشاء");
     expect(text(".next-name")).toBe("العشاء");
     expect(text(".countdown-value")).toBe("٠١:٥٩:٥٩");
     expect(highlight()).toBe(THEMES.maghrib.highlight);
@@ -183,7 +192,8 @@ describe("HomeScreen with a city", () => {
     expect(text(".countdown-value")).toBe("٠٥:٢٤:٥٩");
     expect(text(".gregorian-line")).toBe("السبت ١ مارس ٢٠٢٥");
     expect(text(".hijri-line")).toBe("١ رمضان ١٤٤٦ هـ");
-    expect(activeRow()).toBeNull();
+    expect(currentRow()).toBeNull();
+    expect(nextRow()).toBe("الفجر");
   });
 
   it("follows the settings: digits, clock and calculation", () => {

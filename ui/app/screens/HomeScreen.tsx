@@ -10,7 +10,7 @@ import {
 import type { CivilDate } from "../../prayer/time";
 import type { PrayerPage } from "./prayer_pages";
 import {
-  activeEvent,
+  markedRows,
   backgroundImage,
   createHomeClock,
   delayPastNext,
@@ -86,7 +86,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const colours = THEMES[status.theme];
   const photo = settings.showPhotos && photoFor ? photoFor(status.theme, day.today) : null;
   const viewport = useViewport();
-  const active = activeEvent(status, day);
+  const marked = markedRows(status, day);
   const highLatitudeText = highLatitudeLine(day.highLatitude);
   const night = settings.showNightTimes ? nightAfter(day.today, day.timeline) : null;
   const zone = day.place.timeZone;
@@ -141,13 +141,14 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             {PRAYER_EVENTS.map((event) => {
               const classes = [
                 event === "sunrise" ? "dimmed" : "",
-                event === active ? "active" : "",
+                event === marked.next ? "next" : "",
+                event === marked.current ? "current" : "",
               ];
               return (
                 <li
                   key={event}
                   class={classes.join(" ").trim()}
-                  aria-current={event === active ? "true" : undefined}
+                  aria-current={event === marked.current ? "time" : undefined}
                 >
                   <span class="dot" />
                   <span class="row-name">{prayerLabel(event, day.weekday)}</span>

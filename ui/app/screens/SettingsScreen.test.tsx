@@ -2,6 +2,8 @@
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SETTINGS } from "../models/settings";
+import { buildAlarms } from "../models/schedule";
+import { scheduleContext } from "../services/sync";
 import { SettingsScreen } from "./SettingsScreen";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
@@ -19,10 +21,10 @@ const CAIRO = {
 };
 const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
-function open() {
+function open(hasPhotos = true) {
   const back = vi.fn();
   const go = vi.fn();
-  renderWithServices(<SettingsScreen back={back} go={go} />, services);
+  renderWithServices(<SettingsScreen back={back} go={go} hasPhotos={hasPhotos} />, services);
   return { back, go };
 }
 
@@ -145,6 +147,38 @@ describe("SettingsScreen writes", () => {
       highLatitudeRule: "middleofthenight",
     });
     expect(screen.getByText(/لا يتأخر العشاء ولا يتقدم الفجر عن منتصف الليل/)).toBeTruthy();
+  });
+
+  it("reaches the morning and evening adhkar reminders, and the alarms follow them", () => {
+    updateSettings({ location: CAIRO });
+    open();
+    const day = { year: 2025, month: 3, day: 1 };
+    const kinds = () =>
+      buildAlarms(Date.parse("2025-03-01T00:00:00Z"), day, {
+        ...scheduleContext(getSettings(), CAIRO),
+        days: 1,
+      }).map((alarm) => alarm.url);
+    expect(kinds()).not.toContain("noorvia://azkar/morning");
+    const morning = screen.getByRole("checkbox", { name: /تذكير بأذكار الصباح/ });
+    const evening = screen.getByRole("checkbox", { name: /تذكير بأذكار المساء/ });
+    expect(screen.getByText("بعد الفجر بـ٢٠ دقيقة")).toBeTruthy();
+    fireEvent.click(morning);
+    fireEvent.click(evening);
+    expect(getSettings().alerts).toMatchObject({ azkarMorning: true, azkarEvening: true });
+    expect(kinds()).toEqual(
+      expect.arrayContaining(["noorvia://azkar/morning", "noorvia://azkar/evening"]),
+    );
+    fireEvent.click(evening);
+    expect(kinds()).not.toContain("noorvia://azkar/evening");
+  });
+
+  it("offers the photographs switch only in a build that packages photographs", () => {
+    open(false);
+    expect(screen.queryByRole("checkbox", { name: "صور المساجد في الخلفية" })).toBeNull();
+    cleanup();
+    open(true);
+    fireEvent.click(screen.getByRole("checkbox", { name: "صور المساجد في الخلفية" }));
+    expect(getSettings().showPhotos).toBe(false);
   });
 
   it("opens the city and credits pages and goes back", () => {

@@ -7,7 +7,7 @@ import {
   type PrayerEvent,
   type PrayerName,
 } from "../../prayer/day_times";
-import { DAYS } from "../../prayer/counted";
+import { countPhrase, DAYS, MINUTES } from "../../prayer/counted";
 import { formatDigits, PRAYER_NAMES, type Numerals } from "../../prayer/format";
 import { METHOD_ORDER, MethodCatalogue, methodForCountry } from "../../prayer/methods";
 import type { PrayerPage } from "./prayer_pages";
@@ -200,9 +200,14 @@ function Section({ title, children }: { title: string; children: ComponentChildr
 export interface SettingsScreenProps {
   back: () => void;
   go: (page: PrayerPage) => void;
+  /** whether this build packages photographs; without them the background switch is left out */
+  hasPhotos: boolean;
 }
 
-export function SettingsScreen({ back, go }: SettingsScreenProps) {
+/** How long after its prayer an adhkar reminder comes; the alarm builder uses the same delay. */
+const ADHKAR_REMINDER_MINUTES = 20;
+
+export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
   const s = useSettings();
   const store = useSettingsStore();
   const updateSettings = store.set;
@@ -270,6 +275,18 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
           label="إشعار عند الشروق"
           checked={alerts.sunrise}
           onChange={(sunrise) => setAlerts({ sunrise })}
+        />
+        <CheckRow
+          label="تذكير بأذكار الصباح"
+          hint={`بعد الفجر بـ${countPhrase(ADHKAR_REMINDER_MINUTES, MINUTES, numerals)}`}
+          checked={alerts.azkarMorning}
+          onChange={(azkarMorning) => setAlerts({ azkarMorning })}
+        />
+        <CheckRow
+          label="تذكير بأذكار المساء"
+          hint={`بعد العصر بـ${countPhrase(ADHKAR_REMINDER_MINUTES, MINUTES, numerals)}`}
+          checked={alerts.azkarEvening}
+          onChange={(azkarEvening) => setAlerts({ azkarEvening })}
         />
       </Section>
 
@@ -438,11 +455,13 @@ export function SettingsScreen({ back, go }: SettingsScreenProps) {
             onChange={(clock) => updateSettings({ clock })}
           />
         </Row>
-        <CheckRow
-          label="صور المساجد في الخلفية"
-          checked={s.showPhotos}
-          onChange={(showPhotos) => updateSettings({ showPhotos })}
-        />
+        {hasPhotos && (
+          <CheckRow
+            label="صور المساجد في الخلفية"
+            checked={s.showPhotos}
+            onChange={(showPhotos) => updateSettings({ showPhotos })}
+          />
+        )}
         <CheckRow
           label="منتصف الليل والثلث الأخير تحت المواقيت"
           checked={s.showNightTimes}

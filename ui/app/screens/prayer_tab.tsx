@@ -40,7 +40,7 @@ export function prayerTab(
         case "home":
           return <HomeScreen go={go} shown={onTop} tabVisible={tabVisible} photoFor={photoFor} />;
         case "settings":
-          return <SettingsScreen back={back} go={go} />;
+          return <SettingsScreen back={back} go={go} hasPhotos={photos.length > 0} />;
         case "city":
           return (
             <LazyPage
