@@ -56,10 +56,10 @@ const headings = (page) =>
       "المكتبات والخطوط",
     ]);
     const text = await page.locator(visible).innerText();
-    assert.match(text, /KFGQPC HAFS Uthmanic Script\u2069 \(الإصدار 2\.2\)/);
+    assert.match(text, /KFGQPC HAFS Uthmanic Script\u2069 \(الإصدار ٢\.٢\)/);
     assert.match(
       text,
-      /Andrewler · CC BY-SA 4\.0 · https:\/\/commons\.wikimedia\.org\/wiki\/File:Azan\.ogg/,
+      /Andrewler\u00A0· CC BY-SA 4\.0\u00A0· https:\/\/commons\.wikimedia\.org\/wiki\/File:Azan\.ogg/,
     );
     // nothing runs past the window's width
     const overflow = await page.evaluate(

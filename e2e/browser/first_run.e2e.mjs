@@ -51,10 +51,14 @@ try {
   );
 
   await page.getByRole("button", { name: "الإعدادات" }).click();
-  await page.getByRole("combobox", { name: "الأرقام" }).selectOption("latn");
-  await page
-    .getByRole("combobox", { name: "المغرب: نوع التنبيه" })
-    .selectOption("off");
+  await page.getByRole("combobox", { name: "الأرقام" }).click();
+  await page.getByRole("option", { name: "123" }).click();
+  // the list is walked from the keyboard as well: from «أذان كامل» down to «بدون»
+  const maghrib = page.getByRole("combobox", { name: "المغرب: نوع التنبيه" });
+  await maghrib.focus();
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("End");
+  await page.keyboard.press("Enter");
   await page.getByRole("button", { name: "رجوع" }).click();
 
   await page.reload();
@@ -68,14 +72,14 @@ try {
   assert.equal(
     await page
       .getByRole("combobox", { name: "المغرب: نوع التنبيه" })
-      .inputValue(),
-    "off",
+      .innerText(),
+    "بدون",
   );
   assert.equal(
     await page
       .getByRole("combobox", { name: "العشاء: نوع التنبيه" })
-      .inputValue(),
-    "adhan",
+      .innerText(),
+    "أذان كامل",
   );
   assert.deepEqual(errors, [], "no page errors");
   console.log("first run in the browser: ok");

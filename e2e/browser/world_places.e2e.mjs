@@ -30,7 +30,7 @@ try {
   await reykjavik.waitFor();
   assert.match(
     await reykjavik.innerText(),
-    /آيسلندا · ٦٤٫١٤ شمالاً، ٢١٫٩٠ غرباً/,
+    /آيسلندا — ٦٤٫١٤ شمالاً، ٢١٫٩٠ غرباً/,
   );
   await shot("browser-picker-iceland");
   await reykjavik.click();

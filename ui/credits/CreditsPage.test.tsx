@@ -1,11 +1,15 @@
 // @vitest-environment happy-dom
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { SOUND_CATALOGUE } from "../app/models/sound_catalogue";
 import { RECITERS } from "../quran/reciters";
+import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { CreditsPage } from "./CreditsPage";
+
+const services = createTestServices();
+const render = (ui: Parameters<typeof renderWithServices>[0]) => renderWithServices(ui, services);
 import { joinPhotographs, PHOTOGRAPHS, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
 import { QURAN_SOURCES } from "./sources";
 
@@ -52,7 +56,7 @@ describe("CreditsPage", () => {
     expect(rowsUnder("صور من مصادر مفتوحة")).toEqual([
       {
         title: "جامع — دمشق",
-        line: "Someone · CC BY-SA 4.0 · https://commons.wikimedia.org/wiki/File:X.jpg",
+        line: "Someone\u00A0· CC BY-SA 4.0\u00A0· https://commons.wikimedia.org/wiki/File:X.jpg",
       },
     ]);
 
@@ -71,13 +75,13 @@ describe("CreditsPage", () => {
     expect(rowsUnder("أصوات الأذان (Wikimedia Commons)")).toEqual(
       SOUND_CATALOGUE.items.map((sound) => ({
         title: sound.title,
-        line: `${sound.author} · ${sound.license} · ${sound.sourceUrl}`,
+        line: `${sound.author}\u00A0· ${sound.license}\u00A0· ${sound.sourceUrl}`,
       })),
     );
     expect(screen.getByText(/^عُدّلت الأصوات: /)).toBeTruthy();
     expect(rowsUnder("أصوات الأذان (Wikimedia Commons)")[0]).toEqual({
-      title: "أذان - Andrewler",
-      line: "Andrewler · CC BY-SA 4.0 · https://commons.wikimedia.org/wiki/File:Azan.ogg",
+      title: "أذان يختمه دعاء ما بعد الأذان",
+      line: "Andrewler\u00A0· CC BY-SA 4.0\u00A0· https://commons.wikimedia.org/wiki/File:Azan.ogg",
     });
   });
 
@@ -91,14 +95,17 @@ describe("CreditsPage", () => {
       "التلاوات",
       "فهرس البحث وبيانات السور",
     ]);
-    QURAN_SOURCES.forEach((_, i) => expect(quran[i].line).toMatch(/ · https:\/\/\S+$/));
+    QURAN_SOURCES.forEach((_, i) => expect(quran[i].line).toMatch(/\u00A0· https:\/\/\S+$/));
     for (const reciter of RECITERS) expect(quran[2].line).toContain(reciter.name);
+    // versions take the chosen digits; the Latin names beside them keep theirs
+    expect(quran[1].line).toContain("(الإصدار ٢.٢)");
+    expect(quran[0].line).toMatch(/الإصدار [٠-٩.]+، رخصة MIT/);
 
     const libraries = rowsUnder("المكتبات والخطوط");
     expect(libraries.find((row) => row.title === "GStreamer")?.line).toBe(
-      "تشغيل الصوت · LGPL-2.1+",
+      "تشغيل الصوت\u00A0· LGPL-2.1+",
     );
-    expect(libraries.at(-2)?.line).toBe("الخط · SIL OFL 1.1");
+    expect(libraries.at(-2)?.line).toBe("الخط\u00A0· SIL OFL 1.1");
     expect(document.querySelector(".credit-notice")?.textContent).toMatch(
       /^Copyright \(c\) 2018 Mohammed H Alshehri[\s\S]*Permission is hereby granted/,
     );

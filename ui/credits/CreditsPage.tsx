@@ -1,6 +1,8 @@
 import type { ComponentChildren } from "preact";
 import "./credits.css";
 import { PageHead } from "../app/screens/PageHead";
+import { useSettings } from "../app/services/app_services";
+import { formatDigits, type Numerals } from "../prayer/format";
 import { isOwnPhoto, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
 import { ADHAN_CHANGES_HINT, adhanCredits, LIBRARIES, QURAN_SOURCES } from "./sources";
 
@@ -14,6 +16,16 @@ function CreditSection({ title, children }: { title: string; children: Component
 }
 
 const ARABIC = /[\u0600-\u06FF]/;
+const VERSION = /(الإصدار )([\d.]+)/g;
+
+/** Version numbers in an Arabic line take the user's digits; a Latin name keeps its own. */
+const versionDigits = (text: string, numerals: Numerals) =>
+  text.replace(
+    VERSION,
+    (_, word: string, version: string) => word + formatDigits(version, numerals),
+  );
+
+const directionOf = (text: string) => (ARABIC.test(text) ? "rtl" : "ltr");
 
 // Each part is isolated so an address or a Latin licence name keeps its own direction
 // inside the Arabic line.
@@ -21,12 +33,15 @@ function CreditItem(props: { title: string; parts: string[]; children?: Componen
   const { title, parts, children } = props;
   return (
     <li class="credit-row">
-      <span class="credit-title">{title}</span>
+      <span class="credit-title">
+        <bdi dir={directionOf(title)}>{title}</bdi>
+      </span>
       <span class="credit-line">
         {parts.map((part, i) => (
           <>
-            {i > 0 && " · "}
-            <bdi dir={ARABIC.test(part) ? "rtl" : "ltr"}>{part}</bdi>
+            {/* held to the part before it, so no line begins with the dot */}
+            {i > 0 && "\u00A0· "}
+            <bdi dir={directionOf(part)}>{part}</bdi>
           </>
         ))}
       </span>
@@ -46,6 +61,7 @@ export interface CreditsPageProps {
 
 /** Every source the program uses, as plain text: addresses are shown, not followed. */
 export function CreditsPage({ back, photos }: CreditsPageProps) {
+  const { numerals } = useSettings();
   const own = photos.filter(isOwnPhoto);
   const others = photos.filter((photo) => !isOwnPhoto(photo));
   return (
@@ -54,7 +70,11 @@ export function CreditsPage({ back, photos }: CreditsPageProps) {
 
       <CreditSection title="المصحف الشريف (النص لا يُعدَّل إطلاقاً)">
         {QURAN_SOURCES.map((source) => (
-          <CreditItem key={source.title} title={source.title} parts={[source.detail, source.url]} />
+          <CreditItem
+            key={source.title}
+            title={source.title}
+            parts={[versionDigits(source.detail, numerals), source.url]}
+          />
         ))}
       </CreditSection>
 

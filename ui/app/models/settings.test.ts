@@ -24,7 +24,7 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("DEFAULT_SETTINGS", () => {
   it("takes its sounds from the catalogue; no shipped Fajr recording, so Fajr uses the adhan's", () => {
-    const nabawi = { kind: "bundled", id: "nabawi", name: "أذان جميل - Adam-synagda" };
+    const nabawi = { kind: "bundled", id: "nabawi", name: "أذان جميل" };
     expect(DEFAULT_SETTINGS.alerts.adhanSounds).toEqual({
       fajr: nabawi,
       dhuhr: nabawi,

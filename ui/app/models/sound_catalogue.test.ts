@@ -59,7 +59,7 @@ describe("catalogueChoice and hasShortVariant", () => {
     expect(catalogueChoice("velmora")).toEqual({
       kind: "bundled",
       id: "velmora",
-      name: "أذان - Andrewler",
+      name: "أذان يختمه دعاء ما بعد الأذان",
     });
     expect(catalogueChoice("sandwar")).toBeNull();
     expect(catalogueChoice("nope")).toBeNull();

@@ -5,6 +5,7 @@ import { DEFAULT_SETTINGS } from "../models/settings";
 import { buildAlarms } from "../models/schedule";
 import { scheduleContext } from "../services/sync";
 import { SettingsScreen } from "./SettingsScreen";
+import { chooseEntry, listLabels } from "../testing/list_box";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const services = createTestServices();
@@ -28,9 +29,8 @@ function open(hasPhotos = true) {
   return { back, go };
 }
 
-const select = (name: string | RegExp) =>
-  screen.getByRole("combobox", { name }) as HTMLSelectElement;
-const optionLabels = (el: HTMLSelectElement) => [...el.options].map((o) => o.textContent);
+const select = (name: string | RegExp) => screen.getByRole("combobox", { name });
+const optionLabels = listLabels;
 
 beforeEach(() => {
   host.calls.length = 0;
@@ -90,7 +90,7 @@ describe("SettingsScreen writes", () => {
     }));
     open();
     const before = getSettings();
-    fireEvent.change(select("المغرب: نوع التنبيه"), { target: { value: "short" } });
+    chooseEntry(select("المغرب: نوع التنبيه"), "short");
     fireEvent.click(
       within(screen.getByRole("group", { name: "تعديل العصر" })).getByRole("button", {
         name: "زيادة",
@@ -124,8 +124,8 @@ describe("SettingsScreen writes", () => {
       (within(hijri).getByRole("button", { name: "زيادة" }) as HTMLButtonElement).disabled,
     ).toBe(true);
     fireEvent.click(within(hijri).getByRole("button", { name: "إنقاص" }));
-    fireEvent.change(select("الأرقام"), { target: { value: "latn" } });
-    fireEvent.change(select("نظام الساعة"), { target: { value: "24h" } });
+    chooseEntry(select("الأرقام"), "latn");
+    chooseEntry(select("نظام الساعة"), "24h");
     fireEvent.click(screen.getByRole("checkbox", { name: /إظهار النافذة عند الأذان/ }));
     expect(getSettings()).toMatchObject({
       hijriAdjustment: 1,
@@ -141,7 +141,7 @@ describe("SettingsScreen writes", () => {
     const rule = select(/قاعدة خطوط العرض العليا/);
     expect(optionLabels(rule)).toEqual(["تلقائي", "منتصف الليل", "سُبع الليل", "نسبة زاوية الشفق"]);
     expect(screen.getByText(/لمدينتك: سُبع الليل\./)).toBeTruthy();
-    fireEvent.change(rule, { target: { value: "middleofthenight" } });
+    chooseEntry(rule, "middleofthenight");
     expect(getSettings().calc).toEqual({
       ...DEFAULT_SETTINGS.calc,
       highLatitudeRule: "middleofthenight",

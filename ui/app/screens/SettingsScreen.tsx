@@ -24,6 +24,7 @@ import type {
 } from "../models/settings";
 import { choiceExplanation, HIGH_LATITUDE_CHOICES } from "../models/high_latitude";
 import { resolveSoundRef } from "../models/sound_catalogue";
+import { ListBox as Choice } from "./ListBox";
 import { SoundPicker } from "./SoundPicker";
 import { Stepper, type StepperProps } from "./Stepper";
 
@@ -125,17 +126,25 @@ function useAutostart(bridge: Bridge, wanted: boolean): [boolean, (on: boolean) 
   return [registered ?? wanted, apply];
 }
 
-function Row(props: { label: string; hint?: string; wide?: boolean; children: ComponentChildren }) {
-  const { label, hint, wide, children } = props;
+function Row(props: {
+  label: string;
+  hint?: string;
+  wide?: boolean;
+  /** a drop-down list names itself; a label around it would reopen it on every choice */
+  list?: boolean;
+  children: ComponentChildren;
+}) {
+  const { label, hint, wide, list, children } = props;
+  const Element = list ? "div" : "label";
   return (
     // long entries get the whole width under the label rather than being cut off
-    <label class={wide ? "row wide" : "row"}>
+    <Element class={wide ? "row wide" : "row"}>
       <span class="row-label">
         <span>{label}</span>
         {hint && <span class="row-hint">{hint}</span>}
       </span>
       {children}
-    </label>
+    </Element>
   );
 }
 
@@ -162,29 +171,6 @@ function CheckRow(props: {
         onChange={(e) => props.onChange(e.currentTarget.checked)}
       />
     </Row>
-  );
-}
-
-function Choice<T extends string>(props: {
-  value: T;
-  options: ReadonlyArray<{ value: T; label: string }>;
-  onChange: (value: T) => void;
-  label?: string;
-  title?: string;
-}) {
-  return (
-    <select
-      aria-label={props.label}
-      title={props.title}
-      value={props.value}
-      onChange={(e) => props.onChange(e.currentTarget.value as T)}
-    >
-      {props.options.map((o) => (
-        <option key={o.value} value={o.value}>
-          {o.label}
-        </option>
-      ))}
-    </select>
   );
 }
 
@@ -292,8 +278,9 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
 
       <Section title="الصوت">
         {FIVE_PRAYERS.map((prayer) => (
-          <Row key={prayer} label={`صوت أذان ${PRAYER_NAMES[prayer]}`} wide>
+          <Row key={prayer} label={`صوت أذان ${PRAYER_NAMES[prayer]}`} wide list>
             <SoundPicker
+              label={`صوت أذان ${PRAYER_NAMES[prayer]}`}
               value={alerts.adhanSounds[prayer]}
               fajr={prayer === "fajr"}
               onChange={(choice) =>
@@ -377,15 +364,17 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
       </p>
 
       <Section title="الحساب">
-        <Row label="طريقة الحساب" wide>
+        <Row label="طريقة الحساب" wide list>
           <Choice
+            label="طريقة الحساب"
             value={calc.method}
             options={methodOptions}
             onChange={(method) => setCalc({ method })}
           />
         </Row>
-        <Row label="مذهب العصر">
+        <Row label="مذهب العصر" list>
           <Choice
+            label="مذهب العصر"
             value={calc.madhab}
             options={[
               { value: "shafi", label: "الجمهور" },
@@ -398,8 +387,10 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
           label="قاعدة خطوط العرض العليا"
           hint={choiceExplanation(calc.highLatitudeRule, s.location)}
           wide
+          list
         >
           <Choice
+            label="قاعدة خطوط العرض العليا"
             value={calc.highLatitudeRule}
             options={HIGH_LATITUDE_CHOICES}
             onChange={(highLatitudeRule) => setCalc({ highLatitudeRule })}
@@ -435,8 +426,9 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
       </Section>
 
       <Section title="العرض">
-        <Row label="الأرقام">
+        <Row label="الأرقام" list>
           <Choice
+            label="الأرقام"
             value={numerals}
             options={[
               { value: "arab", label: "١٢٣" },
@@ -445,8 +437,9 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
             onChange={(value) => updateSettings({ numerals: value })}
           />
         </Row>
-        <Row label="نظام الساعة">
+        <Row label="نظام الساعة" list>
           <Choice
+            label="نظام الساعة"
             value={s.clock}
             options={[
               { value: "12h", label: "١٢ ساعة" },

@@ -1,9 +1,10 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
+import { act, cleanup, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { SoundChoice } from "../models/settings";
 import { catalogueChoice } from "../models/sound_catalogue";
 import { SoundPicker } from "./SoundPicker";
+import { chooseEntry, listLabels, listValue } from "../testing/list_box";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const services = createTestServices();
@@ -19,8 +20,8 @@ const MARK = " (فيه الصلاة خير من النوم)";
 function renderPicker(value: SoundChoice, fajr = false) {
   const onChange = vi.fn();
   renderWithServices(<SoundPicker value={value} onChange={onChange} fajr={fajr} />, services);
-  const select = screen.getByRole("combobox") as HTMLSelectElement;
-  const labels = () => [...select.options].map((o) => o.textContent);
+  const select = screen.getByRole("combobox");
+  const labels = () => listLabels(select);
   return { onChange, select, labels };
 }
 
@@ -30,11 +31,11 @@ describe("SoundPicker entries", () => {
   it("lists the catalogue and the file choice; only the Fajr list marks the Fajr phrase", () => {
     const adhan = renderPicker(catalogueChoice("nabawi")!);
     expect(adhan.labels()).toEqual([
-      "أذان - Andrewler",
-      "أذان جميل - Adam-synagda",
+      "أذان يختمه دعاء ما بعد الأذان",
+      "أذان جميل",
       "اختيار ملف من الجهاز…",
     ]);
-    expect(adhan.select.value).toBe("bundled:nabawi");
+    expect(listValue(adhan.select)).toBe("bundled:nabawi");
     cleanup();
 
     const fajr = renderPicker(catalogueChoice("nabawi")!, true);
@@ -50,7 +51,7 @@ describe("SoundPicker entries", () => {
     };
     const { labels, select } = renderPicker(stored, true);
     expect(labels()).not.toContain(stored.name);
-    expect(select.value).toBe("bundled:nabawi");
+    expect(listValue(select)).toBe("bundled:nabawi");
   });
 
   it("shows a stored file as its own selected entry before the pick entry", () => {
@@ -59,21 +60,21 @@ describe("SoundPicker entries", () => {
       true,
     );
     expect(labels().slice(-2)).toEqual(["a.mp3", "اختيار ملف من الجهاز…"]);
-    expect(select.value).toBe("file");
+    expect(listValue(select)).toBe("file");
   });
 });
 
 describe("SoundPicker choices", () => {
   it("gives the catalogue choice for a sound", () => {
     const { onChange, select } = renderPicker(catalogueChoice("nabawi")!, true);
-    fireEvent.change(select, { target: { value: "bundled:velmora" } });
+    chooseEntry(select, "bundled:velmora");
     expect(onChange.mock.calls).toEqual([[catalogueChoice("velmora")]]);
   });
 
   it("stores a picked file with its path and the name after the last separator", async () => {
     host.answers["plugin:dialog|open"] = "C:\\Users\\me\\Music\\my adhan.mp3";
     const { onChange, select } = renderPicker(catalogueChoice("nabawi")!);
-    fireEvent.change(select, { target: { value: "pick" } });
+    chooseEntry(select, "pick");
     await flush();
     expect(host.calls[0].args).toMatchObject({
       multiple: false,
@@ -90,9 +91,9 @@ describe("SoundPicker choices", () => {
   it("changes nothing when the dialog is cancelled and shows the stored sound again", async () => {
     host.answers["plugin:dialog|open"] = null;
     const { onChange, select } = renderPicker(catalogueChoice("velmora")!);
-    fireEvent.change(select, { target: { value: "pick" } });
+    chooseEntry(select, "pick");
     await flush();
     expect(onChange).not.toHaveBeenCalled();
-    expect(select.value).toBe("bundled:velmora");
+    expect(listValue(select)).toBe("bundled:velmora");
   });
 });

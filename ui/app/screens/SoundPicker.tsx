@@ -1,5 +1,6 @@
 import { useState } from "preact/hooks";
 import { useBridge } from "../services/app_services";
+import { ListBox } from "./ListBox";
 import type { SoundChoice } from "../models/settings";
 import { catalogueChoice, shippedSoundId, SOUND_CATALOGUE } from "../models/sound_catalogue";
 
@@ -64,16 +65,11 @@ export function SoundPicker({ value, onChange, fajr = false, label }: SoundPicke
   };
 
   return (
-    <select
-      aria-label={label}
+    <ListBox
+      label={label}
       value={soundEntryValue(value)}
-      onChange={(event) => void choose(event.currentTarget.value)}
-    >
-      {soundOptions(value, fajr).map((option) => (
-        <option key={option.value} value={option.value}>
-          {option.label}
-        </option>
-      ))}
-    </select>
+      options={soundOptions(value, fajr)}
+      onChange={(entry) => void choose(entry)}
+    />
   );
 }
