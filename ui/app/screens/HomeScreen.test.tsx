@@ -164,7 +164,7 @@ describe("HomeScreen with a city", () => {
     expect(text(".night-line")).toBeNull();
     act(() => updateSettings({ showNightTimes: true }));
     // Maghrib 18:25, Fajr of 2 March 05:24: a night of 10 h 59 min
-    expect(text(".night-line")).toBe("منتصف الليل ١١:٥٤ م · الثلث الأخير ١:٤٤ ص");
+    expect(text(".night-line")).toBe("منتصف الليل ١١:٥٤ م، الثلث الأخير ١:٤٤ ص");
   });
 
   it("counts down every second and moves on at the prayer's instant", () => {

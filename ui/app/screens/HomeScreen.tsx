@@ -5,6 +5,7 @@ import {
   formatCountdown,
   formatGregorianDate,
   formatHijriDate,
+  PART_SEPARATOR,
   prayerLabel,
 } from "../../prayer/format";
 import type { CivilDate } from "../../prayer/time";
@@ -161,7 +162,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
           {highLatitudeText && <div class="method-line high-latitude-line">{highLatitudeText}</div>}
           {night && (
             <div class="method-line night-line">
-              {`منتصف الليل ${timeText(night.midnight)} · الثلث الأخير ${timeText(night.lastThird)}`}
+              {`منتصف الليل ${timeText(night.midnight)}${PART_SEPARATOR}الثلث الأخير ${timeText(night.lastThird)}`}
             </div>
           )}
           <nav class="home-links" aria-label="صفحات المواقيت">
