@@ -88,6 +88,22 @@ try {
       ["Mozilla/5.0 (Macintosh; Intel Mac OS X)"],
       "في شريط القوائم",
     ],
+    // the browser's own printing and downloads stand in for the host's
+    ["printPage", ["جدول المواقيت"], true],
+    ["savePagePdf", ["مواقيت.pdf"], null],
+    [
+      "saveTextFile",
+      [
+        {
+          name: "مواقيت.ics",
+          content: "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n",
+          mimeType: "text/calendar",
+          filter: { name: "تقويم", extensions: ["ics"] },
+        },
+        "حفظ التقويم",
+      ],
+      "مواقيت.ics",
+    ],
     [
       "localFileUrl",
       ["/home/u/a b/001001.mp3"],
