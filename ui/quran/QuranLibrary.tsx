@@ -82,7 +82,12 @@ export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
             </button>
           ) : (
             <p class="quran-panel">
-              ابدأ القراءة من أي سورة، وسيُحفظ موضعك تلقائياً لتكمل منه لاحقاً.
+              {/* the full stop comes from the Latin file, which the shaper keeps out of Arabic words */}
+              <ShapedText
+                face="interface"
+                text="ابدأ القراءة من أي سورة، وسيُحفظ موضعك تلقائياً لتكمل منه لاحقاً"
+              />
+              .
             </p>
           )}
           {reading.bookmarks.length > 0 && (

@@ -26,6 +26,7 @@ import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
 import { QuietDay } from "./QuietDay";
 import { SyncNotice } from "./SyncNotice";
+import { ShapedText } from "../../glyphs";
 
 const TICK_MS = 1000;
 const FADE_MS = 600;
@@ -181,7 +182,14 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
       ) : (
         <section class="first-run">
           <strong>اختر مدينتك أولاً</strong>
-          <p>المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت.</p>
+          {/* the full stop comes from the Latin file, which the shaper keeps out of Arabic words */}
+          <p>
+            <ShapedText
+              face="interface"
+              text="المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت"
+            />
+            .
+          </p>
           <button type="button" class="primary-button" onClick={() => go("city")}>
             اختيار المدينة
           </button>

@@ -27,6 +27,7 @@ import { resolveSoundRef } from "../models/sound_catalogue";
 import { ListBox as Choice } from "./ListBox";
 import { SoundPicker } from "./SoundPicker";
 import { Stepper, type StepperProps } from "./Stepper";
+import { ShapedText } from "../../glyphs";
 
 // The row names the system the program starts with; a Linux desktop is not "Windows".
 function systemName(onMac: boolean): string {
@@ -219,7 +220,7 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
 
       <Section title="المدينة">
         <button type="button" class="row" onClick={() => go("city")}>
-          <span>{s.location ? s.location.name : "لم تُختر بعد"}</span>
+          <ShapedText face="interface" text={s.location ? s.location.name : "لم تُختر بعد"} />
           <span class="row-value">
             تغيير
             <ChevronIcon size={16} />
