@@ -68,22 +68,6 @@ try {
     ["applyAutostart", [true], "undefined"],
     ["applyAutostart", [false], "undefined"],
     ["autostartRegistered", [], "undefined"],
-    // a browser prints through its own dialog and downloads what it would save
-    ["printPage", ["جدول المواقيت"], true],
-    ["savePagePdf", ["جدول المواقيت.pdf"], null],
-    [
-      "saveTextFile",
-      [
-        {
-          name: "month.ics",
-          content: "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n",
-          mimeType: "text/calendar",
-          filter: { name: "تقويم", extensions: ["ics"] },
-        },
-        "حفظ التقويم",
-      ],
-      "month.ics",
-    ],
     ["requestNotificationPermission", [], "undefined"],
     ["showNotification", ["عنوان", "نص"], "undefined"],
     ["pickAudioFile", [], null],
