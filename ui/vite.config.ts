@@ -1,13 +1,14 @@
 import { defineConfig } from "vitest/config";
 import preact from "@preact/preset-vite";
 import { resolve } from "node:path";
+import { quranFontTerms } from "./font_terms";
 import { sfntFonts } from "./sfnt_fonts";
 
 // The folder whose JPEGs become the home screen's photographs; tests point it at fixtures.
 const photosDir = resolve(import.meta.dirname, process.env.NOORVIA_PHOTOS_DIR || "credits/images");
 
 export default defineConfig({
-  plugins: [preact(), sfntFonts()],
+  plugins: [preact(), sfntFonts(), quranFontTerms()],
   base: "/",
   resolve: { alias: { "@photos": photosDir } },
   build: {

@@ -61,6 +61,20 @@ const headings = (page) =>
       text,
       /Andrewler\u00A0· CC BY-SA 4\.0\u00A0· https:\/\/commons\.wikimedia\.org\/wiki\/File:Azan\.ogg/,
     );
+    // the font's terms open on the page and are served as the file it names
+    await page.locator(`${visible} .credit-terms summary`).click();
+    const terms = page.locator(`${visible} .credit-terms pre`);
+    await terms.waitFor();
+    assert.match(
+      await terms.innerText(),
+      /ELECTRONIC END-USER LICENSE AGREEMENT/,
+    );
+    const shipped = await page.evaluate(async () => {
+      const response = await fetch("/assets/quran-font-licence.txt");
+      return { ok: response.ok, text: await response.text() };
+    });
+    assert.ok(shipped.ok, "the terms are shipped beside the font");
+    assert.equal(shipped.text.trim(), (await terms.textContent()).trim());
     // nothing runs past the window's width
     const overflow = await page.evaluate(
       (sel) => document.querySelector(sel).scrollWidth > window.innerWidth,

@@ -106,7 +106,7 @@ describe("CreditsPage", () => {
       "تشغيل الصوت\u00A0· LGPL-2.1+",
     );
     expect(libraries.at(-2)?.line).toBe("الخط\u00A0· SIL OFL 1.1");
-    expect(document.querySelector(".credit-notice")?.textContent).toMatch(
+    expect(document.querySelector(".credit-notice:not(.credit-terms-text)")?.textContent).toMatch(
       /^Copyright \(c\) 2018 Mohammed H Alshehri[\s\S]*Permission is hereby granted/,
     );
     fireEvent.click(screen.getByRole("button", { name: "رجوع" }));
@@ -120,5 +120,17 @@ describe("CreditsPage", () => {
     const pkg = JSON.parse(readFileSync(join(import.meta.dirname, "../package.json"), "utf8"));
     expect(QURAN_SOURCES[1].detail).toContain(`(الإصدار ${major}.${minor})`);
     expect(QURAN_SOURCES[0].detail).toContain(`الإصدار ${pkg.dependencies["@ghoran/text"]}`);
+  });
+
+  it("shows the Quran font's terms in full and names the file they ship in", () => {
+    render(<CreditsPage back={() => {}} photos={[]} />);
+    const terms = document.querySelector(".credit-terms")!;
+    expect(terms.closest(".credit-row")?.querySelector(".credit-title")?.textContent).toBe(
+      "خط المصحف",
+    );
+    expect(terms.querySelector("summary")?.textContent).toContain("quran-font-licence.txt");
+    expect(terms.querySelector("pre")?.textContent).toContain(
+      "ELECTRONIC END-USER LICENSE AGREEMENT",
+    );
   });
 });

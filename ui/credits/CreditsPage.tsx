@@ -74,7 +74,18 @@ export function CreditsPage({ back, photos }: CreditsPageProps) {
             key={source.title}
             title={source.title}
             parts={[versionDigits(source.detail, numerals), source.url]}
-          />
+          >
+            {source.terms && (
+              <details class="credit-terms">
+                <summary>
+                  شروط ترخيص الخط كاملة (تُوزَّع معه في الملف <bdi dir="ltr">{source.terms.file}</bdi>)
+                </summary>
+                <pre class="credit-notice credit-terms-text" dir="ltr">
+                  {source.terms.text}
+                </pre>
+              </details>
+            )}
+          </CreditItem>
         ))}
       </CreditSection>
 

@@ -4,11 +4,14 @@
 import { SOUND_CATALOGUE } from "../app/models/sound_catalogue";
 import { UMM_AL_QURA_NOTICE } from "../prayer/umm_al_qura";
 import { RECITATION_SERVER_BASE, RECITATION_SERVER_NAME, RECITERS } from "../quran/reciters";
+import { TERMS, TERMS_FILE } from "virtual:quran-font-terms";
 
 export interface CreditSource {
   title: string;
   detail: string;
   url: string;
+  /** Terms shipped beside the component: where they are, and their text. */
+  terms?: { file: string; text: string };
 }
 
 export interface LibraryCredit {
@@ -40,6 +43,7 @@ export const QURAN_SOURCES: readonly CreditSource[] = [
     title: "خط المصحف",
     detail: `${ltr("KFGQPC HAFS Uthmanic Script")} (الإصدار 2.2) من مجمع الملك فهد لطباعة المصحف الشريف، مستخدم وفق ترخيصه المجاني بدون تعديل.`,
     url: "https://fonts.qurancomplex.gov.sa",
+    terms: { file: TERMS_FILE, text: TERMS },
   },
   {
     title: "التلاوات",
