@@ -1,7 +1,10 @@
 #pragma once
 // The page side of the bridge, injected at document start into the main frame.
 // window.__noorviaHost is the interface's door; window.__noorviaCore is what the native
-// side calls to settle a call or deliver an event.
+// side calls to settle a call or deliver an event. The script holds no more calls waiting for
+// an answer than the core keeps (MAX_WAITING_CALLS, bridge_dispatch.h): past that a call is
+// refused with the core's busy answer without being posted, so a burst of calls never piles up
+// on its way to the core.
 
 namespace noorvia::host {
 
@@ -16,6 +19,10 @@ inline constexpr const char* BRIDGE_SCRIPT = R"JS((() => {
   const host = {
     invoke(cmd, args) {
       return new Promise((resolve, reject) => {
+        if (pending.size >= 256) {
+          reject("busy: too many calls are waiting; try again");
+          return;
+        }
         const id = nextId++;
         pending.set(id, { resolve, reject });
         try {

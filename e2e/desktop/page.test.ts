@@ -67,6 +67,30 @@ describe("window and tray", () => {
     ); // same page, not reloaded
   });
 
+  test("a burst of calls past the bound is refused as busy in the page, and every call is answered", async () => {
+    session = await Session.start(["--hidden"]);
+    await session.navigate("app://main/e2e-blank");
+    const answers = await session.executeAsync<Record<string, number>>(
+      `const done = arguments[arguments.length - 1];
+      const calls = [];
+      for (let i = 0; i < 300; i++)
+        calls.push(window.__noorviaHost.invoke("is_adhan_playing").then(() => "answered", (e) => String(e)));
+      Promise.all(calls).then((all) => {
+        const counts = {};
+        for (const a of all) counts[a] = (counts[a] ?? 0) + 1;
+        done(counts);
+      });`,
+    );
+    expect(answers).toEqual({
+      answered: 256,
+      "busy: too many calls are waiting; try again": 44,
+    });
+    expect(await session.invoke("is_adhan_playing")).toEqual({
+      ok: true,
+      value: false,
+    });
+  });
+
   test("set_tray_tooltip replaces the whole tooltip", async () => {
     const watcher = await TrayWatcher.start();
     session = await Session.start([]);
