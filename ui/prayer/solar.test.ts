@@ -8,8 +8,7 @@ import {
   meanObliquityOfTheEcliptic,
   meanSiderealTime,
   meanSolarLongitude,
-  nutationInLongitude,
-  nutationInObliquity,
+  nutation,
   approximateTransit,
   daysSinceSolstice,
   interpolate,
@@ -56,8 +55,7 @@ describe("SolarPosition", () => {
       const lambda = toRadians(apparentSolarLongitude(T, L0));
       const epsilon0 = meanObliquityOfTheEcliptic(T);
       const epsilon = toRadians(apparentObliquityOfTheEcliptic(T, epsilon0));
-      const dPsi = nutationInLongitude(T, L0, Lp, omega);
-      const dEpsilon = nutationInObliquity(T, L0, Lp, omega);
+      const { longitude: dPsi, obliquity: dEpsilon } = nutation(L0, Lp, omega);
       const sun = new SolarPosition(jd);
       expect(sun.declination).toBeCloseTo(
         toDegrees(Math.asin(Math.sin(epsilon) * Math.sin(lambda))),

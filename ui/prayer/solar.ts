@@ -40,12 +40,17 @@ export function meanSolarAnomaly(T: number): number {
   return wrap360(357.52911 + 35999.05029 * T - 0.0001537 * T * T);
 }
 
+/** Equation of the centre; the sines of 2M and 3M come from the sine and cosine of M. */
 export function solarEquationOfTheCenter(T: number, M: number): number {
   const m = toRadians(M);
+  const sinM = Math.sin(m);
+  const cosM = Math.cos(m);
+  const sin2M = 2 * sinM * cosM;
+  const sin3M = sinM * (3 - 4 * sinM * sinM);
   return (
-    (1.914602 - 0.004817 * T - 0.000014 * T * T) * Math.sin(m) +
-    (0.019993 - 0.000101 * T) * Math.sin(2 * m) +
-    0.000289 * Math.sin(3 * m)
+    (1.914602 - 0.004817 * T - 0.000014 * T * T) * sinM +
+    (0.019993 - 0.000101 * T) * sin2M +
+    0.000289 * sin3M
   );
 }
 
@@ -69,37 +74,34 @@ export function meanSiderealTime(T: number): number {
   );
 }
 
-export function nutationInLongitude(_T: number, L0: number, Lp: number, omega: number): number {
-  return (
-    (-17.2 / 3600) * Math.sin(toRadians(omega)) -
-    (1.32 / 3600) * Math.sin(2 * toRadians(L0)) -
-    (0.23 / 3600) * Math.sin(2 * toRadians(Lp)) +
-    (0.21 / 3600) * Math.sin(2 * toRadians(omega))
-  );
+/** Nutation in longitude and in obliquity, in degrees. */
+export interface Nutation {
+  longitude: number;
+  obliquity: number;
 }
 
-export function nutationInObliquity(_T: number, L0: number, Lp: number, omega: number): number {
-  return (
-    (9.2 / 3600) * Math.cos(toRadians(omega)) +
-    (0.57 / 3600) * Math.cos(2 * toRadians(L0)) +
-    (0.1 / 3600) * Math.cos(2 * toRadians(Lp)) -
-    (0.09 / 3600) * Math.cos(2 * toRadians(omega))
-  );
-}
-
-export function altitudeOfCelestialBody(
-  latitude: number,
-  declination: number,
-  hourAngle: number,
-): number {
-  const phi = toRadians(latitude);
-  const delta = toRadians(declination);
-  return toDegrees(
-    Math.asin(
-      Math.sin(phi) * Math.sin(delta) +
-        Math.cos(phi) * Math.cos(delta) * Math.cos(toRadians(hourAngle)),
-    ),
-  );
+/**
+ * Both nutations from the mean longitudes of the sun and the moon and the longitude of the
+ * moon's ascending node (degrees); the terms in 2Ω come from the sine and cosine of Ω.
+ */
+export function nutation(L0: number, Lp: number, omega: number): Nutation {
+  const o = toRadians(omega);
+  const sinOmega = Math.sin(o);
+  const cosOmega = Math.cos(o);
+  const twoL0 = 2 * toRadians(L0);
+  const twoLp = 2 * toRadians(Lp);
+  return {
+    longitude:
+      (-17.2 / 3600) * sinOmega -
+      (1.32 / 3600) * Math.sin(twoL0) -
+      (0.23 / 3600) * Math.sin(twoLp) +
+      (0.21 / 3600) * (2 * sinOmega * cosOmega),
+    obliquity:
+      (9.2 / 3600) * cosOmega +
+      (0.57 / 3600) * Math.cos(twoL0) +
+      (0.1 / 3600) * Math.cos(twoLp) -
+      (0.09 / 3600) * (cosOmega * cosOmega - sinOmega * sinOmega),
+  };
 }
 
 /** Three-point interpolation: y2 is the day's value, y1 and y3 its neighbours, n a day fraction. */
@@ -134,132 +136,23 @@ export function approximateTransit(
   return m0;
 }
 
-/** Hour value of the transit. */
-export function correctedTransit(
-  m0: number,
-  longitude: number,
-  siderealTime: number,
-  rightAscension: number,
-  previousRightAscension: number,
-  nextRightAscension: number,
-): number {
-  const Lw = -longitude;
-  const theta = wrap360(siderealTime + 360.985647 * m0);
-  const alpha = wrap360(
-    interpolateAngles(rightAscension, previousRightAscension, nextRightAscension, m0),
-  );
-  const H = wrap180(theta - Lw - alpha);
-  return (m0 + H / -360) * 24;
-}
-
-/** Hour value at which the sun stands at altitude h0 before or after the transit; NaN if never. */
-export function correctedHourAngle(
-  m0: number,
-  h0: number,
-  coordinates: Coordinates,
-  afterTransit: boolean,
-  siderealTime: number,
-  rightAscension: number,
-  previousRightAscension: number,
-  nextRightAscension: number,
-  declination: number,
-  previousDeclination: number,
-  nextDeclination: number,
-): number {
-  const phi = toRadians(coordinates.latitude);
-  return hourValueAtAltitude(
-    m0,
-    h0,
-    Math.sin(phi),
-    Math.cos(phi),
-    coordinates.longitude,
-    afterTransit,
-    siderealTime,
-    rightAscension,
-    previousRightAscension,
-    nextRightAscension,
-    declination,
-    previousDeclination,
-    nextDeclination,
-  );
-}
-
-// correctedHourAngle with the latitude's sine and cosine supplied, so a day's several
-// crossings at one place share them.
-function hourValueAtAltitude(
-  m0: number,
-  h0: number,
-  sinPhi: number,
-  cosPhi: number,
-  longitude: number,
-  afterTransit: boolean,
-  siderealTime: number,
-  rightAscension: number,
-  previousRightAscension: number,
-  nextRightAscension: number,
-  declination: number,
-  previousDeclination: number,
-  nextDeclination: number,
-): number {
-  const Lw = -longitude;
-  const delta2 = toRadians(declination);
-  const sinH0 = Math.sin(toRadians(h0));
-  const quotient = (sinH0 - sinPhi * Math.sin(delta2)) / (cosPhi * Math.cos(delta2));
-  if (!(quotient >= -1 && quotient <= 1)) return Number.NaN;
-  const H0 = toDegrees(Math.acos(quotient));
-  const m = afterTransit ? m0 + H0 / 360 : m0 - H0 / 360;
-  const theta = wrap360(siderealTime + 360.985647 * m);
-  const alpha = wrap360(
-    interpolateAngles(rightAscension, previousRightAscension, nextRightAscension, m),
-  );
-  const delta = toRadians(interpolate(declination, previousDeclination, nextDeclination, m));
-  const H = toRadians(theta - Lw - alpha);
-  const cosDelta = Math.cos(delta);
-  const h = toDegrees(Math.asin(sinPhi * Math.sin(delta) + cosPhi * cosDelta * Math.cos(H)));
-  const dm = (h - h0) / (360 * cosDelta * cosPhi * Math.sin(H));
-  return (m + dm) * 24;
-}
-
 /** The sun's place for one Julian day. */
 export class SolarPosition {
   readonly declination: number;
   readonly rightAscension: number;
   readonly apparentSiderealTime: number;
 
-  // The formulas of the functions above, inlined so that each sine and cosine is taken once.
   constructor(julianDay: number) {
     const T = julianCentury(julianDay);
-    const T2 = T * T;
     const L0 = meanSolarLongitude(T);
-    const Lp = toRadians(meanLunarLongitude(T));
-    const omega = toRadians(ascendingLunarNodeLongitude(T));
-    const M = toRadians(meanSolarAnomaly(T));
-    const sinM = Math.sin(M);
-    const cosM = Math.cos(M);
-    const sin2M = 2 * sinM * cosM;
-    const sin3M = sinM * (3 - 4 * sinM * sinM);
-    const C =
-      (1.914602 - 0.004817 * T - 0.000014 * T2) * sinM +
-      (0.019993 - 0.000101 * T) * sin2M +
-      0.000289 * sin3M;
-    const node = toRadians(125.04 - 1934.136 * T);
-    const lambda = toRadians(wrap360(L0 + C - 0.00569 - 0.00478 * Math.sin(node)));
-    const sinOmega = Math.sin(omega);
-    const cosOmega = Math.cos(omega);
-    const twoL0 = 2 * toRadians(L0);
-    const twoLp = 2 * Lp;
-    const dPsi =
-      (-17.2 / 3600) * sinOmega -
-      (1.32 / 3600) * Math.sin(twoL0) -
-      (0.23 / 3600) * Math.sin(twoLp) +
-      (0.21 / 3600) * (2 * sinOmega * cosOmega);
-    const dEpsilon =
-      (9.2 / 3600) * cosOmega +
-      (0.57 / 3600) * Math.cos(twoL0) +
-      (0.1 / 3600) * Math.cos(twoLp) -
-      (0.09 / 3600) * (cosOmega * cosOmega - sinOmega * sinOmega);
+    const lambda = toRadians(apparentSolarLongitude(T, L0));
     const epsilon0 = meanObliquityOfTheEcliptic(T);
-    const epsilon = toRadians(epsilon0 + 0.00256 * Math.cos(node));
+    const epsilon = toRadians(apparentObliquityOfTheEcliptic(T, epsilon0));
+    const { longitude: dPsi, obliquity: dEpsilon } = nutation(
+      L0,
+      meanLunarLongitude(T),
+      ascendingLunarNodeLongitude(T),
+    );
     const sinLambda = Math.sin(lambda);
     this.declination = toDegrees(Math.asin(Math.sin(epsilon) * sinLambda));
     this.rightAscension = wrap360(
@@ -270,19 +163,70 @@ export class SolarPosition {
   }
 }
 
+/** What every crossing of one day at one place works from. */
+interface SunOverPlace {
+  /** the sun on the day before, the day and the day after */
+  previous: SolarPosition;
+  day: SolarPosition;
+  next: SolarPosition;
+  /** the transit as a fraction of the UT day, before correction */
+  approxTransit: number;
+  longitude: number;
+  sinLatitude: number;
+  cosLatitude: number;
+}
+
+// Local hour angle in degrees, unwrapped, at the day fraction m, with the right ascension
+// interpolated to m.
+function localHourAngle(sun: SunOverPlace, m: number): number {
+  const theta = wrap360(sun.day.apparentSiderealTime + 360.985647 * m);
+  const alpha = wrap360(
+    interpolateAngles(
+      sun.day.rightAscension,
+      sun.previous.rightAscension,
+      sun.next.rightAscension,
+      m,
+    ),
+  );
+  return theta + sun.longitude - alpha;
+}
+
+/** Hour value of the transit. */
+function correctedTransit(sun: SunOverPlace): number {
+  const m0 = sun.approxTransit;
+  const H = wrap180(localHourAngle(sun, m0));
+  return (m0 + H / -360) * 24;
+}
+
+/** Hour value at which the sun stands at altitude h0 before or after the transit; NaN if never. */
+function hourValueAtAltitude(sun: SunOverPlace, h0: number, afterTransit: boolean): number {
+  const { sinLatitude: sinPhi, cosLatitude: cosPhi } = sun;
+  const m0 = sun.approxTransit;
+  const delta2 = toRadians(sun.day.declination);
+  const sinH0 = Math.sin(toRadians(h0));
+  const quotient = (sinH0 - sinPhi * Math.sin(delta2)) / (cosPhi * Math.cos(delta2));
+  if (!(quotient >= -1 && quotient <= 1)) return Number.NaN;
+  const H0 = toDegrees(Math.acos(quotient));
+  const m = afterTransit ? m0 + H0 / 360 : m0 - H0 / 360;
+  const delta = toRadians(
+    interpolate(sun.day.declination, sun.previous.declination, sun.next.declination, m),
+  );
+  const H = toRadians(localHourAngle(sun, m));
+  const cosDelta = Math.cos(delta);
+  const h = toDegrees(Math.asin(sinPhi * Math.sin(delta) + cosPhi * cosDelta * Math.cos(H)));
+  const dm = (h - h0) / (360 * cosDelta * cosPhi * Math.sin(H));
+  return (m + dm) * 24;
+}
+
 /** Altitude of the sun's upper limb at rising and setting, refraction included. */
 const SUNRISE_ALTITUDE = -50 / 60;
 
 /** The sun's daily events at one place on one civil date, as hour values after 00:00 UT. */
 export class SolarTime {
-  readonly observer: Coordinates;
-  readonly solar: SolarPosition;
-  readonly prevSolar: SolarPosition;
-  readonly nextSolar: SolarPosition;
   readonly approxTransit: number;
   readonly transit: number;
-  private readonly sinLatitude: number;
-  private readonly cosLatitude: number;
+  private readonly latitude: number;
+  private readonly sun: SunOverPlace;
   // Sunrise and sunset on first use: the calculator needs only the sunrise of the next day.
   private sunriseValue: number | undefined;
   private sunsetValue: number | undefined;
@@ -296,32 +240,33 @@ export class SolarTime {
     coordinates: Coordinates,
     positions?: readonly [SolarPosition, SolarPosition, SolarPosition],
   ) {
-    this.observer = coordinates;
+    let previous: SolarPosition, day: SolarPosition, next: SolarPosition;
     if (positions) {
-      [this.prevSolar, this.solar, this.nextSolar] = positions;
+      [previous, day, next] = positions;
     } else {
       const jd = julianDay(date.year, date.month, date.day, 0);
-      this.prevSolar = new SolarPosition(jd - 1);
-      this.solar = new SolarPosition(jd);
-      this.nextSolar = new SolarPosition(jd + 1);
+      previous = new SolarPosition(jd - 1);
+      day = new SolarPosition(jd);
+      next = new SolarPosition(jd + 1);
     }
-    const phi = toRadians(coordinates.latitude);
-    this.sinLatitude = Math.sin(phi);
-    this.cosLatitude = Math.cos(phi);
-    const { solar, prevSolar, nextSolar } = this;
+    const { latitude, longitude } = coordinates;
+    const phi = toRadians(latitude);
+    this.latitude = latitude;
     this.approxTransit = approximateTransit(
-      coordinates.longitude,
-      solar.apparentSiderealTime,
-      solar.rightAscension,
+      longitude,
+      day.apparentSiderealTime,
+      day.rightAscension,
     );
-    this.transit = correctedTransit(
-      this.approxTransit,
-      coordinates.longitude,
-      solar.apparentSiderealTime,
-      solar.rightAscension,
-      prevSolar.rightAscension,
-      nextSolar.rightAscension,
-    );
+    this.sun = {
+      previous,
+      day,
+      next,
+      approxTransit: this.approxTransit,
+      longitude,
+      sinLatitude: Math.sin(phi),
+      cosLatitude: Math.cos(phi),
+    };
+    this.transit = correctedTransit(this.sun);
   }
 
   get sunrise(): number {
@@ -334,27 +279,12 @@ export class SolarTime {
 
   /** Hour value at which the sun's altitude is `angle` (negative below the horizon). */
   hourAngle(angle: number, afterTransit: boolean): number {
-    const { solar, prevSolar, nextSolar } = this;
-    return hourValueAtAltitude(
-      this.approxTransit,
-      angle,
-      this.sinLatitude,
-      this.cosLatitude,
-      this.observer.longitude,
-      afterTransit,
-      solar.apparentSiderealTime,
-      solar.rightAscension,
-      prevSolar.rightAscension,
-      nextSolar.rightAscension,
-      solar.declination,
-      prevSolar.declination,
-      nextSolar.declination,
-    );
+    return hourValueAtAltitude(this.sun, angle, afterTransit);
   }
 
   /** Hour value when a shadow is `shadowLength` times the object's height plus its noon shadow. */
   afternoon(shadowLength: number): number {
-    const tangent = Math.abs(this.observer.latitude - this.solar.declination);
+    const tangent = Math.abs(this.latitude - this.sun.day.declination);
     const inverse = shadowLength + Math.tan(toRadians(tangent));
     const angle = toDegrees(Math.atan(1 / inverse));
     return this.hourAngle(angle, true);
