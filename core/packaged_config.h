@@ -13,10 +13,11 @@
 
 namespace noorvia::config {
 
-inline constexpr std::string_view PRODUCT_NAME = "Noorvia";
+inline constexpr std::string_view PRODUCT_NAME = "Noorvia"; // where an id or a log line needs it
+inline constexpr std::string_view DISPLAY_NAME = "نورفيا";  // wherever the user sees a name
 inline constexpr std::string_view BUNDLE_ID = "com.zarqelvo.noorvia";
 inline constexpr std::string_view EXECUTABLE_NAME = "noorvia-desktop";
-inline constexpr std::string_view WINDOW_TITLE = "نورفيا";
+inline constexpr std::string_view WINDOW_TITLE = DISPLAY_NAME;
 inline constexpr std::string_view MAIN_WINDOW = "main";
 
 // Build settings (see core/CMakeLists.txt).

@@ -251,6 +251,10 @@ int Application::run(int argc, char** argv) {
     return 1;
   }
   Impl& impl = *impl_;
+  if (!impl.config.identity.displayName.empty())
+    g_set_application_name(impl.config.identity.displayName.c_str());
+  if (impl.config.identity.rightToLeft)
+    gtk_widget_set_default_direction(GTK_TEXT_DIR_RTL);
   impl.instance = std::make_unique<SingleInstance>(
       impl.config.identity.applicationId, impl.config.identity.productName,
       SingleInstance::Events{

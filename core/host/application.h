@@ -22,6 +22,8 @@ struct AppIdentity {
   std::string applicationId;  // also the single-instance key
   std::string productName;    // in the fatal start-up message
   std::string automationName; // the browser name WebDriver sessions see
+  std::string displayName;    // the name the desktop shows the user, e.g. over a dialog
+  bool rightToLeft = false;   // the native widgets (dialogs, menus) are laid out right to left
   int versionMajor = 0, versionMinor = 0, versionMicro = 0;
 };
 

@@ -75,8 +75,8 @@ void openFileDialog(const OpenDialogOptions& options,
   GtkFileChooserAction action =
       options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      nullptr, parentWindow(), action, options.cancelLabel.c_str(), GTK_RESPONSE_CANCEL,
-      options.acceptLabel.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
+      options.title.c_str(), parentWindow(), action, options.cancelLabel.c_str(),
+      GTK_RESPONSE_CANCEL, options.acceptLabel.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);

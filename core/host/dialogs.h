@@ -13,6 +13,7 @@ struct FileFilter {
 };
 
 struct OpenDialogOptions {
+  std::string title;
   std::string cancelLabel;
   std::string acceptLabel;
   bool multiple = false;

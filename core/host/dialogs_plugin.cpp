@@ -96,12 +96,14 @@ Plugin dialogsPlugin(DialogLabels labels) {
       "dialog",
       {
           {"plugin:dialog|open",
-           {optionalBoolArg("multiple"), optionalBoolArg("directory"), filters},
+           {optionalStringArg("title"), optionalBoolArg("multiple"), optionalBoolArg("directory"),
+            filters},
            AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
              auto respond = slot.take(std::move(asked));
              if (!respond)
                return;
              OpenDialogOptions options;
+             options.title = args.get<std::optional<std::string>>("title").value_or("");
              options.cancelLabel = labels.cancel;
              options.acceptLabel = labels.open;
              options.multiple = args.get<std::optional<bool>>("multiple").value_or(false);

@@ -16,6 +16,7 @@ import {
   env,
   NotificationMonitor,
   run,
+  runOk,
   Session,
   startApp,
   startShown,
@@ -306,7 +307,7 @@ describe("facilities", () => {
     }
   });
 
-  test("the file dialog returns the chosen path, and null when cancelled", async () => {
+  test("the file dialog carries the page's title, returns the chosen path, and null when cancelled", async () => {
     const sound = join(env.work, "home", "fajr adhan.mp3"); // xdotool types ASCII reliably
     writeFileSync(sound, "not really audio");
     ({ session } = await startShown());
@@ -314,13 +315,18 @@ describe("facilities", () => {
       { name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] },
     ];
 
+    const title = "صوت أذان الفجر: اختيار ملف من الجهاز";
     let call = await startCall("plugin:dialog|open", {
+      title,
       multiple: false,
       directory: false,
       filters,
     });
     let dialog = await waitFor("the file dialog", () =>
       dialogWindow(session.pid),
+    );
+    expect((await runOk("xprop", ["-id", dialog, "_NET_WM_NAME"])).trim()).toBe(
+      `_NET_WM_NAME(UTF8_STRING) = "${title}"`,
     );
     await typeInto(dialog, ["ctrl+l"]);
     await typeInto(dialog, sound);

@@ -17,9 +17,12 @@ afterEach(() => {
 
 const MARK = " (فيه الصلاة خير من النوم)";
 
-function renderPicker(value: SoundChoice, fajr = false) {
+function renderPicker(value: SoundChoice, fajr = false, label?: string) {
   const onChange = vi.fn();
-  renderWithServices(<SoundPicker value={value} onChange={onChange} fajr={fajr} />, services);
+  renderWithServices(
+    <SoundPicker value={value} onChange={onChange} fajr={fajr} label={label} />,
+    services,
+  );
   const select = screen.getByRole("combobox");
   const labels = () => listLabels(select);
   return { onChange, select, labels };
@@ -73,10 +76,11 @@ describe("SoundPicker choices", () => {
 
   it("stores a picked file with its path and the name after the last separator", async () => {
     host.answers["plugin:dialog|open"] = "C:\\Users\\me\\Music\\my adhan.mp3";
-    const { onChange, select } = renderPicker(catalogueChoice("nabawi")!);
+    const { onChange, select } = renderPicker(catalogueChoice("nabawi")!, false, "صوت أذان الظهر");
     chooseEntry(select, "pick");
     await flush();
     expect(host.calls[0].args).toMatchObject({
+      title: "صوت أذان الظهر: اختيار ملف من الجهاز",
       multiple: false,
       directory: false,
       filters: [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }],

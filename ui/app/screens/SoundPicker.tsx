@@ -25,6 +25,11 @@ export function soundEntryValue(value: SoundChoice): string {
   return value.kind;
 }
 
+const PICK_TEXT = "اختيار ملف من الجهاز";
+
+/** The open dialog's title: what the list offers, for the setting the list belongs to. */
+export const pickDialogTitle = (label?: string) => (label ? `${label}: ${PICK_TEXT}` : PICK_TEXT);
+
 export interface SoundOption {
   value: string;
   label: string;
@@ -37,7 +42,7 @@ export function soundOptions(value: SoundChoice, fajr: boolean): SoundOption[] {
     options.push({ value: `bundled:${sound.id}`, label: sound.title + mark });
   }
   if (value.kind === "file") options.push({ value: FILE, label: value.name });
-  options.push({ value: PICK, label: "اختيار ملف من الجهاز…" });
+  options.push({ value: PICK, label: `${PICK_TEXT}…` });
   return options;
 }
 
@@ -53,7 +58,7 @@ export function SoundPicker({ value, onChange, fajr = false, label }: SoundPicke
   const bridge = useBridge();
   const choose = async (entry: string) => {
     if (entry === PICK) {
-      const path = await bridge.pickAudioFile().catch(() => null);
+      const path = await bridge.pickAudioFile(pickDialogTitle(label)).catch(() => null);
       if (path) onChange({ kind: "file", uri: path, name: fileNameOf(path) });
       else setRevision((n) => n + 1);
       return;

@@ -26,7 +26,7 @@ describe("outside the native host", () => {
       ]),
     ).resolves.toBeDefined();
     expect(await b.isAdhanPlaying()).toBe(false);
-    expect(await b.pickAudioFile()).toBeNull();
+    expect(await b.pickAudioFile("")).toBeNull();
     expect(await b.checkForUpdate()).toBeNull();
   });
 
@@ -126,15 +126,16 @@ describe("inside the native host", () => {
 
   it("opens the audio file picker and keeps only a single path", async () => {
     host.answers["plugin:dialog|open"] = "/home/u/adhan.mp3";
-    expect(await b.pickAudioFile()).toBe("/home/u/adhan.mp3");
+    expect(await b.pickAudioFile("صوت الأذان: اختيار ملف من الجهاز")).toBe("/home/u/adhan.mp3");
     expect(host.calls[0].args).toEqual({
+      title: "صوت الأذان: اختيار ملف من الجهاز",
       multiple: false,
       directory: false,
       filters: [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }],
     });
     for (const other of [null, ["/a.mp3", "/b.mp3"]]) {
       host.answers["plugin:dialog|open"] = other;
-      expect(await b.pickAudioFile()).toBeNull();
+      expect(await b.pickAudioFile("")).toBeNull();
     }
   });
 

@@ -199,9 +199,11 @@ export function createBridge(host?: NativeHost) {
       await invoke("plugin:notification|notify", { title, body });
     },
 
-    async pickAudioFile(): Promise<string | null> {
+    /** A sound file the user picks in the open dialog, which carries `title`; null when cancelled. */
+    async pickAudioFile(title: string): Promise<string | null> {
       if (!native) return null;
       const picked = await invoke("plugin:dialog|open", {
+        title,
         multiple: false,
         directory: false,
         filters: [{ name: "ملفات صوتية", extensions: [...AUDIO_FILE_EXTENSIONS] }],
