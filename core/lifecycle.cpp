@@ -21,7 +21,7 @@ void hideOnClose(host::WindowEvent& event, host::AppHandle& app, bool trayShown)
 void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const AlarmContext& alarms) {
   if (entryId == "show") {
     app.showMainWindow();
-  } else if (entryId == "stop") {
+  } else if (entryId == STOP_ADHAN_ENTRY) {
     alarms.audioCommands.send(StopCommand{});
   } else if (entryId == "quiet") {
     app.emit(QUIET_DAY_EVENT, "null"); // the page keeps the settings, and the city's day

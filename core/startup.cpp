@@ -35,7 +35,7 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
       .title = std::string(config::PRODUCT_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", std::string(texts::TRAY_SHOW)},
-               {"stop", std::string(texts::STOP_ADHAN)},
+               {std::string(STOP_ADHAN_ENTRY), std::string(texts::STOP_ADHAN), false},
                {"quiet", std::string(texts::TRAY_QUIET_DAY)},
                {"", ""},
                {"quit", std::string(texts::TRAY_QUIT)}},

@@ -32,6 +32,8 @@ using AudioCommand = std::variant<PlayCommand, StopCommand>;
 // playback is under way.
 inline constexpr std::string_view ADHAN_EVENT = "adhan";
 inline constexpr std::string_view ADHAN_STATE_EVENT = "adhan-state";
+// The tray's entry that stops the adhan; shown only while one plays.
+inline constexpr std::string_view STOP_ADHAN_ENTRY = "stop";
 // Asked from outside the page (the tray): keep the rest of the city's day quiet.
 inline constexpr std::string_view QUIET_DAY_EVENT = "quiet-day-requested";
 

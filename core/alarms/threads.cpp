@@ -57,6 +57,7 @@ std::optional<AdhanPlayback> startPlay(PlayCommand& play, host::AppHandle& app,
   if (play.alarm)
     app.emit(ADHAN_EVENT, writeAlarm(*play.alarm));
   app.emit(ADHAN_STATE_EVENT, "true");
+  app.showTrayEntry(std::string(STOP_ADHAN_ENTRY), true);
   if (play.raiseWindow) {
     app.showMainWindow();
     app.setAlwaysOnTop(true);
@@ -128,6 +129,7 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
     playback->stop();
     adhanPlaying.store(false);
     app.emit(ADHAN_STATE_EVENT, "false");
+    app.showTrayEntry(std::string(STOP_ADHAN_ENTRY), false);
     app.setAlwaysOnTop(false);
     if (alarm) {
       app.closeNotice(adhanNoticeTag(alarm->id));

@@ -58,6 +58,8 @@ public:
   virtual void toggleMainWindow() = 0;
   // Replaces the tooltip of the tray icon `main`, if there is one.
   virtual void setTrayTooltip(std::string text) = 0;
+  // Shows or hides an entry of the menu of the tray icon `main`.
+  virtual void showTrayEntry(std::string /*entryId*/, bool /*shown*/) {}
   // Leaves the event loop; the process then ends with `status`.
   virtual void exit(int status) = 0;
 };

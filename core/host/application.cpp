@@ -112,6 +112,11 @@ struct Application::Impl final : HandleTarget {
       if (tray->id() == config.window.label)
         tray->setTooltip(text);
   }
+  void showTrayEntry(const std::string& entryId, bool shown) override {
+    for (auto& tray : trays)
+      if (tray->id() == config.window.label)
+        tray->showEntry(entryId, shown);
+  }
   void exit(int status) override {
     exitStatus = status;
     if (instance)

@@ -110,6 +110,12 @@ void MainThreadHandle::setTrayTooltip(std::string text) {
   post([text = std::move(text)](HandleTarget& target) { target.setTrayTooltip(text); });
 }
 
+void MainThreadHandle::showTrayEntry(std::string entryId, bool shown) {
+  post([entryId = std::move(entryId), shown](HandleTarget& target) {
+    target.showTrayEntry(entryId, shown);
+  });
+}
+
 void MainThreadHandle::exit(int status) {
   post([status](HandleTarget& target) { target.exit(status); });
 }

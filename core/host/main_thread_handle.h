@@ -25,6 +25,7 @@ public:
   virtual void toggleMainWindow() = 0;
   virtual void setAlwaysOnTop(bool onTop) = 0;
   virtual void setTrayTooltip(const std::string& text) = 0;
+  virtual void showTrayEntry(const std::string& /*entryId*/, bool /*shown*/) {}
   virtual void exit(int status) = 0;
 
 protected:
@@ -48,6 +49,7 @@ public:
   void toggleMainWindow() override;
   void setAlwaysOnTop(bool onTop) override;
   void setTrayTooltip(std::string text) override;
+  void showTrayEntry(std::string entryId, bool shown) override;
   void exit(int status) override;
   // Settles the page's call `id` with `result`.
   void settle(CallId id, CommandResult result);

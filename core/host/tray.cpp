@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "host/app_icon_pixbufs.h"
@@ -90,6 +92,9 @@ struct Tray::Impl {
   DbusmenuServer* menuServer = nullptr;
 
   GtkWidget* popupMenu = nullptr;
+  // The entries of both menus, by id, for showEntry.
+  std::map<std::string, GtkWidget*, std::less<>> popupItems;
+  std::map<std::string, DbusmenuMenuitem*, std::less<>> exportedItems;
   GtkStatusIcon* statusIcon = nullptr;
 
   ~Impl() {
@@ -140,10 +145,11 @@ struct Tray::Impl {
                            static_cast<Impl*>(self)->chooseEntry(id);
                          }),
                          this);
+        popupItems[entry.id] = item;
       }
+      gtk_widget_set_visible(item, entry.shown);
       gtk_menu_shell_append(GTK_MENU_SHELL(popupMenu), item);
     }
-    gtk_widget_show_all(popupMenu);
   }
 
   void popupAtPointer(guint button, guint32 time) {
@@ -171,11 +177,17 @@ struct Tray::Impl {
                            static_cast<Impl*>(self)->chooseEntry(id);
                          }),
                          this);
+        exportedItems[entry.id] = item; // the root keeps it alive
       }
+      dbusmenu_menuitem_property_set_bool(item, DBUSMENU_MENUITEM_PROP_VISIBLE, entry.shown);
       dbusmenu_menuitem_child_append(root, item);
       g_object_unref(item);
     }
     menuServer = dbusmenu_server_new(kMenuPath);
+    dbusmenu_server_set_text_direction(menuServer,
+                                       gtk_widget_get_default_direction() == GTK_TEXT_DIR_RTL
+                                           ? DBUSMENU_TEXT_DIRECTION_RTL
+                                           : DBUSMENU_TEXT_DIRECTION_LTR);
     dbusmenu_server_set_root(menuServer, root);
     g_object_unref(root);
   }
@@ -397,6 +409,12 @@ const std::string& Tray::id() const {
 }
 void Tray::setTooltip(std::string_view text) {
   impl_->setTooltip(text);
+}
+void Tray::showEntry(std::string_view entryId, bool shown) {
+  if (auto item = impl_->popupItems.find(entryId); item != impl_->popupItems.end())
+    gtk_widget_set_visible(item->second, shown);
+  if (auto item = impl_->exportedItems.find(entryId); item != impl_->exportedItems.end())
+    dbusmenu_menuitem_property_set_bool(item->second, DBUSMENU_MENUITEM_PROP_VISIBLE, shown);
 }
 bool Tray::shown() const {
   if (impl_->route == TrayRoute::StatusNotifier)

@@ -1,7 +1,8 @@
 #pragma once
 // The tray icon: a StatusNotifierItem with a D-Bus menu while a StatusNotifierWatcher runs
 // on the session bus, an XEmbed status icon otherwise. The two routes switch by themselves
-// when a watcher appears or goes away. Runs on the GTK main thread only.
+// when a watcher appears or goes away. The menu takes the widgets' default direction (right to
+// left when the application sets it so). Runs on the GTK main thread only.
 #include <expected>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@ namespace noorvia::host {
 struct TrayMenuEntry {
   std::string id; // empty for a separator
   std::string label;
+  bool shown = true; // Tray::showEntry changes it later
 };
 
 struct TrayOptions {
@@ -40,6 +42,8 @@ public:
   const std::string& id() const;
   // Replaces the whole tooltip on whichever route is active.
   void setTooltip(std::string_view text);
+  // Shows or hides the menu entry `entryId` on both routes; an unknown id changes nothing.
+  void showEntry(std::string_view entryId, bool shown);
   // A tray host shows the icon right now: a watcher took the item, or the XEmbed icon is
   // embedded. Without one, nothing on screen leads back to a hidden window.
   bool shown() const;

@@ -20,6 +20,7 @@ import {
   toneForCases,
   TrayWatcher,
   trayMenuClick,
+  trayMenuShown,
   waitFor,
   waitForWindow,
 } from "./harness";
@@ -155,6 +156,28 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
       "shown by the notification",
       (w) => w.mapped,
     );
+  });
+
+  test("the tray menu offers «إيقاف الأذان» only while an adhan plays, and it stops the adhan", async () => {
+    const watcher = await TrayWatcher.start();
+    const session = await Session.start(["--hidden"]);
+    const item = await watcher.waitForItem(session.pid);
+    const stopShown = async () =>
+      (await trayMenuShown(item)).includes("إيقاف الأذان");
+    expect(await stopShown()).toBe(false);
+
+    await soundAdhan(session, 991_005);
+    await waitFor("the stop entry in the tray menu", stopShown);
+    expect(await trayMenuShown(item)).toEqual([
+      "إظهار نورفيا",
+      "إيقاف الأذان",
+      "إسكات أذان اليوم",
+      "—",
+      "خروج",
+    ]);
+    await trayMenuClick(item, "إيقاف الأذان");
+    await waitFor("the adhan stopped", () => stopped(session), 5000);
+    await waitFor("the stop entry gone", async () => !(await stopShown()));
   });
 
   test("while an adhan plays the program is a media player named after it, whose Stop stops it; it leaves the bus after", async () => {

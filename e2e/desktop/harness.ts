@@ -566,8 +566,20 @@ export async function trayActivate(item: string): Promise<void> {
 }
 export async function trayMenu(
   item: string,
-): Promise<Array<{ id: number; type: string; label: string }>> {
+): Promise<
+  Array<{ id: number; type: string; label: string; visible: boolean }>
+> {
   return JSON.parse(await sni(["menu", item]));
+}
+/** The entries of the tray menu a host shows now, a separator as "—". */
+export async function trayMenuShown(item: string): Promise<string[]> {
+  return (await trayMenu(item))
+    .filter((entry) => entry.visible)
+    .map((entry) => (entry.type === "separator" ? "—" : entry.label));
+}
+/** The direction the tray menu asks its host to lay it out in: "ltr" or "rtl". */
+export async function trayMenuDirection(item: string): Promise<string> {
+  return JSON.parse(await sni(["direction", item]));
 }
 export async function trayMenuClick(
   item: string,

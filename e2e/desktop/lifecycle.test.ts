@@ -13,7 +13,8 @@ import {
   startXEmbedTray,
   stopEverything,
   trayActivate,
-  trayMenu,
+  trayMenuDirection,
+  trayMenuShown,
   trayMenuClick,
   TrayWatcher,
   waitFor,
@@ -101,21 +102,19 @@ describe("tray icon", () => {
     );
   });
 
-  test("the menu has its entries in order; show brings the window back, quit ends with status 0", async () => {
+  test("the menu has its entries in order, right to left, without the stop entry while nothing plays; show brings the window back, quit ends with status 0", async () => {
     const watcher = await TrayWatcher.start();
     const app = startApp(["--hidden"]);
     const item = await watcher.waitForItem(app.pid);
 
-    const menu = await trayMenu(item);
-    expect(menu.map((e) => (e.type === "separator" ? "—" : e.label))).toEqual([
+    expect(await trayMenuShown(item)).toEqual([
       "إظهار نورفيا",
-      "إيقاف الأذان",
       "إسكات أذان اليوم",
       "—",
       "خروج",
     ]);
+    expect(await trayMenuDirection(item)).toBe("rtl");
 
-    await trayMenuClick(item, "إيقاف الأذان"); // nothing plays: nothing visible happens
     await trayMenuClick(item, "إظهار نورفيا");
     await waitForWindow(
       app.pid,

@@ -5,7 +5,8 @@
                                registered item ({"service", "sender"}) until terminated
   sni.py tooltip ITEM          print the item's ToolTip as JSON {"title", "description"}
   sni.py activate ITEM         left click (Activate 0 0)
-  sni.py menu ITEM             print the item's menu as JSON [{"id", "type", "label"}]
+  sni.py menu ITEM             print the item's menu as JSON [{"id", "type", "label", "visible"}]
+  sni.py direction ITEM        print the menu's text direction as JSON ("ltr" or "rtl")
   sni.py click ITEM LABEL      click the menu entry with that label
 
 ITEM is a bus name (the object is /StatusNotifierItem) or "busname/object/path".
@@ -101,7 +102,8 @@ def menu_entries(item):
     entries = []
     for child in layout[2]:
         entry_id, props, _ = child
-        entries.append({"id": entry_id, "type": props.get("type", "standard"), "label": props.get("label", "")})
+        entries.append({"id": entry_id, "type": props.get("type", "standard"), "label": props.get("label", ""),
+                        "visible": props.get("visible", True)})
     return dest, menu_path, entries
 
 
@@ -117,6 +119,11 @@ def main(argv):
         call(dest, path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
     elif command == "menu":
         emit(menu_entries(argv[2])[2])
+    elif command == "direction":
+        dest, _ = address(argv[2])
+        value = call(dest, item_property(argv[2], "Menu"), "org.freedesktop.DBus.Properties", "Get",
+                     GLib.Variant("(ss)", ("com.canonical.dbusmenu", "TextDirection")), "(v)")
+        emit(value.unpack()[0])
     elif command == "click":
         dest, menu_path, entries = menu_entries(argv[2])
         matches = [e["id"] for e in entries if e["label"] == argv[3]]
