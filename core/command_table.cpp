@@ -21,6 +21,10 @@ using host::CommandResult;
 
 std::vector<CommandEntry> shellCommands(std::shared_ptr<const AlarmContext> alarms) {
   return {
+      // the running program's own version, for the credits page (the page's bundle carries none)
+      {"app_version", {}, host::SyncRun([](const Args&, CommandContext&) -> CommandResult {
+         return Json(std::string(config::VERSION));
+       })},
       {"set_tray_tooltip",
        {host::stringArg("text")},
        host::SyncRun([](const Args& args, CommandContext& context) -> CommandResult {

@@ -72,6 +72,7 @@ try {
     ["showNotification", ["عنوان", "نص"], "undefined"],
     ["pickAudioFile", [], null],
     ["relaunch", [], "undefined"],
+    ["appVersion", [], null],
     ["checkForUpdate", [], null],
     ["downloadAndInstallUpdate", [], "undefined"],
     ["recitationPaths", ["husary", ["001001.mp3", "001002.mp3"]], [null, null]],

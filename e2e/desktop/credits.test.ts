@@ -48,6 +48,7 @@ describe("credits", () => {
           .filter((el) => el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX !== 'visible')
           .map((el) => el.className || el.tagName),
         adhanRows: root.querySelectorAll('section:nth-of-type(2) .credit-row').length,
+        version: root.querySelector('.credits-version')?.textContent ?? null,
       };`);
     expect(look).toEqual({
       headings: [
@@ -59,6 +60,10 @@ describe("credits", () => {
       direction: "rtl",
       overflowing: [],
       adhanRows: shipped,
+      // the running program's version, in the default Arabic-Indic digits
+      version: expect.stringMatching(
+        /^نورفيا، الإصدار [٠-٩]+\.[٠-٩]+\.[٠-٩]+$/,
+      ),
     });
     const shot = join(env.work, "out", "credits.png");
     await run("import", ["-window", window.id, shot]);

@@ -7,6 +7,7 @@ import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { formatDigits } from "../../ui/prayer/format";
 import {
   mainWindow,
+  NotificationMonitor,
   programPids,
   Session,
   stopEverything,
@@ -118,6 +119,26 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
     ),
   ).toBe(CAIRO.name);
 }, 180_000);
+
+test("found while the window is hidden: a notification in the user's digits, the prompt with the release's notes waiting", async () => {
+  await installTree090();
+  offer("0.9.1", {}, "إصلاح تنبيه الفجر\nبحث أسرع في المصحف");
+  await serveUpdates();
+  const monitor = await NotificationMonitor.start();
+
+  session = await Session.start(["--hidden"], PROGRAM, PROGRAM);
+  const notice = await monitor.waitFor("نورفيا: يتوفر تحديث جديد", 20_000);
+  expect(notice.body).toBe(
+    `النسخة ${formatDigits("0.9.1", "arab")} جاهزة. افتح البرنامج للتحديث.`,
+  );
+  expect(await promptText(session)).toContain(
+    `نورفيا ${formatDigits("0.9.1", "arab")}`,
+  );
+  expect(await textOf(session, ".update-notes")).toBe(
+    "إصلاح تنبيه الفجر\nبحث أسرع في المصحف",
+  );
+  await monitor.stop();
+}, 120_000);
 
 test("لاحقاً puts the offer away until the program starts again", async () => {
   await installTree090();

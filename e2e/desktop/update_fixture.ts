@@ -93,16 +93,21 @@ export async function installTree090(): Promise<void> {
 }
 
 /**
- * The server's manifest offers `version` (always the 0.9.1 package); `rules` are the
- * server's faults (see core/tests/data/verse_server.py).
+ * The server's manifest offers `version` (always the 0.9.1 package) with the release's `notes`
+ * when given; `rules` are the server's faults (see core/tests/data/verse_server.py).
  */
-export function offer(version: string, rules: object = {}): void {
+export function offer(
+  version: string,
+  rules: object = {},
+  notes?: string,
+): void {
   mkdirSync(SERVED, { recursive: true });
   cpSync(packagePath, `${SERVED}/${archive("0.9.1")}`);
   const manifest = JSON.parse(
     readFileSync(`${RELEASES}/0.9.1/latest.json`, "utf8"),
-  ) as { version: string };
+  ) as { version: string; notes?: string };
   manifest.version = version;
+  if (notes !== undefined) manifest.notes = notes;
   writeFileSync(`${SERVED}/latest.json`, JSON.stringify(manifest));
   writeFileSync(`${SERVED}/rules.json`, JSON.stringify(rules));
 }

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { cleanup, fireEvent, screen } from "@testing-library/preact";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { SOUND_CATALOGUE } from "../app/models/sound_catalogue";
 import { RECITERS } from "../quran/reciters";
@@ -120,6 +120,27 @@ describe("CreditsPage", () => {
     const pkg = JSON.parse(readFileSync(join(import.meta.dirname, "../package.json"), "utf8"));
     expect(QURAN_SOURCES[1].detail).toContain(`(الإصدار ${major}.${minor})`);
     expect(QURAN_SOURCES[0].detail).toContain(`الإصدار ${pkg.dependencies["@ghoran/text"]}`);
+  });
+
+  it.each([
+    { numerals: "arab", answer: "0.9.1", shown: "نورفيا، الإصدار ٠.٩.١" },
+    { numerals: "latn", answer: "1.10.2", shown: "نورفيا، الإصدار 1.10.2" },
+  ] as const)(
+    "names the installed version $answer in the user's digits ($numerals)",
+    async ({ numerals, answer, shown }) => {
+      const withVersion = createTestServices({ app_version: answer });
+      withVersion.settings.set({ numerals });
+      renderWithServices(<CreditsPage back={() => {}} photos={[]} />, withVersion);
+      await waitFor(() =>
+        expect(document.querySelector(".credits-version")?.textContent).toBe(shown),
+      );
+    },
+  );
+
+  it("names no version where the core gives none (a browser)", async () => {
+    render(<CreditsPage back={() => {}} photos={[]} />);
+    await waitFor(() => expect(services.host.commands()).toContain("app_version"));
+    expect(document.querySelector(".credits-version")).toBeNull();
   });
 
   it("shows the Quran font's terms in full and names the file they ship in", () => {

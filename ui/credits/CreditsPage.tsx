@@ -1,7 +1,8 @@
 import type { ComponentChildren } from "preact";
+import { useEffect, useState } from "preact/hooks";
 import "./credits.css";
 import { PageHead } from "../app/screens/PageHead";
-import { useSettings } from "../app/services/app_services";
+import { useBridge, useSettings } from "../app/services/app_services";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { isOwnPhoto, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
 import { ADHAN_CHANGES_HINT, adhanCredits, LIBRARIES, QURAN_SOURCES } from "./sources";
@@ -50,6 +51,26 @@ function CreditItem(props: { title: string; parts: string[]; children?: Componen
   );
 }
 
+/** The installed program's version, as the core reports it; nothing in a browser. */
+function InstalledVersion({ numerals }: { numerals: Numerals }) {
+  const bridge = useBridge();
+  const [version, setVersion] = useState<string | null>(null);
+  useEffect(() => {
+    let current = true;
+    bridge.appVersion().then(
+      (found) => current && setVersion(found),
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [bridge]);
+  if (!version) return null;
+  return (
+    <p class="section-hint credits-version">نورفيا، الإصدار {formatDigits(version, numerals)}</p>
+  );
+}
+
 const withPlace = (photo: Photograph) =>
   photo.place ? `${photo.title} — ${photo.place}` : photo.title;
 
@@ -67,6 +88,7 @@ export function CreditsPage({ back, photos }: CreditsPageProps) {
   return (
     <div class="page credits">
       <PageHead title="الحقوق والمصادر" back={back} />
+      <InstalledVersion numerals={numerals} />
 
       <CreditSection title="المصحف الشريف (النص لا يُعدَّل إطلاقاً)">
         {QURAN_SOURCES.map((source) => (

@@ -51,7 +51,15 @@ function deferred() {
   return { promise, resolve, reject };
 }
 
+// whether the program's window is hidden (in the tray), as the web view reports it to the page
+let windowHidden = true;
+Object.defineProperty(document, "visibilityState", {
+  configurable: true,
+  get: () => (windowHidden ? "hidden" : "visible"),
+});
+
 beforeEach(async () => {
+  windowHidden = true;
   vi.useFakeTimers();
   host.calls.length = 0;
   for (const key of Object.keys(host.answers)) delete host.answers[key];
@@ -65,7 +73,7 @@ afterEach(() => {
 });
 
 describe("checking", () => {
-  it("asks first after the delay, then once a day, and offers with a notification", async () => {
+  it("asks first after the delay, then once a day, and offers with a notification while hidden", async () => {
     host.answers[CHECK] = offer("0.9.1");
     await advance(UPDATE_FIRST_CHECK_DELAY - 1);
     expect(count(CHECK)).toBe(0);
@@ -78,7 +86,7 @@ describe("checking", () => {
     expect(shown.querySelector(".update-notes")!.textContent).toBe("إصلاحات\nوتحسينات");
     expect(host.calls.find((c) => c.cmd === NOTIFY)!.args).toEqual({
       title: "نورفيا: يتوفر تحديث جديد",
-      body: "النسخة 0.9.1 جاهزة. افتح البرنامج للتحديث.",
+      body: "النسخة ٠.٩.١ جاهزة. افتح البرنامج للتحديث.",
     });
 
     // the daily checks are counted from mounting, not from the first check
@@ -108,11 +116,34 @@ describe("checking", () => {
     expect(dialog()!.querySelector(".update-notes")).toBeNull();
   });
 
-  it("writes the version in Latin digits when the user chose them", async () => {
+  it("writes the version in Latin digits when the user chose them, in the prompt and the notification", async () => {
     services.settings.set({ numerals: "latn" });
     host.answers[CHECK] = offer("1.10.2");
     await advance(UPDATE_FIRST_CHECK_DELAY);
     expect(dialog()!.querySelector(".update-version")!.textContent).toBe("نورفيا 1.10.2");
+    expect(host.calls.find((c) => c.cmd === NOTIFY)!.args.body).toBe(
+      "النسخة 1.10.2 جاهزة. افتح البرنامج للتحديث.",
+    );
+  });
+
+  it("a shown window gets the prompt only, and the version is not notified once hidden", async () => {
+    windowHidden = false;
+    host.answers[CHECK] = offer("0.9.1");
+    await advance(UPDATE_FIRST_CHECK_DELAY);
+    expect(dialog()).not.toBeNull();
+    expect(count(NOTIFY)).toBe(0);
+
+    // the prompt is still up when the window comes back: nothing new to announce
+    windowHidden = true;
+    await advance(UPDATE_CHECK_INTERVAL);
+    expect(count(CHECK)).toBe(2);
+    expect(count(NOTIFY)).toBe(0);
+
+    host.answers[CHECK] = offer("0.9.2");
+    await advance(UPDATE_CHECK_INTERVAL);
+    expect(host.calls.filter((c) => c.cmd === NOTIFY).map((c) => c.args.body)).toEqual([
+      updateNotificationBody("0.9.2", "arab"),
+    ]);
   });
 
   it("still offers when the notification cannot be shown", async () => {
@@ -137,8 +168,8 @@ describe("checking", () => {
     await advance(UPDATE_CHECK_INTERVAL);
     expect(dialog()!.querySelector(".update-version")!.textContent).toBe("نورفيا ٠.٩.٢");
     expect(host.calls.filter((c) => c.cmd === NOTIFY).map((c) => c.args.body)).toEqual([
-      updateNotificationBody("0.9.1"),
-      updateNotificationBody("0.9.2"),
+      updateNotificationBody("0.9.1", "arab"),
+      updateNotificationBody("0.9.2", "arab"),
     ]);
   });
 });

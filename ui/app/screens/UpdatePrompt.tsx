@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "preact/hooks";
-import { formatDigits } from "../../prayer/format";
+import { formatDigits, type Numerals } from "../../prayer/format";
 import { useBridge, useSettings } from "../services/app_services";
 import type { UpdateDownloadEvent, UpdateInfo } from "../services/bridge";
 
@@ -8,8 +8,10 @@ export const UPDATE_FIRST_CHECK_DELAY = 8000;
 export const UPDATE_CHECK_INTERVAL = 86_400_000;
 
 export const UPDATE_NOTIFICATION_TITLE = "نورفيا: يتوفر تحديث جديد";
-export const updateNotificationBody = (version: string) =>
-  `النسخة ${version} جاهزة. افتح البرنامج للتحديث.`;
+export const updateNotificationBody = (version: string, numerals: Numerals) =>
+  `النسخة ${formatDigits(version, numerals)} جاهزة. افتح البرنامج للتحديث.`;
+
+const windowHidden = () => document.visibilityState === "hidden";
 
 type Phase = "ask" | "downloading" | "error";
 
@@ -27,7 +29,8 @@ export function refusalText(reason: unknown): string | null {
 /** What the prompt remembers until the program restarts. */
 interface PromptMemory {
   dismissed: Set<string>;
-  notified: Set<string>;
+  /** Versions already put before the user, by the prompt or a notification. */
+  announced: Set<string>;
   downloading: boolean;
 }
 
@@ -48,7 +51,8 @@ function downloadMeter(onProgress: (fraction: number) => void) {
 
 /**
  * Offers a newer version over every other overlay, and installs it on request. Checks run
- * while the window is hidden too; an offer found then waits for the window.
+ * while the window is hidden too; an offer found then waits for the window, announced by a
+ * notification.
  */
 export function UpdatePrompt() {
   const bridge = useBridge();
@@ -59,10 +63,13 @@ export function UpdatePrompt() {
   const [refusal, setRefusal] = useState<string | null>(null);
   const memory = useRef<PromptMemory>({
     dismissed: new Set(),
-    notified: new Set(),
+    announced: new Set(),
     downloading: false,
   }).current;
   const installButton = useRef<HTMLButtonElement>(null);
+  // read by the checks, which are set up once
+  const numeralsNow = useRef(numerals);
+  numeralsNow.current = numerals;
 
   useEffect(() => {
     const check = async () => {
@@ -73,13 +80,14 @@ export function UpdatePrompt() {
         if (!found || memory.dismissed.has(found.version) || memory.downloading) return;
         setUpdate(found);
         setPhase("ask");
-        if (!memory.notified.has(found.version)) {
-          memory.notified.add(found.version);
+        if (memory.announced.has(found.version)) return;
+        memory.announced.add(found.version);
+        // a shown window has the prompt in front; only a hidden one needs the notification
+        if (windowHidden())
           await bridge.showNotification(
             UPDATE_NOTIFICATION_TITLE,
-            updateNotificationBody(found.version),
+            updateNotificationBody(found.version, numeralsNow.current),
           );
-        }
       } catch (error) {
         console.warn("update check failed", error);
       }

@@ -267,6 +267,12 @@ export function createBridge(host?: NativeHost) {
     },
 
     /** The newer version the update server offers, or null when there is none. */
+    /** The installed program's version; null in a browser, which has no installed program. */
+    async appVersion(): Promise<string | null> {
+      const version = await invoke("app_version");
+      return typeof version === "string" ? version : null;
+    },
+
     async checkForUpdate(): Promise<UpdateInfo | null> {
       if (!native) return null;
       return (await invoke("plugin:updater|check")) as UpdateInfo | null;
