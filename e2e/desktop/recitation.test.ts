@@ -52,6 +52,11 @@ const NOTE_PLAYED_SOURCES = `
     return play.call(this);
   };`;
 
+const NO_CONNECTION_ERROR =
+  "تعذّر الاتصال بالإنترنت. السور المحمّلة تعمل بدون اتصال.";
+const DOWNLOAD_ERROR =
+  "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+
 const statusText = (s: Session) =>
   s.execute<string>(
     "return document.querySelector('.player-status')?.textContent ?? ''",
@@ -159,6 +164,37 @@ describe.skipIf(skipped)("recitation", () => {
     await waitFor(
       "the bar back online",
       async () => (await statusText(s)) === "عبر الإنترنت",
+    );
+  });
+
+  test("with no server: play says the connection is missing, a download shows its own failure", async () => {
+    rmSync(STORE, { recursive: true, force: true });
+    const s = await Session.start([]);
+    await openSurah114(s);
+    const failure = () =>
+      s.execute<string>(
+        "return document.querySelector('.player-status.error')?.textContent ?? ''",
+      );
+    await s.click(".play-button");
+    await waitFor(
+      "the playback's failure",
+      async () => (await failure()) === NO_CONNECTION_ERROR,
+      20_000,
+    ).catch(async (error: Error) => {
+      throw new Error(`${error.message}; the bar says ${await statusText(s)}`);
+    });
+    await s.click(".download-button");
+    await waitFor(
+      "the download's own failure",
+      async () => (await failure()) === DOWNLOAD_ERROR,
+      20_000,
+    ).catch(async (error: Error) => {
+      throw new Error(`${error.message}; the bar says ${await statusText(s)}`);
+    });
+    await waitFor(
+      "the bar back to streaming once the download's failure has been shown",
+      async () => (await statusText(s)) === "عبر الإنترنت",
+      10_000,
     );
   });
 

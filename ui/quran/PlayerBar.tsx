@@ -1,4 +1,4 @@
-import { useState } from "preact/hooks";
+import { useEffect, useState } from "preact/hooks";
 import {
   BackIcon,
   ChevronIcon,
@@ -40,6 +40,12 @@ export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
   const scope = playbackScope(playing, surah);
   const status = statusLine(playing, surah, entry, isDownloaded, numerals);
 
+  // A failure's message belongs to the surah it happened in, and goes once the surah is stored.
+  useEffect(() => () => player.clearError(), [surah]);
+  useEffect(() => {
+    if (isDownloaded) player.clearError();
+  }, [isDownloaded]);
+
   const onInfo = () => {
     if (scope === "another" && playing.surah !== null)
       open({ surah: playing.surah, ayah: Math.max(1, playing.ayah ?? 1) });
@@ -52,7 +58,11 @@ export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
     } else if (isDownloaded) {
       const question = `حذف تحميل سورة ${surahInfo(surah).name} بصوت ${reciter.name}؟ يمكنك الاستماع لها عبر الإنترنت بعد الحذف.`;
       if (await askConfirm(question)) await downloads.remove(reciterId, surah);
-    } else void downloads.start(reciterId, surah);
+    } else {
+      // the download reports for itself from here
+      player.clearError();
+      void downloads.start(reciterId, surah);
+    }
   };
 
   return (

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import {
   createRecitationPlayer,
-  PLAYBACK_ERROR,
+  NO_CONNECTION_ERROR,
+  STORED_FILE_ERROR,
   type AudioElement,
   type PlayerHost,
 } from "./player";
@@ -207,16 +208,20 @@ describe("recitation queue", () => {
     expect(r.audios[0].played.at(-1)).toBe(stream("Alafasy_128kbps", "002002.mp3"));
   });
 
-  it("an element error stops the player and leaves the error until the next start", async () => {
+  it("a streamed verse's error stops the player as no connection, until the next start or a clear", async () => {
     const { host, audios } = rig();
     const player = createRecitationPlayer(host);
     await player.start(1, 1);
     await settle();
     audios[0].fire("error");
-    expect(player.state.get()).toMatchObject({ status: "idle", error: PLAYBACK_ERROR });
+    expect(player.state.get()).toMatchObject({ status: "idle", error: NO_CONNECTION_ERROR });
     expect(player.queue()).toEqual([]);
     await player.start(1, 1);
     expect(player.state.get().error).toBeNull();
+    await settle();
+    audios[0].fire("error");
+    player.clearError();
+    expect(player.state.get()).toMatchObject({ status: "idle", error: null });
   });
 
   it("a stored file that cannot be read is a playback error", async () => {
@@ -227,7 +232,7 @@ describe("recitation queue", () => {
     const player = createRecitationPlayer(host);
     await player.start(114, 1);
     await settle();
-    expect(player.state.get()).toMatchObject({ status: "idle", error: PLAYBACK_ERROR });
+    expect(player.state.get()).toMatchObject({ status: "idle", error: STORED_FILE_ERROR });
   });
 
   it("pause and resume follow the element's events; an ended element is not 'paused'", async () => {

@@ -29,7 +29,10 @@ export const IDLE_PLAYER: PlayerState = {
   error: null,
 };
 
-export const PLAYBACK_ERROR = "تعذّر تشغيل التلاوة. تأكد من الاتصال بالإنترنت أو حمّل السورة.";
+/** A streamed verse failed: the network is what is missing, and stored surahs still play. */
+export const NO_CONNECTION_ERROR = "تعذّر الاتصال بالإنترنت. السور المحمّلة تعمل بدون اتصال.";
+/** A stored verse failed: downloading the surah again mends it. */
+export const STORED_FILE_ERROR = "تعذّرت قراءة التلاوة المحمّلة. احذف تحميل السورة ثم حمّلها من جديد.";
 export const MEDIA_ALBUM = "نورفيا — المصحف";
 
 export interface QueueItem {
@@ -78,6 +81,8 @@ export interface RecitationPlayer {
   togglePause(): void;
   stop(): void;
   restart(): void;
+  /** Puts away the last failure's message once it no longer applies. */
+  clearError(): void;
   /** The queue as it stands, for tests and the bench. */
   queue(): readonly QueueItem[];
 }
@@ -108,7 +113,7 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
       const ended = (player as Partial<HTMLMediaElement>).ended === true;
       if (!ended && state.get().status !== "idle") state.set({ status: "paused" });
     });
-    player.addEventListener("error", fail);
+    player.addEventListener("error", () => fail(queue[position]?.url));
     elements = { player, preloader };
     return elements;
   }
@@ -157,16 +162,21 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
         }
       },
       () => {
-        if (token === playToken) fail();
+        if (token === playToken) fail(item.url);
       },
     );
     if (surah !== null) showMediaInfo(surah, item.ayah, reciterId);
   }
 
-  function fail() {
+  function fail(url: string | undefined) {
     if (state.get().status === "idle") return;
+    const stored = url !== undefined && host.isLocal(url);
     stop();
-    state.set({ error: PLAYBACK_ERROR });
+    state.set({ error: stored ? STORED_FILE_ERROR : NO_CONNECTION_ERROR });
+  }
+
+  function clearError() {
+    if (state.get().error !== null) state.set({ error: null });
   }
 
   function showMediaInfo(surah: number, ayah: number, reciterId: string | null) {
@@ -246,5 +256,5 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
     controls.setActionHandler("stop", stop);
   }
 
-  return { state, start, step, togglePause, stop, restart, queue: () => queue };
+  return { state, start, step, togglePause, stop, restart, clearError, queue: () => queue };
 }

@@ -17,17 +17,17 @@ const playing = (
 describe("player bar status line", () => {
   it.each([
     {
-      why: "the player's error first",
+      why: "the download's error first",
       player: { ...IDLE_PLAYER, error: "E1" },
-      entry: { done: 1, total: 2, error: "E2" },
-      text: "E1",
+      entry: { done: 0, total: 2, error: "E2" },
+      text: "E2",
       isError: true,
     },
     {
-      why: "then the download's error",
-      player: playing(2, 3),
-      entry: { done: 0, total: 2, error: "E2" },
-      text: "E2",
+      why: "then the player's error, over a running download",
+      player: { ...IDLE_PLAYER, error: "E1" },
+      entry: { done: 1, total: 2 },
+      text: "E1",
       isError: true,
     },
     {

@@ -29,8 +29,9 @@ export function statusLine(
   numerals: Numerals,
 ): BarStatus {
   const plain = (text: string) => ({ text, isError: false });
-  if (player.error) return { text: player.error, isError: true };
+  // a download's failure is newer than a playback's: starting the download put that one away
   if (download?.error) return { text: download.error, isError: true };
+  if (player.error) return { text: player.error, isError: true };
   const scope = playbackScope(player, surah);
   if (scope === "another" && player.surah !== null)
     return plain(`يُتلى الآن: سورة ${surahInfo(player.surah).name} · اضغط للانتقال`);
