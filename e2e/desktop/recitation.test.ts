@@ -10,6 +10,7 @@ import {
   truncateSync,
   writeFileSync,
 } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, test } from "vitest";
 import {
   dialogWindow,
@@ -34,6 +35,7 @@ const skipped = skipFor(
   server ? undefined : NOT_A_TEST_BUILD,
 );
 
+const OUT = fileURLToPath(new URL("../out", import.meta.url));
 const FOLDER = "Alafasy_128kbps"; // the default reciter
 const STORE = `${env.work}/data/com.zarqelvo.noorvia/recitations/alafasy`;
 const FILES = SURAH_114_RECORDINGS.map((n) => `${n}.mp3`);
@@ -183,6 +185,8 @@ describe.skipIf(skipped)("recitation", () => {
     ).catch(async (error: Error) => {
       throw new Error(`${error.message}; the bar says ${await statusText(s)}`);
     });
+    mkdirSync(OUT, { recursive: true });
+    writeFileSync(`${OUT}/recitation-offline.png`, await s.screenshot());
     await s.click(".download-button");
     await waitFor(
       "the download's own failure",
