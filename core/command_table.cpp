@@ -56,9 +56,9 @@ std::vector<CommandEntry> commandTable(const AppState& state) {
 
 std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> updater) {
   std::vector<host::Plugin> plugins;
-  plugins.push_back(host::notificationsPlugin(std::string(config::PRODUCT_NAME)));
+  plugins.push_back(host::notificationsPlugin(std::string(config::DISPLAY_NAME)));
   plugins.push_back(host::autostartPlugin(std::string(config::BUNDLE_ID),
-                                          std::string(config::PRODUCT_NAME),
+                                          std::string(config::DISPLAY_NAME),
                                           {std::string(HIDDEN_FLAG)}));
   plugins.push_back(host::dialogsPlugin({.cancel = std::string(texts::DIALOG_CANCEL),
                                          .open = std::string(texts::DIALOG_OPEN),

@@ -32,7 +32,7 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
   auto tray = host::Tray::create({
       .id = std::string(config::MAIN_WINDOW),
       .appId = std::string(config::BUNDLE_ID),
-      .title = std::string(config::PRODUCT_NAME),
+      .title = std::string(config::DISPLAY_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
       .menu = {{"show", std::string(texts::TRAY_SHOW)},
                {std::string(STOP_ADHAN_ENTRY), std::string(texts::STOP_ADHAN), false},
@@ -83,7 +83,7 @@ int runNoorvia(int argc, char** argv) {
   if (auto found = host::resourceDir())
     state.alarms->resourceDir = *found;
   state.alarms->presence = {.stopLabel = std::string(texts::STOP_ADHAN),
-                            .playerIdentity = std::string(config::PRODUCT_NAME),
+                            .playerIdentity = std::string(config::DISPLAY_NAME),
                             .desktopEntry = std::string(config::BUNDLE_ID)};
   // The setup hook is copyable; the receiver is not.
   auto receiver = std::make_shared<AudioReceiver>(std::move(audioReceiver));

@@ -208,7 +208,7 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
       await property("org.mpris.MediaPlayer2.Player", "PlaybackStatus"),
     ).toContain("'Playing'");
     expect(await property("org.mpris.MediaPlayer2", "Identity")).toContain(
-      "'Noorvia'",
+      "'نورفيا'",
     );
 
     await runOk("gdbus", [

@@ -561,6 +561,9 @@ async function sni(args: string[]): Promise<string> {
 export async function trayTooltip(item: string): Promise<string> {
   return JSON.parse(await sni(["tooltip", item])).title;
 }
+export async function trayTitle(item: string): Promise<string> {
+  return JSON.parse(await sni(["title", item]));
+}
 export async function trayActivate(item: string): Promise<void> {
   await sni(["activate", item]);
 }

@@ -15,6 +15,7 @@ import {
   trayActivate,
   trayMenuDirection,
   trayMenuShown,
+  trayTitle,
   trayMenuClick,
   TrayWatcher,
   waitFor,
@@ -114,6 +115,7 @@ describe("tray icon", () => {
       "خروج",
     ]);
     expect(await trayMenuDirection(item)).toBe("rtl");
+    expect(await trayTitle(item)).toBe("نورفيا");
 
     await trayMenuClick(item, "إظهار نورفيا");
     await waitForWindow(

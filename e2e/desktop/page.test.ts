@@ -385,6 +385,7 @@ describe("facilities", () => {
       expect(readFileSync(entry, "utf8")).toContain(
         `\nTryExec=${env.bin}\nExec=${env.bin} --hidden\n`,
       );
+      expect(readFileSync(entry, "utf8")).toContain("\nName=نورفيا\n");
       expect((await run("desktop-file-validate", [entry])).code).toBe(0);
     }
   });
@@ -448,7 +449,7 @@ describe("notifications", () => {
     });
     const seen = await monitor.waitFor(title);
     expect(seen).toMatchObject({
-      appName: "Noorvia",
+      appName: "نورفيا",
       body: "المغرب ٦:١٢ م",
       hasImage: true,
     });

@@ -4,6 +4,7 @@
   sni.py watch                 own org.kde.StatusNotifierWatcher; print one JSON line per
                                registered item ({"service", "sender"}) until terminated
   sni.py tooltip ITEM          print the item's ToolTip as JSON {"title", "description"}
+  sni.py title ITEM            print the item's Title as JSON
   sni.py activate ITEM         left click (Activate 0 0)
   sni.py menu ITEM             print the item's menu as JSON [{"id", "type", "label", "visible"}]
   sni.py direction ITEM        print the menu's text direction as JSON ("ltr" or "rtl")
@@ -114,6 +115,8 @@ def main(argv):
     elif command == "tooltip":
         _, _, title, description = item_property(argv[2], "ToolTip")
         emit({"title": title, "description": description})
+    elif command == "title":
+        emit(item_property(argv[2], "Title"))
     elif command == "activate":
         dest, path = address(argv[2])
         call(dest, path, "org.kde.StatusNotifierItem", "Activate", GLib.Variant("(ii)", (0, 0)))
