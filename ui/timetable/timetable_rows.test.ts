@@ -4,15 +4,7 @@ import { computeDayTimes } from "../prayer/day_times";
 import { formatClockTime } from "../prayer/format";
 import { monthDates, monthHolding, monthInRange, shiftMonth, type MonthRef } from "./month";
 import { buildTimetable, dayContext } from "./timetable_rows";
-
-const CAIRO: SavedLocation = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
+import { CAIRO } from "../app/testing/places";
 
 const OSLO: SavedLocation = {
   cityId: "oslo",

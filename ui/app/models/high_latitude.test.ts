@@ -4,15 +4,9 @@ import { addCivilDays, hourValueOnDate, roundToMinute, type CivilDate } from "..
 import { choiceExplanation, highLatitudeLine } from "./high_latitude";
 import { createHomeClock } from "./home_model";
 import { DEFAULT_SETTINGS, type Settings } from "./settings";
+import { OSLO } from "../testing/places";
 
-const oslo = {
-  cityId: "gn-3143244",
-  name: "Oslo",
-  latitude: 59.9127,
-  longitude: 10.7461,
-  country: "NO",
-  timeZone: "Europe/Oslo",
-};
+const oslo = OSLO;
 
 /** The day's Fajr and Isha as the twilight alone gives them (Muslim World League, 18° and 17°). */
 function twilightTimes(d: CivilDate) {

@@ -7,6 +7,7 @@ import { shippedPlaceIndex } from "../places/testing/shipped_places";
 import { CityPicker } from "./CityPicker";
 import { SETTINGS_KEY } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
+import { OSLO } from "../testing/places";
 
 const services = createTestServices();
 const shippedIndex = shippedPlaceIndex();
@@ -118,14 +119,7 @@ describe("CityPicker with the world's places", () => {
 
     type("oslo");
     fireEvent.click(cityRows()[0].querySelector("button")!);
-    expect(getSettings().location).toEqual({
-      cityId: "gn-3143244",
-      name: "Oslo",
-      latitude: 59.9127,
-      longitude: 10.7461,
-      country: "NO",
-      timeZone: "Europe/Oslo",
-    });
+    expect(getSettings().location).toEqual(OSLO);
     expect(back).toHaveBeenCalledTimes(1);
   });
 

@@ -6,6 +6,7 @@ import { DEFAULT_LOCATION, fittedPhotoUrl, THEMES } from "../models/home_model";
 import { HomeScreen } from "./HomeScreen";
 import { DEFAULT_SETTINGS } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
+import { OSLO } from "../testing/places";
 
 const services = createTestServices();
 const { host } = services;
@@ -129,14 +130,7 @@ describe("HomeScreen with a city", () => {
 
   it("says in one line when a high-latitude rule set the day's Fajr and Isha", () => {
     updateSettings({
-      location: {
-        cityId: "gn-3143244",
-        name: "Oslo",
-        latitude: 59.9127,
-        longitude: 10.7461,
-        country: "NO",
-        timeZone: "Europe/Oslo",
-      },
+      location: OSLO,
       calc: { ...DEFAULT_SETTINGS.calc, highLatitudeRule: "middleofthenight" },
     });
     showHome(new Date("2025-06-21T12:00:00+02:00").getTime());

@@ -7,19 +7,12 @@ import { scheduleContext } from "../services/sync";
 import { SettingsScreen } from "./SettingsScreen";
 import { chooseEntry, listLabels } from "../testing/list_box";
 import { createTestServices, renderWithServices } from "../testing/test_services";
+import { CAIRO } from "../testing/places";
 
 const services = createTestServices();
 const { host } = services;
 const { get: getSettings, set: updateSettings } = services.settings;
 
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
 const flush = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 function open(hasPhotos = true) {
