@@ -116,7 +116,7 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
 
   const next = await nextAlarmInCore();
   expect(next).toEqual({ ...expectedNextAlarm(Date.now())!, url: null });
-  expect(next.body.startsWith("Cabin · ")).toBe(true);
+  expect(next.body.startsWith("Cabin، ")).toBe(true);
 
   await session.end();
   session = undefined;
