@@ -100,7 +100,7 @@ function ZikrCard({ item, remaining, complete, fontSize, numerals, onCount }: Zi
     <button
       type="button"
       class={complete ? "zikr-card complete" : "zikr-card"}
-      title="اضغط للعدّ"
+      data-hint="اضغط للعدّ"
       aria-disabled={complete}
       onClick={complete ? undefined : onCount}
     >

@@ -52,7 +52,9 @@ describe("AdhkarTab", () => {
       "٣٣",
       "٣٤",
     ]);
-    expect(cards()[0].title).toBe("اضغط للعدّ");
+    // the page's own hint, not a native tooltip, which would sit above the adhan overlay
+    expect(cards()[0].dataset.hint).toBe("اضغط للعدّ");
+    expect(cards()[0].hasAttribute("title")).toBe(false);
     expect(cards()[0].querySelector(".zikr-note")!.textContent).toBe("آية الكرسي");
     expect(cards()[0].querySelector(".zikr-source")!.textContent).toBe("البخاري (٢٣١١)");
     expect(progress()).toBe("٠ / ٨");

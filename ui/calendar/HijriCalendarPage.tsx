@@ -75,7 +75,7 @@ export function HijriCalendarPage({ back }: HijriCalendarPageProps) {
                       [day.today ? "today" : "", ...day.occasions].join(" ").trim() || undefined
                     }
                     aria-current={day.today ? "date" : undefined}
-                    title={day.occasions.map((o) => OCCASION_NAMES[o]).join("، ") || undefined}
+                    data-hint={day.occasions.map((o) => OCCASION_NAMES[o]).join("، ") || undefined}
                   >
                     <span class="hijri-day">{day.hijriDay}</span>
                     <span class="gregorian-day">{day.gregorian}</span>

@@ -124,7 +124,7 @@ export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
           type="button"
           class="round-button download-button"
           aria-label="تحميل السورة"
-          title="تحميل السورة للاستماع بدون إنترنت"
+          data-hint="تحميل السورة للاستماع بدون إنترنت"
           onClick={() => void onDownload()}
         >
           {entry && !entry.error ? (

@@ -210,7 +210,7 @@ export function TimetablePage({ back }: TimetablePageProps) {
                 <th scope="row">
                   {row.weekday}
                   {row.note && (
-                    <span class="note-mark" title={row.note}>
+                    <span class="note-mark" data-hint={row.note}>
                       *
                     </span>
                   )}

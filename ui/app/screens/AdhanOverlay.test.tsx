@@ -1,5 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { AdhanOverlay } from "./AdhanOverlay";
 import type { Alarm } from "../services/bridge";
@@ -158,5 +160,25 @@ describe("AdhanOverlay", () => {
     expect(screen.queryByRole("alertdialog")).toBeNull();
     act(() => host.emit("adhan-state", false));
     expect(host.commands()).toEqual(["release_always_on_top", "release_always_on_top"]);
+  });
+});
+
+describe("the adhan overlay's style", () => {
+  const css = "\n" + readFileSync(join(import.meta.dirname, "../../assets/style.css"), "utf8");
+  const rule = (selector: string) => {
+    const at = css.indexOf(`\n${selector} {`);
+    expect(at, selector).toBeGreaterThanOrEqual(0);
+    return css.slice(at, css.indexOf("}", at));
+  };
+  const value = (selector: string, property: string) =>
+    new RegExp(`\\s${property}:\\s*([^;]+);`).exec(rule(selector))?.[1];
+
+  it("is opaque and above the page's own tooltips", () => {
+    const background = value(".adhan-overlay", "background");
+    const colour = /^var\((--[\w-]+)\)$/.exec(background ?? "")?.[1];
+    expect(value(":root", colour ?? "")).toMatch(/^#[0-9a-f]{6}$/i); // no alpha
+    expect(Number(value("[data-hint]:hover::after", "z-index"))).toBeLessThan(
+      Number(value(".overlay-layer", "z-index")),
+    );
   });
 });

@@ -3,10 +3,10 @@ import { useBridge, useBridgeEvent } from "../services/app_services";
 import type { Alarm } from "../services/bridge";
 
 /**
- * Covers the window while an alarm's adhan plays. Previews from the settings page play
- * without an "adhan" event, so they never show it.
+ * Covers the window while an alarm's adhan plays; `onAdhan` runs as one begins. Previews from
+ * the settings page play without an "adhan" event, so they never show it.
  */
-export function AdhanOverlay() {
+export function AdhanOverlay({ onAdhan }: { onAdhan?: () => void }) {
   const [alarm, setAlarm] = useState<Alarm | null>(null);
   const [playing, setPlaying] = useState(false);
   const stopButton = useRef<HTMLButtonElement>(null);
@@ -14,7 +14,10 @@ export function AdhanOverlay() {
   const requestStop = () =>
     bridge.stopAdhan().catch((error: unknown) => console.error("stop_adhan failed", error));
 
-  useBridgeEvent("adhan", setAlarm);
+  useBridgeEvent("adhan", (next) => {
+    setAlarm(next);
+    onAdhan?.();
+  });
   useBridgeEvent("adhan-state", (on) => {
     setPlaying(on === true);
     if (on !== true) {

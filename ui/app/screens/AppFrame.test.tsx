@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { cleanup, fireEvent, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
 import { frameTab } from "./frame_tab";
@@ -41,6 +41,30 @@ afterEach(() => {
 const visiblePage = () => document.querySelector("#panel-times > .stack-page:not([hidden])");
 
 describe("AppFrame", () => {
+  it("brings the day's times to the front when an adhan begins, from any tab or page", async () => {
+    updateSettings(structuredClone(DEFAULT_SETTINGS));
+    renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);
+    const tabs = screen.getAllByRole("tab");
+    fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
+    fireEvent.click(tabs[2]);
+    await act(async () => {
+      services.host.emit("adhan", {
+        id: 1,
+        triggerAt: Date.now(),
+        kind: "adhan",
+        event: "asr",
+        title: "حان الآن وقت صلاة العصر",
+        body: "",
+        sound: "bundled:nabawi",
+        url: null,
+      });
+      services.host.emit("adhan-state", true);
+    });
+    expect(tabs.map((t) => t.getAttribute("aria-selected"))).toEqual(["true", "false", "false"]);
+    expect(visiblePage()?.querySelector(".home")).not.toBeNull();
+    expect(screen.getByRole("alertdialog").textContent).toContain("حان الآن وقت صلاة العصر");
+  });
+
   it("draws the three tabs, icon over label, and only hides the others when switching", () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);

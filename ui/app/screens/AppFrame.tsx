@@ -26,6 +26,13 @@ export function AppFrame({ tabs, updateOverlay }: AppFrameProps) {
     setStacks((all) => ({ ...all, [id]: [...all[id], page] }));
   const popPage = (id: string) =>
     setStacks((all) => (all[id].length > 1 ? { ...all, [id]: all[id].slice(0, -1) } : all));
+  // An adhan brings the first tab's first page (the day's times) to the front, wherever the
+  // user left the window.
+  const showFirstPage = () => {
+    const [first] = tabs;
+    setFront(first.id);
+    setStacks((all) => ({ ...all, [first.id]: [first.firstPage] }));
+  };
 
   return (
     <div class="app">
@@ -89,7 +96,7 @@ export function AppFrame({ tabs, updateOverlay }: AppFrameProps) {
         />
       </ScreenBoundary>
       <ScreenBoundary retryKey={settings} fallback={null}>
-        <AdhanOverlay />
+        <AdhanOverlay onAdhan={showFirstPage} />
       </ScreenBoundary>
       {updateOverlay}
     </div>

@@ -116,7 +116,7 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
         class="list-box-button"
         role="combobox"
         aria-label={label}
-        title={title}
+        data-hint={title}
         aria-haspopup="listbox"
         aria-expanded={open}
         aria-controls={open ? `${id}-list` : undefined}
