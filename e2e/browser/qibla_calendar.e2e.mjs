@@ -4,36 +4,26 @@
 // and the user's adjustment. Screenshots go to NOORVIA_SHOTS (default: a temporary folder).
 // Usage, from the repository root: node e2e/browser/qibla_calendar.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { CAIRO, openBuiltUi } from "../screenshots/built_ui.mjs";
+import {
+  CAIRO,
+  openBuiltUi,
+  openHome,
+  shotsFolder,
+} from "../screenshots/built_ui.mjs";
 
 const visible = "#panel-times > .stack-page:not([hidden])";
-const shots =
-  process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
-mkdirSync(shots, { recursive: true });
+const shots = shotsFolder();
 
 const { base, browser, close } = await openBuiltUi();
 try {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  const fetched = [];
-  page.on("request", (request) => fetched.push(request.url()));
   // 14 Ramadan 1446 in Cairo; shown a day ahead, 15 Ramadan
-  await page.clock.setFixedTime(new Date("2025-03-14T10:00:00+02:00"));
-  await page.addInitScript((location) => {
-    localStorage.setItem(
-      "noorvia-desktop-settings",
-      JSON.stringify({ location, hijriAdjustment: 1 }),
-    );
-  }, CAIRO);
-  await page.goto(base);
-  await page.locator(".home").waitFor();
+  const { page, errors, fetched } = await openHome(
+    browser,
+    base,
+    new Date("2025-03-14T10:00:00+02:00"),
+    { location: CAIRO, hijriAdjustment: 1 },
+  );
   assert.deepEqual(
     fetched.filter((url) => /QiblaPage|HijriCalendarPage/.test(url)),
     [],

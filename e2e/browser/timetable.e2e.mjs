@@ -5,37 +5,29 @@
 // Usage, from the repository root: node e2e/browser/timetable.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { CAIRO, openBuiltUi } from "../screenshots/built_ui.mjs";
+import {
+  CAIRO,
+  openBuiltUi,
+  openHome,
+  shotsFolder,
+} from "../screenshots/built_ui.mjs";
 
 const visible = "#panel-times > .stack-page:not([hidden])";
-const shots =
-  process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
-mkdirSync(shots, { recursive: true });
+const shots = shotsFolder();
 
 const { base, browser, close } = await openBuiltUi();
 const work = mkdtempSync(join(tmpdir(), "noorvia-timetable-"));
 try {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  const fetched = [];
-  page.on("request", (request) => fetched.push(request.url()));
   // Friday 14 March 2025, 14 Ramadan 1446, in Cairo
-  await page.clock.setFixedTime(new Date("2025-03-14T10:00:00+02:00"));
-  await page.addInitScript((location) => {
-    localStorage.setItem(
-      "noorvia-desktop-settings",
-      JSON.stringify({ location, clock: "24h" }),
-    );
-  }, CAIRO);
-  await page.goto(base);
-  await page.locator(".home").waitFor();
+  const { page, errors, fetched } = await openHome(
+    browser,
+    base,
+    new Date("2025-03-14T10:00:00+02:00"),
+    { location: CAIRO, clock: "24h" },
+  );
   assert.equal(
     fetched.filter((url) => /Timetable/.test(url)).length,
     0,

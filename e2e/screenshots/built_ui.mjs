@@ -2,7 +2,13 @@
 // which e2e/browser/run makes once for all its files), serves it on loopback and opens
 // Debian's Chromium on it: what the screenshot script and the browser cases share.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import {
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  statSync,
+} from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -108,4 +114,34 @@ export async function openBuiltUi(env = {}) {
       if (!shared) rmSync(dist, { recursive: true, force: true });
     },
   };
+}
+
+/** Where screenshots go: NOORVIA_SHOTS, or a new temporary folder. */
+export function shotsFolder() {
+  const shots =
+    process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
+  mkdirSync(shots, { recursive: true });
+  return shots;
+}
+
+/**
+ * A 460×780 page whose clock stands still at `time`, started with `settings` stored, on its
+ * home screen; `errors` collects the page's errors and `fetched` every URL it asked for.
+ */
+export async function openHome(browser, base, time, settings) {
+  const context = await browser.newContext({
+    viewport: { width: 460, height: 780 },
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const fetched = [];
+  page.on("request", (request) => fetched.push(request.url()));
+  await page.clock.setFixedTime(time);
+  await page.addInitScript((stored) => {
+    localStorage.setItem("noorvia-desktop-settings", JSON.stringify(stored));
+  }, settings);
+  await page.goto(base);
+  await page.locator(".home").waitFor();
+  return { page, errors, fetched };
 }
