@@ -5,17 +5,14 @@
 import { afterEach, expect, test } from "vitest";
 import { fileURLToPath } from "node:url";
 import { Session, TrayWatcher, run, stopEverything, waitFor } from "./harness";
-import { CAIRO } from "./stored_city";
+import { CAIRO, forgetStoredSettings } from "./stored_city";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
 
 const WATCH = fileURLToPath(new URL("./countdown_frames.py", import.meta.url));
 
 let started: Session | undefined;
 afterEach(async () => {
-  // the profile is shared by every case of the run: leave no city behind for a first-run case
-  await started
-    ?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY])
-    .catch(() => {});
+  await forgetStoredSettings(started);
   started = undefined;
   await stopEverything();
 });

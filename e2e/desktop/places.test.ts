@@ -5,15 +5,7 @@
 import { afterEach, expect, test } from "vitest";
 import { readFileSync } from "node:fs";
 import { parseWorldPlaces } from "../../ui/app/places/world_places_file";
-import { buildAlarms } from "../../ui/app/models/schedule";
-import {
-  DEFAULT_SETTINGS,
-  SETTINGS_KEY,
-  type SavedLocation,
-} from "../../ui/app/models/settings";
-import { scheduleContext } from "../../ui/app/services/sync";
-import type { Alarm } from "../../ui/app/services/bridge";
-import { zonedCivilDate } from "../../ui/prayer/time";
+import { SETTINGS_KEY, type SavedLocation } from "../../ui/app/models/settings";
 import {
   Session,
   startShown,
@@ -21,13 +13,15 @@ import {
   typeInto,
   waitFor,
 } from "./harness";
+import {
+  expectedNextAlarm,
+  forgetStoredSettings,
+  nextAlarmInCore,
+} from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
-  // the profile is shared by every case of the run: leave no place behind
-  await session
-    ?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY])
-    .catch(() => {});
+  await forgetStoredSettings(session);
   await session?.end();
   session = undefined;
   await stopEverything();
@@ -47,27 +41,6 @@ const pageText = (selector: string) =>
     "return document.querySelector(arguments[0])?.textContent ?? null",
     [selector],
   );
-
-function nextAlarmInCore(): Promise<Alarm> {
-  return waitFor(
-    "the page's schedule in the core",
-    async () => {
-      const answer = await session!.invoke("next_alarm");
-      return answer.ok && answer.value !== null
-        ? (answer.value as Alarm)
-        : undefined;
-    },
-    15_000,
-  );
-}
-
-function expectedNextAlarm(now: number): Alarm | undefined {
-  const stored = { ...DEFAULT_SETTINGS, location: CABIN };
-  const today = zonedCivilDate(now, CABIN.timeZone);
-  return buildAlarms(now, today, scheduleContext(stored, CABIN)).find(
-    (a) => a.triggerAt > now,
-  );
-}
 
 test("a custom place typed into its form is stored, drives the alarms and survives a restart", async () => {
   const shown = await startShown([]);
@@ -114,8 +87,8 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
   });
   expect(stored).toEqual(CABIN);
 
-  const next = await nextAlarmInCore();
-  expect(next).toEqual({ ...expectedNextAlarm(Date.now())!, url: null });
+  const next = await nextAlarmInCore(session!);
+  expect(next).toEqual({ ...expectedNextAlarm(Date.now(), CABIN)!, url: null });
   expect(next.body.startsWith("Cabin، ")).toBe(true);
 
   await session.end();
@@ -127,8 +100,8 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
     "the home screen of the stored place",
     async () => (await pageText(".city-button")) === "Cabin",
   );
-  expect(await nextAlarmInCore()).toEqual({
-    ...expectedNextAlarm(Date.now())!,
+  expect(await nextAlarmInCore(session!)).toEqual({
+    ...expectedNextAlarm(Date.now(), CABIN)!,
     url: null,
   });
 });

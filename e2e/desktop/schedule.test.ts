@@ -5,10 +5,9 @@ import { afterEach, expect, test } from "vitest";
 import { buildTimeline, prayerStatus } from "../../ui/prayer/day_times";
 import { formatClockTime, prayerLabel } from "../../ui/prayer/format";
 import { zonedCivilDate } from "../../ui/prayer/time";
-import { buildAlarms, trayTooltipText } from "../../ui/app/models/schedule";
+import { trayTooltipText } from "../../ui/app/models/schedule";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { scheduleContext } from "../../ui/app/services/sync";
-import type { Alarm } from "../../ui/app/services/bridge";
 import {
   closeWindow,
   mainWindow,
@@ -19,28 +18,22 @@ import {
   waitFor,
   waitForWindow,
 } from "./harness";
-import { CAIRO } from "./stored_city";
+import {
+  CAIRO,
+  expectedNextAlarm,
+  forgetStoredSettings,
+  nextAlarmInCore,
+} from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
-  // the profile is shared by every case of the run: leave no city behind for a first-run case
-  await session
-    ?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY])
-    .catch(() => {});
+  await forgetStoredSettings(session);
   await session?.end();
   session = undefined;
   await stopEverything();
 });
 
 const STORED = { ...DEFAULT_SETTINGS, location: CAIRO };
-
-/** The alarm the core should name next, from the same builder at the same moment. */
-function expectedNextAlarm(now: number): Alarm | undefined {
-  const today = zonedCivilDate(now, CAIRO.timeZone);
-  return buildAlarms(now, today, scheduleContext(STORED, CAIRO)).find(
-    (a) => a.triggerAt > now,
-  );
-}
 
 /** Starts the program, stores `record` as the page's settings and starts the page again. */
 async function startWithStored(record: object): Promise<string> {
@@ -55,19 +48,6 @@ async function startWithStored(record: object): Promise<string> {
   return item;
 }
 
-function nextAlarmInCore(): Promise<Alarm> {
-  return waitFor(
-    "the page's schedule in the core",
-    async () => {
-      const answer = await session!.invoke("next_alarm");
-      return answer.ok && answer.value !== null
-        ? (answer.value as Alarm)
-        : undefined;
-    },
-    15_000,
-  );
-}
-
 /** The tooltip the tray should show at `now`. */
 function expectedTooltip(now: number): string {
   const today = zonedCivilDate(now, CAIRO.timeZone);
@@ -80,9 +60,9 @@ function expectedTooltip(now: number): string {
 
 test("a stored city: next_alarm is the next prayer alarm and the tray names the next prayer", async () => {
   const item = await startWithStored({ location: CAIRO });
-  const next = await nextAlarmInCore();
+  const next = await nextAlarmInCore(session!);
   const now = Date.now();
-  const expected = expectedNextAlarm(now)!;
+  const expected = expectedNextAlarm(now, CAIRO)!;
   expect(next).toEqual({ ...expected, url: null });
   expect(next.kind).toBe("adhan");
   expect(next.title).toMatch(
@@ -112,8 +92,8 @@ test("a damaged record keeps its city: the schedule reaches the core and the win
     alerts: { adhanSound: null, prayers: [] },
     numerals: "roman",
   });
-  const next = await nextAlarmInCore();
-  expect(next).toEqual({ ...expectedNextAlarm(Date.now())!, url: null });
+  const next = await nextAlarmInCore(session!);
+  expect(next).toEqual({ ...expectedNextAlarm(Date.now(), CAIRO)!, url: null });
   expect(
     await session!.execute(
       "return document.querySelectorAll('.times-card .row-time').length",
@@ -141,7 +121,7 @@ test("a city name cut inside a surrogate pair still reaches the core, and the ho
     [SETTINGS_KEY, JSON.stringify({ location: CAIRO })],
   );
   await session.navigate(await session.execute<string>("return location.href"));
-  const next = await nextAlarmInCore();
+  const next = await nextAlarmInCore(session!);
   expect(next.body.startsWith("القاهرة\uFFFD، ")).toBe(true);
   expect(
     await session.execute(
