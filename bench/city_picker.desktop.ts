@@ -6,6 +6,7 @@
 import { buildSync } from "esbuild";
 import { afterEach, test } from "vitest";
 import { Session, stopEverything, waitFor } from "../e2e/desktop/harness";
+import { TYPED_QUERIES } from "./typed_queries";
 
 const RUNS = 5;
 const ROUNDS = 5;
@@ -19,16 +20,7 @@ const range = (values: number[]) =>
 const figure = (values: number[]) =>
   `${median(values).toFixed(1)} ms median (${range(values)}), n=${values.length}`;
 
-const prefixes = (word: string) =>
-  Array.from(word, (_, i) => word.slice(0, i + 1));
-const TYPED = [
-  ...prefixes("Stockholm"),
-  ...prefixes("São Paulo"),
-  ...prefixes("Sweden"),
-  ...prefixes("السويد"),
-  ...prefixes("Jiddah"),
-  ...prefixes("qqqxz"),
-];
+const TYPED = TYPED_QUERIES;
 
 const PAGE_SCRIPT = buildSync({
   entryPoints: [new URL("city_picker_page.ts", import.meta.url).pathname],

@@ -13,22 +13,13 @@ import {
 import { publishedSources } from "../ui/app/places/world_places_sources";
 import { parseWorldPlaces } from "../ui/app/places/world_places_file";
 import { median, nsPerCall, sortedRoundTimes } from "./timing";
+import { TYPED_QUERIES } from "./typed_queries";
 
 const sources = publishedSources(
   createRequire(new URL("../../ui/package.json", import.meta.url)),
 );
 
-const prefixes = (word: string) =>
-  Array.from(word, (_, i) => word.slice(0, i + 1));
-// Latin and Arabic, a country in both scripts, diacritics, and a query matching nothing
-const typed = [
-  ...prefixes("Stockholm"),
-  ...prefixes("São Paulo"),
-  ...prefixes("Sweden"),
-  ...prefixes("السويد"),
-  ...prefixes("Jiddah"),
-  ...prefixes("qqqxz"),
-];
+const typed = TYPED_QUERIES;
 
 function measure(minPopulation: number) {
   const text = buildWorldPlaces(
