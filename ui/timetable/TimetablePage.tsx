@@ -27,6 +27,15 @@ const KINDS: ReadonlyArray<{ kind: CalendarKind; label: string }> = [
   { kind: "hijri", label: "هجري" },
 ];
 
+/** One of the page's actions; all of them wait while one is under way. */
+function ActionButton(props: { label: string; busy: boolean; onClick: () => void }) {
+  return (
+    <button type="button" class="secondary-button" disabled={props.busy} onClick={props.onClick}>
+      {props.label}
+    </button>
+  );
+}
+
 export function TimetablePage({ back }: TimetablePageProps) {
   const settings = useSettings();
   const bridge = useBridge();
@@ -125,48 +134,36 @@ export function TimetablePage({ back }: TimetablePageProps) {
       </header>
 
       <div class="timetable-actions">
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={busy}
+        <ActionButton
+          label="طباعة"
+          busy={busy}
           onClick={() =>
             run(async () => {
               await bridge.printPage(fileTitle);
               return "";
             })
           }
-        >
-          طباعة
-        </button>
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={busy}
+        />
+        <ActionButton
+          label="حفظ PDF"
+          busy={busy}
           onClick={() =>
             run(async () => {
               const path = await bridge.savePagePdf(`${fileTitle}.pdf`);
               return path ? `حُفظ ملف PDF: ${path}` : "";
             })
           }
-        >
-          حفظ PDF
-        </button>
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={busy}
+        />
+        <ActionButton
+          label="تصدير الشهر إلى التقويم"
+          busy={busy}
           onClick={() => exportCalendar(monthDates(month, settings.hijriAdjustment), fileTitle)}
-        >
-          تصدير الشهر إلى التقويم
-        </button>
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={busy}
+        />
+        <ActionButton
+          label="تصدير ١٢ شهرًا"
+          busy={busy}
           onClick={() => exportCalendar(twelveMonthsFrom(today), "مواقيت الصلاة - اثنا عشر شهرًا")}
-        >
-          تصدير ١٢ شهرًا
-        </button>
+        />
         <label class="calendar-times">
           أوقات التقويم
           <select
