@@ -4,6 +4,7 @@
 // with its new count; in headless Debian Chromium on the built interface.
 // Usage, from the repository root: node bench/adhkar.bench.mjs [runs]
 import { openBuiltUi } from "../e2e/screenshots/built_ui.mjs";
+import { warmSummary } from "./frame_times.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const { base, browser, close } = await openBuiltUi();
@@ -27,14 +28,6 @@ const timed = (page, act, ready) =>
       }),
     [act, ready],
   );
-
-const summary = (times) => {
-  const warm = times.slice(1).sort((a, b) => a - b);
-  return (
-    `${warm[warm.length >> 1].toFixed(1)} ms median (${warm[0].toFixed(1)}–` +
-    `${warm.at(-1).toFixed(1)}), first ${times[0].toFixed(1)} ms, ${times.length} runs`
-  );
-};
 
 try {
   const page = await browser.newPage({ viewport: { width: 460, height: 780 } });
@@ -65,9 +58,9 @@ try {
     await page.getByRole("button", { name: "رجوع" }).click();
   }
   console.log(
-    `morning collection (17 cards) to its first painted frame: ${summary(opens)}`,
+    `morning collection (17 cards) to its first painted frame: ${warmSummary(opens)}`,
   );
-  console.log(`one tap to the painted count: ${summary(taps)}`);
+  console.log(`one tap to the painted count: ${warmSummary(taps)}`);
 } finally {
   await close();
 }

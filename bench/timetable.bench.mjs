@@ -4,6 +4,7 @@
 // Debian Chromium on the built interface.
 // Usage, from the repository root: node bench/timetable.bench.mjs [runs]
 import { CAIRO, openBuiltUi } from "../e2e/screenshots/built_ui.mjs";
+import { warmSummary } from "./frame_times.mjs";
 
 const runs = Number(process.argv[2] ?? 21);
 const { base, browser, close } = await openBuiltUi();
@@ -32,14 +33,6 @@ const nextMonth = (page) =>
       }),
   );
 
-const summary = (times) => {
-  const warm = times.slice(1).sort((a, b) => a - b);
-  return (
-    `${warm[warm.length >> 1].toFixed(1)} ms median (${warm[0].toFixed(1)}–` +
-    `${warm.at(-1).toFixed(1)}), first ${times[0].toFixed(1)} ms, ${times.length} runs`
-  );
-};
-
 try {
   const page = await browser.newPage({ viewport: { width: 460, height: 780 } });
   await page.addInitScript((location) => {
@@ -56,7 +49,7 @@ try {
     const times = [];
     for (let run = 0; run < runs; run++) times.push(await nextMonth(page));
     console.log(
-      `next ${kind === "هجري" ? "Hijri" : "Gregorian"} month: ${summary(times)}`,
+      `next ${kind === "هجري" ? "Hijri" : "Gregorian"} month: ${warmSummary(times)}`,
     );
   }
 } finally {
