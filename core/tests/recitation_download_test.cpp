@@ -75,11 +75,20 @@ protected:
            std::to_string(total) + "}";
   }
 
+  // The recitation commands over the test server, for the cases that call them as the page does.
+  bool addCommands() {
+    return static_cast<bool>(registry.add(recitationCommands(std::make_shared<RecitationService>(
+        scratch.path(), RecitationServer{.base = server->base(), .caFile = server->caFile()}))));
+  }
+
   static testing::VerseServer* server;
   testing::ScratchDir scratch;
   RecitationDownloads downloads;
   std::atomic<bool> quitting{false};
   std::vector<std::string> events;
+  host::CommandRegistry registry;
+  testing::RecordingAppHandle app;
+  host::CommandContext context{app};
 };
 testing::VerseServer* RecitationDownload::server = nullptr;
 
@@ -87,12 +96,7 @@ testing::VerseServer* RecitationDownload::server = nullptr;
 TEST_F(RecitationDownload, StoredFilesAreSkippedAndEveryFileReportsProgressInOrder) {
   for (int n : {2, 5, 8})
     scratch.write(fs::path("recitations/r1") / name(n), body(n));
-  auto service = std::make_shared<RecitationService>(
-      scratch.path(), RecitationServer{.base = server->base(), .caFile = server->caFile()});
-  host::CommandRegistry registry;
-  ASSERT_TRUE(registry.add(recitationCommands(service)));
-  testing::RecordingAppHandle app;
-  host::CommandContext context{app};
+  ASSERT_TRUE(addCommands());
   std::promise<CommandResult> answer;
   const auto before = server->requests().size();
   registry.dispatch("download_recitation",
@@ -118,12 +122,7 @@ TEST_F(RecitationDownload, StoredFilesAreSkippedAndEveryFileReportsProgressInOrd
 TEST_F(RecitationDownload, ACancelReachesADownloadStillWaitingForAWorker) {
   server->rules(R"({"delay_ms": {")" + requestPath(1) + R"(": 1500, ")" + requestPath(2) +
                 R"(": 1500}})");
-  auto service = std::make_shared<RecitationService>(
-      scratch.path(), RecitationServer{.base = server->base(), .caFile = server->caFile()});
-  host::CommandRegistry registry;
-  ASSERT_TRUE(registry.add(recitationCommands(service)));
-  testing::RecordingAppHandle app;
-  host::CommandContext context{app};
+  ASSERT_TRUE(addCommands());
   const auto before = server->requests().size();
   std::promise<CommandResult> answers[3];
   const std::vector<std::string> files[3] = {{name(1)}, {name(2)}, {name(3)}};
