@@ -46,6 +46,17 @@ void tone(const std::filesystem::path& path, int seconds) {
     std::exit(1);
 }
 
+// Sends the long recording to the audio thread and waits until it says the adhan plays.
+void playUntilStarted(const AudioSender& sender, TimingHandle& handle,
+                      const std::filesystem::path& longFile) {
+  PlayCommand play;
+  play.sound = longFile.string();
+  play.volume = 0.5f;
+  sender.send(std::move(play));
+  if (!handle.waitForNext("emit adhan-state true", std::chrono::seconds(10)))
+    std::exit(2);
+}
+
 void benchStop(const std::filesystem::path& longFile) {
   auto handle = std::make_shared<TimingHandle>();
   auto [sender, receiver] = makeAudioQueue();
@@ -53,12 +64,7 @@ void benchStop(const std::filesystem::path& longFile) {
     std::exit(1);
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
-    PlayCommand play;
-    play.sound = longFile.string();
-    play.volume = 0.5f;
-    sender.send(std::move(play));
-    if (!handle->waitForNext("emit adhan-state true", std::chrono::seconds(10)))
-      std::exit(2);
+    playUntilStarted(sender, *handle, longFile);
     std::this_thread::sleep_for(
         std::chrono::milliseconds(100 + 37 * i % 200)); // land anywhere in the poll
     const auto stopAt = Clock::now();
@@ -116,12 +122,7 @@ void benchBusStop(const std::filesystem::path& longFile) {
   });
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
-    PlayCommand play;
-    play.sound = longFile.string();
-    play.volume = 0.5f;
-    sender.send(std::move(play));
-    if (!handle->waitForNext("emit adhan-state true", std::chrono::seconds(10)))
-      std::exit(2);
+    playUntilStarted(sender, *handle, longFile);
     std::this_thread::sleep_for(std::chrono::milliseconds(100 + 37 * i % 200));
     const auto stopAt = Clock::now();
     g_dbus_connection_call(client, name.c_str(), "/org/mpris/MediaPlayer2",
