@@ -29,6 +29,21 @@ afterEach(stopEverything);
 
 const TITLE = "حان الآن وقت صلاة العصر";
 const PLAYER = "org.mpris.MediaPlayer2.noorvia";
+
+/** Calls `method` on the program's media player object over the session bus; gdbus's answer. */
+const callPlayer = (method: string, ...args: string[]) =>
+  runOk("gdbus", [
+    "call",
+    "--session",
+    "--dest",
+    PLAYER,
+    "--object-path",
+    "/org/mpris/MediaPlayer2",
+    "--method",
+    method,
+    ...args,
+  ]);
+
 const tone = toneForCases("controls-tone.mp3", 480, [
   "-ac",
   "2",
@@ -189,18 +204,7 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     );
     expect(owner).toBe(session.pid);
     const property = (iface: string, name: string) =>
-      runOk("gdbus", [
-        "call",
-        "--session",
-        "--dest",
-        PLAYER,
-        "--object-path",
-        "/org/mpris/MediaPlayer2",
-        "--method",
-        "org.freedesktop.DBus.Properties.Get",
-        iface,
-        name,
-      ]);
+      callPlayer("org.freedesktop.DBus.Properties.Get", iface, name);
     expect(
       await property("org.mpris.MediaPlayer2.Player", "Metadata"),
     ).toContain(`'xesam:title': <'${TITLE}'>`);
@@ -211,16 +215,7 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
       "'نورفيا'",
     );
 
-    await runOk("gdbus", [
-      "call",
-      "--session",
-      "--dest",
-      PLAYER,
-      "--object-path",
-      "/org/mpris/MediaPlayer2",
-      "--method",
-      "org.mpris.MediaPlayer2.Player.Stop",
-    ]);
+    await callPlayer("org.mpris.MediaPlayer2.Player.Stop");
     await waitFor("the adhan stopped", () => stopped(session), 5000);
     await waitFor(
       "the media player gone from the bus",
