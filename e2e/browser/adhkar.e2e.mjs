@@ -40,6 +40,14 @@ try {
     "26px",
   );
   await page.screenshot({ path: join(out, "adhkar-sleep.png") });
+  // a recited surah is drawn in the Quran face, which turns each verse's number into its end sign
+  const surah = cards.nth(1).locator(".zikr-text");
+  assert.match(
+    await surah.evaluate((el) => getComputedStyle(el).fontFamily),
+    /^KFGQPCHafs/,
+  );
+  await surah.scrollIntoViewIfNeeded();
+  await surah.screenshot({ path: join(out, "adhkar-surah.png") });
 
   for (const [index, count] of SLEEP_COUNTS.entries()) {
     for (let tap = 0; tap < count; tap++) {

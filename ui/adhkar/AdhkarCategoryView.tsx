@@ -3,7 +3,7 @@ import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { GlyphWindow, ShapedText } from "../glyphs";
 import { formatDigits, type Numerals } from "../prayer/format";
-import type { AdhkarCategory, Zikr } from "./adhkar";
+import { QURAN_PASSAGE_IDS, type AdhkarCategory, type Zikr } from "./adhkar";
 import { completedItems, countItem, isComplete, remainingOf, restartCategory } from "./counters";
 import { stepTextSize } from "./text_size";
 import type { AdhkarStores } from "./stores";
@@ -106,8 +106,8 @@ function ZikrCard({ item, remaining, complete, fontSize, numerals, onCount }: Zi
     >
       {item.note && <span class="zikr-note">{item.note}</span>}
       <ShapedText
-        face="naskh"
-        class="zikr-text"
+        face={QURAN_PASSAGE_IDS.has(item.id) ? "quran" : "naskh"}
+        class={QURAN_PASSAGE_IDS.has(item.id) ? "zikr-text quran-passage" : "zikr-text"}
         style={{ fontSize: `${fontSize}px` }}
         text={item.text}
       />

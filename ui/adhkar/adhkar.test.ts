@@ -214,18 +214,18 @@ describe("Quran passages", () => {
     expect(bare(shipped.nas[5])).toBe("من الجنة والناس");
   });
 
-  it("are stored as the basmala on a line, then the verses joined by the end-of-ayah sign", () => {
+  it("are stored as the basmala on a line, then the verses each closed by its number", () => {
     expect(item("morning", "kursi").text).toBe(shipped.kursi);
     for (const [id, verses] of [
       ["ikhlas", shipped.ikhlas],
       ["falaq", shipped.falaq],
       ["nas", shipped.nas],
     ] as const) {
-      expect(item("sleep", id).text).toBe(`${shipped.basmala}\n${verses.join(" \u06DD ")}`);
+      const numbered = verses.map((verse, i) => `${verse}\u00A0${"١٢٣٤٥٦"[i]}`);
+      expect(item("sleep", id).text).toBe(`${shipped.basmala}\n${numbered.join(" ")}`);
+      expect(item("sleep", id).text).not.toContain("\u06DD");
     }
-    expect(item("evening", "falaq").text.split("\n")[1]).toMatch(
-      /^[^\u06DD]+( \u06DD [^\u06DD]+){4}$/,
-    );
+    expect(item("evening", "falaq").text.split("\n")[1]).toMatch(/ الفَلَقِ\u00A0١ .+\u00A0٥$/);
   });
 
   it("refuse a source that is not one verse per line", () => {

@@ -1,6 +1,7 @@
 // The four collections of daily remembrances. Supplications are in their established, fully
 // vocalised wording, each cited by collection and hadith number; Quran passages come from the
 // generated quran_passages.json (the published simple-script text), never typed by hand.
+import { formatDigits } from "../prayer/format";
 import PASSAGES from "./quran_passages.json";
 
 export interface Zikr {
@@ -14,6 +15,9 @@ export interface Zikr {
   note?: string;
 }
 
+/** The Quran passages, drawn in the Quran face, whose digits after a verse are its end sign. */
+export const QURAN_PASSAGE_IDS: ReadonlySet<string> = new Set(["kursi", "ikhlas", "falaq", "nas"]);
+
 export type AdhkarCategoryId = "after-prayer" | "morning" | "evening" | "sleep";
 
 export interface AdhkarCategory {
@@ -25,9 +29,12 @@ export interface AdhkarCategory {
 
 // ---- texts said in more than one place, written once ----
 
-/** Basmala on its own line, then the verses, each joined to the next by the end-of-ayah sign. */
+/**
+ * Basmala on its own line, then the verses, each closed by its number as the reader's lines are
+ * (a no-break space keeps the number with the verse's last word).
+ */
 const recitedSurah = (verses: readonly string[]) =>
-  `${PASSAGES.basmala}\n${verses.join(" \u06DD ")}`;
+  `${PASSAGES.basmala}\n${verses.map((verse, i) => `${verse}\u00A0${formatDigits(i + 1)}`).join(" ")}`;
 
 const KURSI = PASSAGES.kursi;
 const IKHLAS = recitedSurah(PASSAGES.ikhlas);
