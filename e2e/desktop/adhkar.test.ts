@@ -9,6 +9,7 @@ afterEach(stopEverything);
 
 interface CollectionLook {
   cards: number;
+  surahFamily: string;
   textFamily: string;
   direction: string;
   overflowing: string[];
@@ -43,9 +44,11 @@ describe("adhkar", () => {
       ),
     );
     const look = await s.execute<CollectionLook>(`
-      const text = document.querySelectorAll('.zikr-text')[1];
+      // the recited surahs first, then the remembrances
+      const text = document.querySelectorAll('.zikr-text')[4];
       return {
         cards: document.querySelectorAll('.zikr-card').length,
+        surahFamily: getComputedStyle(document.querySelectorAll('.zikr-text')[1]).fontFamily,
         textFamily: getComputedStyle(text).fontFamily,
         direction: getComputedStyle(text).direction,
         overflowing: [...document.querySelectorAll('.adhkar-category *')]
@@ -55,6 +58,7 @@ describe("adhkar", () => {
       };`);
     expect(look).toEqual({
       cards: 17,
+      surahFamily: expect.stringMatching(/^"?KFGQPCHafs"?, serif$/),
       textFamily: expect.stringMatching(/^"?Naskh"?, "?KFGQPCHafs"?, serif$/),
       direction: "rtl",
       overflowing: [],
