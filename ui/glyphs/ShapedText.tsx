@@ -2,11 +2,11 @@
 // and does the layout, line breaking, justification, selection, copying and reading aloud;
 // each word is a box of its own, and the outlines of its glyphs are drawn over it.
 import type { JSX } from "preact";
-import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { openedFace, loadFace } from "./face_loader";
 import { FACES, type FaceName } from "./faces";
 import { useNearView } from "./GlyphWindow";
-import { shapedWordPath, type FaceShaper, type ShapedWord } from "./shaper";
+import { shapedWordPath, type FaceShaper, type ShapedPiece, type ShapedWord } from "./shaper";
 import { drawsOutlines } from "./switch";
 import "./glyphs.css";
 
@@ -33,12 +33,16 @@ function useFaceShaper(face: FaceName, wanted: boolean): Shaper {
   return current;
 }
 
-interface DrawnWord {
-  word: ShapedWord;
-  path: string;
-}
-
-function Word({ word, path }: DrawnWord) {
+function Word({ word }: { word: ShapedWord }) {
+  const ink = useRef<SVGPathElement>(null);
+  // The outline data lives in the element alone, set here and taken away when the word is let
+  // go: a word let go leaves its elements to the script engine's collector, which may not come
+  // round for a long while, and the outlines are most of what they would hold till then.
+  useLayoutEffect(() => {
+    const element = ink.current!;
+    element.setAttribute("d", shapedWordPath(word));
+    return () => element.removeAttribute("d");
+  }, [word]);
   const em = word.font.upem;
   // as wide as the word, laid back over it: the outlines spill out of it, the layout does not
   const width = `${word.width / em}em`;
@@ -52,7 +56,7 @@ function Word({ word, path }: DrawnWord) {
         aria-hidden="true"
         focusable="false"
       >
-        <path d={path} />
+        <path ref={ink} />
       </svg>
     </span>
   );
@@ -90,15 +94,8 @@ export function ShapedText({
   const outlines = drawsOutlines();
   const near = useNearView(element, eager);
   const shaper = useFaceShaper(face, outlines && near);
-  const drawn = useMemo<(DrawnWord | string)[] | null>(
-    () =>
-      outlines && near && shaper && shaper !== "failed"
-        ? shaper
-            .shape(text)
-            .map((piece) =>
-              typeof piece === "string" ? piece : { word: piece, path: shapedWordPath(piece) },
-            )
-        : null,
+  const drawn = useMemo<ShapedPiece[] | null>(
+    () => (outlines && near && shaper && shaper !== "failed" ? shaper.shape(text) : null),
     [outlines, near, shaper, text],
   );
   const plain = !outlines || shaper === "failed";
@@ -118,11 +115,7 @@ export function ShapedText({
     >
       {drawn
         ? drawn.map((piece, i) =>
-            typeof piece === "string" ? (
-              piece
-            ) : (
-              <Word key={i} word={piece.word} path={piece.path} />
-            ),
+            typeof piece === "string" ? piece : <Word key={i} word={piece} />,
           )
         : text}
     </Tag>
