@@ -70,6 +70,19 @@ describe("QuranLibrary", () => {
     expect(surahRows[13]).toContain("إبراهيم");
   });
 
+  it("clears the search with its one clear button, the field drawing none of its own", () => {
+    library();
+    const field = screen.getByRole("searchbox") as HTMLInputElement;
+    // a search-type field gets the engine's cancel button beside ours
+    expect(field.type).toBe("text");
+    expect(screen.queryByRole("button", { name: "مسح" })).toBeNull();
+    search("كهف");
+    fireEvent.click(screen.getByRole("button", { name: "مسح" }));
+    act(() => void vi.advanceTimersByTime(1));
+    expect(field.value).toBe("");
+    expect(results()).toBeNull();
+  });
+
   it("offers to continue from the last verse read", () => {
     quran.reading.set({ lastRead: { surah: 18, ayah: 10, at: 1 } });
     const open = library();

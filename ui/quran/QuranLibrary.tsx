@@ -49,8 +49,11 @@ export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
       </header>
       <div class="quran-search">
         <SearchIcon size={18} />
+        {/* a plain field: the engine's own clear button would stand beside ours */}
         <input
-          type="search"
+          type="text"
+          role="searchbox"
+          enterKeyHint="search"
           value={text}
           placeholder="ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥"
           onInput={(event) => setText(event.currentTarget.value)}
