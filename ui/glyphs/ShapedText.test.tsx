@@ -38,7 +38,7 @@ describe("ShapedText", () => {
       const svg = word.querySelector("svg")!;
       expect(svg.getAttribute("aria-hidden")).toBe("true");
       expect(svg.getAttribute("viewBox")).toMatch(/^0 0 \d+ 2048$/);
-      expect(svg.querySelector("path")!.getAttribute("d")).toMatch(/^M[\d. ]+[LQC]/);
+      expect(svg.querySelector("path")!.getAttribute("d")).toMatch(/^M[\d. ]+m[-\d. ]+[lqc]/);
     }
     expect(p.style.fontFamily).toBe("KFGQPCHafs, serif");
   });

@@ -40,48 +40,63 @@ export interface PlacedGlyph {
 const round = (value: number) => Math.round(value * 10) / 10;
 
 /**
+ * The outline as path data relative to the glyph's origin, y downwards (every command in its
+ * relative form), so that one "M" to where the glyph stands places all of it.
+ */
+export function relativePath({ commands, coordinates }: Outline): string {
+  let path = "";
+  let [x, y] = [0, 0];
+  let [startX, startY] = [0, 0];
+  let at = 0;
+  for (const command of commands) {
+    if (command === "Z") {
+      path += "z";
+      [x, y] = [startX, startY];
+      continue;
+    }
+    path += command.toLowerCase();
+    const [fromX, fromY] = [x, y];
+    for (let i = 0; i < ARGUMENTS[command]; i += 2) {
+      x = round(coordinates[at]);
+      y = round(-coordinates[at + 1]);
+      at += 2;
+      path += `${i > 0 ? " " : ""}${round(x - fromX)} ${round(y - fromY)}`;
+    }
+    if (command === "M") [startX, startY] = [x, y];
+  }
+  return path;
+}
+
+/**
  * One path for the glyphs of a word, in a box over the word `em` font units high, whose bottom
- * edge is the baseline (y downwards, as in the page).
+ * edge is the baseline (y downwards, as in the page). `outline` gives a glyph's relative path.
  */
 export function wordPath(
   glyphs: readonly PlacedGlyph[],
-  outline: (id: number) => Outline,
+  outline: (id: number) => string,
   em: number,
 ): string {
-  const parts: string[] = [];
-  for (const glyph of glyphs) {
-    const { commands, coordinates } = outline(glyph.id);
-    const dx = glyph.x;
-    const dy = em - glyph.y;
-    let at = 0;
-    for (const command of commands) {
-      let part = command;
-      for (let i = ARGUMENTS[command]; i > 0; i -= 2) {
-        part += `${round(dx + coordinates[at])} ${round(dy - coordinates[at + 1])}`;
-        if (i > 2) part += " ";
-        at += 2;
-      }
-      parts.push(part);
-    }
-  }
-  return parts.join("");
+  let path = "";
+  for (const glyph of glyphs)
+    path += `M${round(glyph.x)} ${round(em - glyph.y)}${outline(glyph.id)}`;
+  return path;
 }
 
-/** Outlines read from a font once per glyph. */
+/** A font's glyph outlines, read and made relative once per glyph. */
 export class OutlineCache {
-  private readonly outlines = new Map<number, Outline>();
+  private readonly paths = new Map<number, string>();
   constructor(private readonly read: (id: number) => string) {}
 
-  get = (id: number): Outline => {
-    let outline = this.outlines.get(id);
-    if (!outline) {
-      outline = parseOutline(this.read(id));
-      this.outlines.set(id, outline);
+  get = (id: number): string => {
+    let path = this.paths.get(id);
+    if (path === undefined) {
+      path = relativePath(parseOutline(this.read(id)));
+      this.paths.set(id, path);
     }
-    return outline;
+    return path;
   };
 
   get size(): number {
-    return this.outlines.size;
+    return this.paths.size;
   }
 }

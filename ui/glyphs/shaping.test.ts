@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { sfntBytes } from "./font_file";
 import { loadHarfBuzz } from "./harfbuzz";
-import { parseOutline, wordPath } from "./outlines";
+import { parseOutline, relativePath, wordPath } from "./outlines";
 import { FaceShaper, type ShapedWord } from "./shaper";
 import { fontBytes, FONT_PATHS } from "./testing";
 import { cutWords } from "./words";
@@ -67,9 +67,10 @@ describe("cutting a shaped line into words", () => {
 
 describe("word outlines", () => {
   it("moves every point by the glyph's place, flipped into the page's downward y", () => {
-    const square = () => parseOutline("M0,0L10,0Q10,10 0,10C1,2 3,4 5,6Z");
+    // absolute: M100 950 L110 950 Q110 940 100 940 C101 948 103 946 105 944 Z, then M100 940 L100 930
+    const square = () => relativePath(parseOutline("M0,0L10,0Q10,10 0,10C1,2 3,4 5,6ZM0,10L0,20"));
     expect(wordPath([{ id: 1, x: 100, y: 50 }], square, 1000)).toBe(
-      "M100 950L110 950Q110 940 100 940C101 948 103 946 105 944Z",
+      "M100 950m0 0l10 0q0 -10 -10 -10c1 8 3 6 5 4zm0 -10l0 -10",
     );
   });
 
