@@ -42,13 +42,16 @@ try {
   await page.waitForFunction(() =>
     document.fonts.check("30px KFGQPCHafs", "ب"),
   );
-  // its block sits at the top of the reading area once the Quran face has settled the layout
+  // its block sits at the top of the reading area, below the body's top padding, once the
+  // Quran face has settled the layout
   await page.waitForFunction(() => {
-    const body = document.querySelector(".reader-body").getBoundingClientRect();
+    const reader = document.querySelector(".reader-body");
+    const body = reader.getBoundingClientRect();
+    const gap = parseFloat(getComputedStyle(reader).paddingTop);
     const verse = document
       .querySelector('[data-ayah="255"]')
       .getBoundingClientRect();
-    return Math.abs(verse.top - body.top) <= 2;
+    return gap > 0 && Math.abs(verse.top - body.top - gap) <= 2;
   });
   await page
     .locator(".verse.highlighted")
@@ -57,6 +60,15 @@ try {
   await throne.click();
   await page.getByRole("button", { name: "إضافة علامة مرجعية" }).click();
   await throne.locator(".verse-mark").waitFor();
+  // the mark stands beside the text, at the end of its lines, not over the last word
+  assert.ok(
+    await throne.evaluate((verse) => {
+      const mark = verse.querySelector(".verse-mark").getBoundingClientRect();
+      return (
+        mark.right <= verse.querySelector("p").getBoundingClientRect().left
+      );
+    }),
+  );
   // held on screen past 800 ms: recorded as the last verse read
   await page.waitForFunction(
     () =>
@@ -148,11 +160,12 @@ try {
   // the reader is open at 2:281 once that verse has been lit at the top of the reading area
   await page.locator('.verse.highlighted[data-ayah="281"]').waitFor();
   await page.waitForFunction(() => {
-    const body = document.querySelector(".reader-body").getBoundingClientRect();
+    const reader = document.querySelector(".reader-body");
+    const gap = parseFloat(getComputedStyle(reader).paddingTop);
     const verse = document
       .querySelector('[data-ayah="281"]')
       .getBoundingClientRect();
-    return Math.abs(verse.top - body.top) <= 2;
+    return Math.abs(verse.top - reader.getBoundingClientRect().top - gap) <= 2;
   });
   await page
     .locator(".verse.highlighted")

@@ -54,7 +54,7 @@ describe("Quran reader", () => {
           "return document.querySelectorAll('.verse').length === 286 && document.fonts.check('30px KFGQPCHafs', 'ب')" +
             " && [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'KFGQPCHafs' && f.status === 'loaded')" +
             // the reader settles on the verse over a few frames, as the verses around it are laid out
-            " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top) <= 2",
+            " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top - parseFloat(getComputedStyle(document.querySelector('.reader-body')).paddingTop)) <= 2",
         ),
     );
     const look = await s.execute<ReaderLook>(`
@@ -66,7 +66,7 @@ describe("Quran reader", () => {
         .map((el) => el.className);
       return {
         verses: document.querySelectorAll('.verse').length,
-        targetTop: Math.round(target.getBoundingClientRect().top - body.getBoundingClientRect().top),
+        targetTop: Math.round(target.getBoundingClientRect().top - body.getBoundingClientRect().top - parseFloat(getComputedStyle(body).paddingTop)),
         fontLoaded: [...document.fonts].some((f) => f.family.replace(/"/g, '') === 'KFGQPCHafs' && f.status === 'loaded'),
         verseFamily: getComputedStyle(text).fontFamily,
         direction: getComputedStyle(text).direction,

@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { QURAN_FONT } from "../app/services/fonts";
-import { BackIcon, BookmarkIcon, CheckIcon, ChevronIcon, PlayIcon } from "../app/screens/icons";
+import { BackIcon, BookmarkIcon, ChevronIcon, CopyIcon, PlayIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { GLYPH_ITEM, GlyphWindow, ShapedText } from "../glyphs";
@@ -72,7 +72,12 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     const scrollToTarget = () => {
       const scroller = body.current;
       const block = blocks.current[target.ayah - 1];
-      if (scroller) scroller.scrollTop = target.ayah > 1 && block ? block.offsetTop : 0;
+      // the verse's top at the top of the body's padding, clear of the edge under the header
+      if (scroller)
+        scroller.scrollTop =
+          target.ayah > 1 && block
+            ? block.offsetTop - parseFloat(getComputedStyle(scroller).paddingTop)
+            : 0;
     };
     let live = true;
     // Verses out of sight stand at an estimated height until first shown (content-visibility),
@@ -219,7 +224,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                     blocks.current[i] = element;
                   }}
                   data-ayah={ref.ayah}
-                  class={`verse${lit ? " highlighted" : ""}`}
+                  class={`verse${lit ? " highlighted" : ""}${marked ? " marked" : ""}`}
                   {...GLYPH_ITEM}
                   onClick={() => toggleMenu(ref.ayah)}
                 >
@@ -258,7 +263,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                         type="button"
                         onClick={() => (setMenu(null), void copyVerse(line, ref))}
                       >
-                        <CheckIcon size={16} />
+                        <CopyIcon size={16} />
                         <span> نسخ الآية</span>
                       </button>
                     </div>
