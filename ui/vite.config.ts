@@ -21,5 +21,6 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**"],
     environment: "node",
+    setupFiles: ["./vitest.setup.ts"],
   },
 });

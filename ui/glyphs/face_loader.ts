@@ -8,8 +8,16 @@ import { FaceShaper } from "./shaper";
 const shapers = new Map<FaceName, Promise<FaceShaper>>();
 const ready = new Map<FaceName, FaceShaper>();
 
+type FontSource = (url: string) => Promise<Response>;
+let fetchFont: FontSource = (url) => fetch(url);
+
+/** Where the font files come from: the page's own server, unless a test hands files from disk. */
+export function useFontSource(source: FontSource): void {
+  fetchFont = source;
+}
+
 async function fontBytes(url: string): Promise<Uint8Array> {
-  const response = await fetch(url);
+  const response = await fetchFont(url);
   if (!response.ok) throw new Error(`font ${url}: HTTP ${response.status}`);
   return sfntBytes(await response.arrayBuffer());
 }

@@ -1,6 +1,7 @@
 // Test helper: the shipped font files read from disk, and a fetch that serves them by file name,
 // so faces open in Node the way the page opens them.
-import { readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { unpackedWoff2 } from "../sfnt_fonts";
 import { join } from "node:path";
 
 const modules = join(import.meta.dirname, "../node_modules");
@@ -26,8 +27,27 @@ export function fontBytes(path: string): ArrayBuffer {
   return data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength) as ArrayBuffer;
 }
 
+const INTERFACE_FOLDER = join(modules, "@fontsource-variable/vazirmatn/files");
+const unpacked = new Map<string, ArrayBuffer>();
+
+/** The interface face's TrueType file of that name, unpacked from its WOFF2 as the build does. */
+function interfaceFont(name: string): ArrayBuffer | undefined {
+  const woff2 = join(INTERFACE_FOLDER, name.replace(/\.ttf$/, ".woff2"));
+  if (!name.endsWith(".ttf") || !existsSync(woff2)) return undefined;
+  if (!unpacked.has(name)) {
+    const data = unpackedWoff2(woff2);
+    unpacked.set(
+      name,
+      data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength) as ArrayBuffer,
+    );
+  }
+  return unpacked.get(name);
+}
+
 /** Answers a font address with the shipped file of that name, or 404. */
 export async function fontFetch(input: RequestInfo | URL): Promise<Response> {
-  const path = pathOf(String(input).split("/").pop()!.split("?")[0]);
-  return path ? new Response(fontBytes(path)) : new Response(null, { status: 404 });
+  const name = String(input).split("/").pop()!.split("?")[0];
+  const path = pathOf(name);
+  const bytes = path ? fontBytes(path) : interfaceFont(name);
+  return bytes ? new Response(bytes) : new Response(null, { status: 404 });
 }
