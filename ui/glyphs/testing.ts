@@ -8,7 +8,6 @@ const modules = join(import.meta.dirname, "../node_modules");
 const FONT_FOLDERS = [
   "@ghoran/text/dist/fonts/uthmanic-hafs",
   "@fontsource/noto-naskh-arabic/files",
-  "@fontsource/noto-kufi-arabic/files",
 ].map((folder) => join(modules, folder));
 
 const pathOf = (name: string) =>
