@@ -20,9 +20,7 @@ const timed = (page, act, ready) =>
         act();
         const painted = () =>
           requestAnimationFrame(() =>
-            requestAnimationFrame(() =>
-              ready() ? done(performance.now() - start) : painted(),
-            ),
+            requestAnimationFrame(() => (ready() ? done(performance.now() - start) : painted())),
           );
         painted();
       }),
@@ -57,9 +55,7 @@ try {
     await page.getByRole("button", { name: "البدء من جديد" }).click();
     await page.getByRole("button", { name: "رجوع" }).click();
   }
-  console.log(
-    `morning collection (17 cards) to its first painted frame: ${warmSummary(opens)}`,
-  );
+  console.log(`morning collection (17 cards) to its first painted frame: ${warmSummary(opens)}`);
   console.log(`one tap to the painted count: ${warmSummary(taps)}`);
 } finally {
   await close();

@@ -3,10 +3,7 @@
 //   node_modules/.bin/esbuild ../bench/calendar_file.bench.ts --bundle --platform=node \
 //     --format=esm --outfile=../bench/out/calendar_file.bench.mjs && node ../bench/out/calendar_file.bench.mjs
 import { DEFAULT_SETTINGS } from "../ui/app/models/settings";
-import {
-  prayerCalendar,
-  twelveMonthsFrom,
-} from "../ui/timetable/calendar_file";
+import { prayerCalendar, twelveMonthsFrom } from "../ui/timetable/calendar_file";
 import { median, sortedRoundTimes } from "./timing";
 
 const LONDON = {

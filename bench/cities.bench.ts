@@ -9,11 +9,9 @@ import { nsPerCall } from "./timing";
 const ROUNDS = 201;
 
 /** Median microseconds per call of `run` over ROUNDS timed batches, after a warm-up. */
-const usPerCall = (run: () => number, calls: number) =>
-  nsPerCall(run, calls, ROUNDS) / 1000;
+const usPerCall = (run: () => number, calls: number) => nsPerCall(run, calls, ROUNDS) / 1000;
 
-const prefixes = (word: string) =>
-  Array.from(word, (_, i) => word.slice(0, i + 1));
+const prefixes = (word: string) => Array.from(word, (_, i) => word.slice(0, i + 1));
 const typed = [
   ...prefixes("الرياض"),
   ...prefixes("London"),
@@ -29,16 +27,12 @@ console.log(
   `searchCities per keystroke         ${usPerCall(keystroke, typed.length).toFixed(2).padStart(8)} µs (median)`,
 );
 console.log(
-  `searchCities empty query            ${usPerCall(
-    () => searchCities("").length,
-    100,
-  )
+  `searchCities empty query            ${usPerCall(() => searchCities("").length, 100)
     .toFixed(2)
     .padStart(8)} µs (median)`,
 );
 // What a keystroke would cost if every row were folded afresh instead of from the cached keys.
-const uncached = () =>
-  CITIES.filter((c) => foldCityText(c.name).includes("ر")).length;
+const uncached = () => CITIES.filter((c) => foldCityText(c.name).includes("ر")).length;
 console.log(
   `folding all 163 names (no cache)    ${usPerCall(uncached, 20).toFixed(2).padStart(8)} µs (median)`,
 );

@@ -13,8 +13,7 @@ const ROUNDS = 5;
 
 afterEach(stopEverything);
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const range = (values: number[]) =>
   `${Math.min(...values).toFixed(1)}–${Math.max(...values).toFixed(1)}`;
 const figure = (values: number[]) =>
@@ -40,9 +39,7 @@ test("city picker: open, places read, keystroke", async () => {
   for (let run = 0; run < RUNS; run++) {
     const session = await Session.start([]);
     await waitFor("the home screen", () =>
-      session.execute<boolean>(
-        "return !!document.querySelector('.city-button')",
-      ),
+      session.execute<boolean>("return !!document.querySelector('.city-button')"),
     );
     const opened = await session.executeAsync<number>(
       `const done = arguments[arguments.length - 1];
@@ -110,15 +107,9 @@ test("city picker: open, places read, keystroke", async () => {
     await session.end();
     await stopEverything();
   }
-  console.log(
-    `city button to the first list (163 cities): ${figure(firstList)}`,
-  );
-  console.log(
-    `city button to the world's places searchable: ${figure(placesReady)}`,
-  );
-  console.log(
-    `places file fetched, read and indexed in the page: ${figure(indexing)}`,
-  );
+  console.log(`city button to the first list (163 cities): ${figure(firstList)}`);
+  console.log(`city button to the world's places searchable: ${figure(placesReady)}`);
+  console.log(`places file fetched, read and indexed in the page: ${figure(indexing)}`);
   console.log(
     `searchPlaces alone per keystroke: ${median(searchAlone).toFixed(3)} ms median of ${searchAlone.length} batches; ` +
       `slowest short prefix ${median(worstPrefix).toFixed(2)} ms median`,

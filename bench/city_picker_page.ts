@@ -21,9 +21,7 @@ async function timeSearch(url: string, typed: string[], batches: number) {
     for (let r = 0; r < 50; r++) sink += searchPlaces(q, index).places.length;
     return (performance.now() - start) / 50;
   };
-  const worst = Math.max(
-    ...["a", "s", "m", "sa", "ma", "al", "ba"].map(single),
-  );
+  const worst = Math.max(...["a", "s", "m", "sa", "ma", "al", "ba"].map(single));
   return { loaded, perKeystroke, worst, sink };
 }
 

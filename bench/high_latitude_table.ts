@@ -51,11 +51,7 @@ const DAYS: CivilDate[] = [
   { year: 2025, month: 8, day: 1 },
   { year: 2025, month: 12, day: 21 },
 ];
-const RULES = [
-  "middleofthenight",
-  "seventhofthenight",
-  "twilightangle",
-] as const;
+const RULES = ["middleofthenight", "seventhofthenight", "twilightangle"] as const;
 
 const clock = (instant: number, timeZone: string) =>
   Number.isNaN(instant)
@@ -92,8 +88,7 @@ for (const place of PLACES) {
       };
     });
     const { times } = cells[0];
-    const method =
-      MethodCatalogue[resolveMethodId({ method: "auto" }, place.country)].name;
+    const method = MethodCatalogue[resolveMethodId({ method: "auto" }, place.country)].name;
     const day = `${date.year}-${String(date.month).padStart(2, "0")}-${String(date.day).padStart(2, "0")}`;
     console.log(
       `| ${place.name} | ${method} | ${day} | ${clock(times.maghrib, place.timeZone)} | ${clock(times.sunrise, place.timeZone)} | ${cells.map((c) => c.text).join(" | ")} |`,

@@ -6,41 +6,25 @@
 import { gzipSync } from "node:zlib";
 import { createRequire } from "node:module";
 import { indexPlaces, searchPlaces } from "../ui/app/places/place_search";
-import {
-  buildWorldPlaces,
-  MIN_POPULATION,
-} from "../ui/app/places/world_places_build";
+import { buildWorldPlaces, MIN_POPULATION } from "../ui/app/places/world_places_build";
 import { publishedSources } from "../ui/app/places/world_places_sources";
 import { parseWorldPlaces } from "../ui/app/places/world_places_file";
 import { median, nsPerCall, sortedRoundTimes } from "./timing";
 import { TYPED_QUERIES } from "./typed_queries";
 
-const sources = publishedSources(
-  createRequire(new URL("../../ui/package.json", import.meta.url)),
-);
+const sources = publishedSources(createRequire(new URL("../../ui/package.json", import.meta.url)));
 
 const typed = TYPED_QUERIES;
 
 function measure(minPopulation: number) {
-  const text = buildWorldPlaces(
-    sources.places,
-    sources.countries,
-    sources.zoneOf,
-    minPopulation,
-  );
-  const load = sortedRoundTimes(
-    () => indexPlaces(parseWorldPlaces(text)),
-    15,
-    2,
-  );
+  const text = buildWorldPlaces(sources.places, sources.countries, sources.zoneOf, minPopulation);
+  const load = sortedRoundTimes(() => indexPlaces(parseWorldPlaces(text)), 15, 2);
   const index = indexPlaces(parseWorldPlaces(text));
   let next = 0;
-  const keystroke = () =>
-    searchPlaces(typed[next++ % typed.length], index).places.length;
+  const keystroke = () => searchPlaces(typed[next++ % typed.length], index).places.length;
   const perKey = nsPerCall(keystroke, typed.length, 41, 3) / 1e6;
   // the slowest prefix on its own: every place scanned, nothing to stop at
-  const worst =
-    nsPerCall(() => searchPlaces("qqqxz", index).places.length, 5, 41, 3) / 1e6;
+  const worst = nsPerCall(() => searchPlaces("qqqxz", index).places.length, 5, 41, 3) / 1e6;
   const mark = minPopulation === MIN_POPULATION ? " (shipped)" : "";
   console.log(
     `≥ ${String(minPopulation).padStart(6)}${mark.padEnd(10)} ${String(index.data.places.length).padStart(7)} places ` +
@@ -50,7 +34,5 @@ function measure(minPopulation: number) {
   );
 }
 
-console.log(
-  `${typed.length} typed prefixes (Latin, Arabic, country names, no match)`,
-);
+console.log(`${typed.length} typed prefixes (Latin, Arabic, country names, no match)`);
 for (const cut of [1000, MIN_POPULATION, 15000]) measure(cut);

@@ -35,22 +35,12 @@ const contexts: DayContext[] = CITIES.map((city) => ({
 
 // The year's days, and a spread of dates and places so no single path stays hot.
 const year: CivilDate[] = [];
-for (
-  let d: CivilDate = { year: 2025, month: 1, day: 1 };
-  d.year === 2025;
-  d = addCivilDays(d, 1)
-) {
+for (let d: CivilDate = { year: 2025, month: 1, day: 1 }; d.year === 2025; d = addCivilDays(d, 1)) {
   year.push(d);
 }
 const CALLS = 2_000;
-const dates = Array.from(
-  { length: CALLS },
-  (_, i) => year[(i * 37) % year.length],
-);
-const places = Array.from(
-  { length: CALLS },
-  (_, i) => contexts[(i * 13) % contexts.length],
-);
+const dates = Array.from({ length: CALLS }, (_, i) => year[(i * 37) % year.length]);
+const places = Array.from({ length: CALLS }, (_, i) => contexts[(i * 13) % contexts.length]);
 
 let sink = 0;
 
@@ -66,8 +56,7 @@ function spreadNsPerCall(run: (i: number) => number, calls = BATCH): number {
 /** Median milliseconds of computing every day of 2025 for every catalogue city. */
 function yearForAllPlaces(): number {
   const yearForAll = () => {
-    for (const ctx of contexts)
-      for (const d of year) sink += computeDayTimes(d, ctx).isha;
+    for (const ctx of contexts) for (const d of year) sink += computeDayTimes(d, ctx).isha;
   };
   return median(sortedRoundTimes(yearForAll, 7, 0)) / 1e6;
 }

@@ -14,8 +14,7 @@ const RUNS = 4;
 
 afterEach(stopEverything);
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 async function timed(what: string, quit: () => Promise<QuitOutcome>) {
   const times: number[] = [];

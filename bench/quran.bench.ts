@@ -3,21 +3,13 @@
 //     --outfile=../bench/out/quran.bench.mjs && node ../bench/out/quran.bench.mjs
 import { readFileSync } from "node:fs";
 import { parseQuranData } from "../ui/quran/quran_text";
-import {
-  findSurahs,
-  parseVerseReference,
-  SEARCH_LIMIT,
-  searchVerses,
-} from "../ui/quran/search";
+import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "../ui/quran/search";
 import { SURAHS } from "../ui/quran/surahs";
 import { median, nsPerCall, sortedRoundTimes } from "./timing";
 
 const file = (name: string) =>
   readFileSync(
-    new URL(
-      `../ui/assets/quran/${name}`,
-      import.meta.url.replace("/out/", "/"),
-    ),
+    new URL(`../ui/assets/quran/${name}`, import.meta.url.replace("/out/", "/")),
     "utf8",
   );
 const quranText = file("quran-text.txt");
@@ -27,11 +19,7 @@ const ms = (ns: number) => `${(ns / 1e6).toFixed(3).padStart(8)} ms`;
 const us = (ns: number) => `${(ns / 1e3).toFixed(2).padStart(8)} µs`;
 
 // Splitting both files and building the text view, as the loader does once per session.
-const parse = sortedRoundTimes(
-  () => parseQuranData(quranText, searchIndex),
-  41,
-  5,
-);
+const parse = sortedRoundTimes(() => parseQuranData(quranText, searchIndex), 41, 5);
 console.log(
   `split + text view (2 files, ${quranText.length + searchIndex.length} chars) ${ms(median(parse))} median, ${ms(parse.at(-1)!)} max`,
 );
@@ -55,30 +43,17 @@ const queries: Array<[string, string]> = [
 ];
 for (const [label, query] of queries) {
   const found = searchVerses(search, query, SEARCH_LIMIT);
-  const ns = nsPerCall(
-    () => searchVerses(search, query, SEARCH_LIMIT).total,
-    1,
-    101,
-    10,
-  );
-  console.log(
-    `searchVerses ${label.padEnd(40)} ${ms(ns)} median, total ${found.total}`,
-  );
+  const ns = nsPerCall(() => searchVerses(search, query, SEARCH_LIMIT).total, 1, 101, 10);
+  console.log(`searchVerses ${label.padEnd(40)} ${ms(ns)} median, total ${found.total}`);
 }
 
-const prefixes = (word: string) =>
-  Array.from(word, (_, i) => word.slice(0, i + 1));
-const typed = [
-  ...prefixes("سورة البقرة ٢٥٥"),
-  ...prefixes("2:255"),
-  ...prefixes("الكهف"),
-];
+const prefixes = (word: string) => Array.from(word, (_, i) => word.slice(0, i + 1));
+const typed = [...prefixes("سورة البقرة ٢٥٥"), ...prefixes("2:255"), ...prefixes("الكهف")];
 let next = 0;
 const keystroke = () => {
   const query = typed[next++ % typed.length];
   return (
-    (parseVerseReference(query, SURAHS) ? 1 : 0) +
-    findSurahs(query, SURAHS).slice(0, 10).length
+    (parseVerseReference(query, SURAHS) ? 1 : 0) + findSurahs(query, SURAHS).slice(0, 10).length
   );
 };
 console.log(

@@ -26,8 +26,7 @@ try {
       const field = document.querySelector(".quran-search input");
       field.value = "الله";
       field.dispatchEvent(new Event("input", { bubbles: true }));
-      while (!document.querySelector(".verse-hit"))
-        await new Promise((r) => setTimeout(r, 1));
+      while (!document.querySelector(".verse-hit")) await new Promise((r) => setTimeout(r, 1));
       return performance.now() - start;
     });
     // the faces (and the shaper) are in before the runs, as after any first verse shown
@@ -48,8 +47,7 @@ try {
               document.querySelectorAll(".quran-row")[1].click();
               const ready = () =>
                 document.querySelectorAll(".verse").length === 286 &&
-                (plain ||
-                  !!document.querySelector('[data-ayah="1"] [data-drawn]'));
+                (plain || !!document.querySelector('[data-ayah="1"] [data-drawn]'));
               const painted = () =>
                 requestAnimationFrame(() =>
                   requestAnimationFrame(() =>

@@ -28,8 +28,7 @@ const FOLDER = "Alafasy_128kbps"; // the default reciter on the server
 
 afterEach(stopEverything);
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const range = (values: number[]) =>
   `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
 const figure = (values: number[]) =>
@@ -60,8 +59,7 @@ function pitch(samples: Int16Array, [from, to]: [number, number]): number {
   const first = Math.round((from / 1000) * RATE);
   const last = Math.round((to / 1000) * RATE);
   let crossings = 0;
-  for (let i = first + 1; i < last; i++)
-    if (samples[i - 1] < 0 !== samples[i] < 0) crossings++;
+  for (let i = first + 1; i < last; i++) if (samples[i - 1] < 0 !== samples[i] < 0) crossings++;
   return crossings / 2 / ((to - from) / 1000);
 }
 
@@ -151,24 +149,16 @@ const mediaEvents = async (s: Session) => {
 };
 
 /** Presses play and waits for the surah's seven recordings to end; adds its figures to the lists. */
-async function playThrough(
-  s: Session,
-  toPlaying: number[],
-  gaps: number[],
-): Promise<void> {
+async function playThrough(s: Session, toPlaying: number[], gaps: number[]): Promise<void> {
   const pressed = await pressPlay(s);
   await waitFor(
     "the last verse to end",
-    () =>
-      s.execute<boolean>(
-        "return window.__media.filter(([t]) => t === 'ended').length === 7",
-      ),
+    () => s.execute<boolean>("return window.__media.filter(([t]) => t === 'ended').length === 7"),
     40_000,
   );
   const { playing, ended } = await mediaEvents(s);
   toPlaying.push(playing[0] - pressed);
-  for (let i = 0; i + 1 < playing.length; i++)
-    gaps.push(playing[i + 1] - ended[i]);
+  for (let i = 0; i + 1 < playing.length; i++) gaps.push(playing[i + 1] - ended[i]);
 }
 
 test("stored verses: play to playing, silence between verses", async () => {
@@ -199,11 +189,8 @@ test("stored verses: play to playing, silence between verses", async () => {
     const { spans, dropouts: lost } = versesHeard(readSamples(recording));
     dropouts += lost;
     if (spans.length !== 7)
-      throw new Error(
-        `the output held ${spans.length} tones, not 7: ${JSON.stringify(spans)}`,
-      );
-    for (let i = 0; i + 1 < spans.length; i++)
-      heard.push(spans[i + 1][0] - spans[i][1]);
+      throw new Error(`the output held ${spans.length} tones, not 7: ${JSON.stringify(spans)}`);
+    for (let i = 0; i + 1 < spans.length; i++) heard.push(spans[i + 1][0] - spans[i][1]);
   }
   console.log(`stored verse, play pressed → "playing": ${figure(toPlaying)}`);
   console.log(
@@ -226,12 +213,7 @@ test.skipIf(!server)(
     const root = `${env.work}/verse-root`;
     mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
     for (const [i, file] of SURAH_114_RECORDINGS.entries())
-      await generateTone(
-        `verse-root/data/${FOLDER}/${file}.mp3`,
-        300 + 60 * i,
-        [],
-        2,
-      );
+      await generateTone(`verse-root/data/${FOLDER}/${file}.mp3`, 300 + 60 * i, [], 2);
     const verses = await startVerseServer(root, server!.port, server!.caFile);
     const s = await Session.start([]);
     await openSurah114(s);
@@ -243,18 +225,13 @@ test.skipIf(!server)(
     for (let run = 0; run < RUNS; run++) {
       const before = verses.requests().length;
       await playThrough(s, toPlaying, gaps);
-      if (
-        verses.requests().slice(before).includes(`/data/${FOLDER}/001001.mp3`)
-      )
-        fetched++;
+      if (verses.requests().slice(before).includes(`/data/${FOLDER}/001001.mp3`)) fetched++;
       await idle(s);
     }
     console.log(
       `streamed verse, play pressed → "playing": ${figure(toPlaying)}; the first verse requested from the server in ${fetched} of ${RUNS} plays`,
     );
-    console.log(
-      `silence between two streamed verses, ended → next "playing": ${figure(gaps)}`,
-    );
+    console.log(`silence between two streamed verses, ended → next "playing": ${figure(gaps)}`);
   },
   240_000,
 );

@@ -13,10 +13,7 @@ const ROUNDS = 301;
 function context(everything: boolean): ScheduleContext {
   const alerts = DEFAULT_SETTINGS.alerts;
   const withReminders = Object.fromEntries(
-    Object.entries(alerts.prayers).map(([k, v]) => [
-      k,
-      { ...v, reminderMinutes: 10 },
-    ]),
+    Object.entries(alerts.prayers).map(([k, v]) => [k, { ...v, reminderMinutes: 10 }]),
   ) as typeof alerts.prayers;
   return {
     coordinates: { latitude: 21.4225, longitude: 39.8262 },

@@ -6,28 +6,18 @@
 //   E2E_BENCH=1 e2e/desktop/run shaped_text
 import { readFileSync } from "node:fs";
 import { afterEach, test } from "vitest";
-import {
-  Session,
-  stopEverything,
-  waitFor,
-  webProcessOf,
-} from "../e2e/desktop/harness";
+import { Session, stopEverything, waitFor, webProcessOf } from "../e2e/desktop/harness";
 
 const RUNS = 5;
 
 afterEach(stopEverything);
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const figure = (values: number[]) =>
   `${median(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
 
 const pssMiB = (pid: number) =>
-  Number(
-    /^Pss:\s+(\d+) kB/m.exec(
-      readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"),
-    )![1],
-  ) / 1024;
+  Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))![1]) / 1024;
 
 // In the page: a promise of the time from `start` to the first frame painted once `ready()`.
 const FRAME_AFTER = `
@@ -54,9 +44,7 @@ async function oneRun(plain: boolean): Promise<Run> {
   }
   await s.execute("document.getElementById('tab-quran').click()");
   await waitFor("the surah list", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
+    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
   // the faces and the shaper are loaded by a first look at a verse, as they would be by then
   await s.execute(
@@ -70,22 +58,16 @@ async function oneRun(plain: boolean): Promise<Run> {
   const drawnOrPlain = plain
     ? "document.querySelector('[data-ayah=\"1\"] p')"
     : "document.querySelector('[data-ayah=\"1\"] p[data-drawn]')";
-  await waitFor("surah 112 drawn", () =>
-    s.execute<boolean>(`return !!${drawnOrPlain}`),
-  );
+  await waitFor("surah 112 drawn", () => s.execute<boolean>(`return !!${drawnOrPlain}`));
   await s.execute("document.querySelector('.reader-head button').click()");
   await waitFor("the library again", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
+    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
   await s.execute(
     "const f = document.querySelector('.quran-search input'); f.value = ''; f.dispatchEvent(new Event('input', { bubbles: true }));",
   );
   await waitFor("the surah list", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
+    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
 
   const open = await s.executeAsync<number>(
@@ -115,9 +97,7 @@ async function oneRun(plain: boolean): Promise<Run> {
 
   await s.execute("document.querySelector('.reader-head button').click()");
   await waitFor("the library again", () =>
-    s.execute<boolean>(
-      "return !!document.querySelector('.quran-search input')",
-    ),
+    s.execute<boolean>("return !!document.querySelector('.quran-search input')"),
   );
   const hit = plain
     ? "document.querySelector('.verse-hit-text')"

@@ -36,10 +36,7 @@ const nextMonth = (page) =>
 try {
   const page = await browser.newPage({ viewport: { width: 460, height: 780 } });
   await page.addInitScript((location) => {
-    localStorage.setItem(
-      "noorvia-desktop-settings",
-      JSON.stringify({ location }),
-    );
+    localStorage.setItem("noorvia-desktop-settings", JSON.stringify({ location }));
   }, CAIRO);
   await page.goto(base);
   await page.getByRole("button", { name: "جدول الشهر" }).click();
@@ -48,9 +45,7 @@ try {
     await page.getByRole("button", { name: kind }).click();
     const times = [];
     for (let run = 0; run < runs; run++) times.push(await nextMonth(page));
-    console.log(
-      `next ${kind === "هجري" ? "Hijri" : "Gregorian"} month: ${warmSummary(times)}`,
-    );
+    console.log(`next ${kind === "هجري" ? "Hijri" : "Gregorian"} month: ${warmSummary(times)}`);
   }
 } finally {
   await close();

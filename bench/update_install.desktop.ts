@@ -27,8 +27,7 @@ afterEach(async () => {
   await stopEverything();
 });
 
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[values.length >> 1];
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 test("تحديث الآن to the new version's first frame", async () => {
   await buildReleases();

@@ -10,10 +10,7 @@ import { buildQuranPassages } from "../ui/adhkar/passages_build";
 const ui = new URL("../../ui/", import.meta.url);
 const published: unknown = JSON.parse(
   readFileSync(
-    new URL(
-      "node_modules/@ghoran/text/json/quran-text-tanzil-simple-min.json",
-      ui,
-    ),
+    new URL("node_modules/@ghoran/text/json/quran-text-tanzil-simple-min.json", ui),
     "utf8",
   ),
 );

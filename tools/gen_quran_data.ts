@@ -8,9 +8,7 @@ import { buildQuranText, buildSearchIndex } from "../ui/quran/data_build";
 // the bundle runs from tools/out/
 const ui = new URL("../../ui/", import.meta.url);
 const source = (name: string): unknown =>
-  JSON.parse(
-    readFileSync(new URL(`node_modules/@ghoran/text/json/${name}`, ui), "utf8"),
-  );
+  JSON.parse(readFileSync(new URL(`node_modules/@ghoran/text/json/${name}`, ui), "utf8"));
 
 writeFileSync(
   new URL("assets/quran/quran-text.txt", ui),

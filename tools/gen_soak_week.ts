@@ -7,7 +7,4 @@ import { writeFileSync } from "node:fs";
 import { soakWeekText } from "../ui/app/testing/soak_week";
 
 // the bundle runs from tools/out/
-writeFileSync(
-  new URL("../../core/tests/data/soak_week.json", import.meta.url),
-  soakWeekText(),
-);
+writeFileSync(new URL("../../core/tests/data/soak_week.json", import.meta.url), soakWeekText());

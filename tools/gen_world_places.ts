@@ -9,9 +9,7 @@ import { publishedSources } from "../ui/app/places/world_places_sources";
 
 // the bundle runs from tools/out/
 const ui = new URL("../../ui/", import.meta.url);
-const { places, countries, zoneOf } = publishedSources(
-  createRequire(new URL("package.json", ui)),
-);
+const { places, countries, zoneOf } = publishedSources(createRequire(new URL("package.json", ui)));
 mkdirSync(new URL("assets/places/", ui), { recursive: true });
 writeFileSync(
   new URL("assets/places/world-places.txt", ui),

@@ -29,9 +29,7 @@ try {
   // the Naskh face is fetched once a card needs it
   await page.waitForFunction(() => document.fonts.check("26px Naskh", "ب"));
   // ... and the Quran face for the pause marks Naskh lacks, or they show as empty boxes
-  await page.waitForFunction(() =>
-    document.fonts.check("26px KFGQPCHafs", "\u06DA"),
-  );
+  await page.waitForFunction(() => document.fonts.check("26px KFGQPCHafs", "\u06DA"));
   assert.equal(
     await cards
       .first()
@@ -42,10 +40,7 @@ try {
   await page.screenshot({ path: join(out, "adhkar-sleep.png") });
   // a recited surah is drawn in the Quran face, which turns each verse's number into its end sign
   const surah = cards.nth(1).locator(".zikr-text");
-  assert.match(
-    await surah.evaluate((el) => getComputedStyle(el).fontFamily),
-    /^KFGQPCHafs/,
-  );
+  assert.match(await surah.evaluate((el) => getComputedStyle(el).fontFamily), /^KFGQPCHafs/);
   await surah.scrollIntoViewIfNeeded();
   await surah.screenshot({ path: join(out, "adhkar-surah.png") });
 
@@ -54,11 +49,7 @@ try {
       assert.equal(await page.locator(".adhkar-closing").count(), 0);
       await cards.nth(index).click();
     }
-    assert.equal(
-      await counter(index).locator("svg").count(),
-      1,
-      `card ${index} shows its check`,
-    );
+    assert.equal(await counter(index).locator("svg").count(), 1, `card ${index} shows its check`);
     // a finished card takes no more choices (forced: it is marked unavailable)
     await cards.nth(index).click({ force: true });
     assert.equal(await counter(index).locator("svg").count(), 1);
@@ -66,32 +57,21 @@ try {
       // another tab and back: the same collection, the same counts
       await page.getByRole("tab", { name: "المواقيت" }).click();
       await page.getByRole("tab", { name: "الأذكار" }).click();
-      assert.equal(
-        await page.locator(".adhkar-category h1").innerText(),
-        "أذكار النوم",
-      );
+      assert.equal(await page.locator(".adhkar-category h1").innerText(), "أذكار النوم");
       assert.equal(await page.locator(".adhkar-progress").innerText(), "٥ / ٨");
     }
   }
 
   await page.locator(".adhkar-closing").waitFor();
-  assert.equal(
-    await page.locator(".adhkar-closing").innerText(),
-    "تقبّل الله منك ✓",
-  );
+  assert.equal(await page.locator(".adhkar-closing").innerText(), "تقبّل الله منك ✓");
   assert.equal(await page.locator(".adhkar-progress").innerText(), "٨ / ٨");
   // the bar is animated: wait for its fill to reach the whole track
   await page.waitForFunction(() => {
-    const track = document
-      .querySelector(".adhkar-track")
-      .getBoundingClientRect();
+    const track = document.querySelector(".adhkar-track").getBoundingClientRect();
     const bar = document.querySelector(".adhkar-fill").getBoundingClientRect();
     return Math.abs(bar.width - track.width) < 0.5;
   });
-  assert.equal(
-    await cards.first().evaluate((card) => getComputedStyle(card).opacity),
-    "0.5",
-  );
+  assert.equal(await cards.first().evaluate((card) => getComputedStyle(card).opacity), "0.5");
   // nothing on the page reaches past its card sideways
   const clipped = await page.evaluate(() =>
     [...document.querySelectorAll(".zikr-card, .zikr-card *")]

@@ -21,9 +21,7 @@ try {
 
   // the built interface, as served to an ordinary browser
   await page.goto(base);
-  await page.waitForFunction(
-    () => document.getElementById("root")?.childElementCount > 0,
-  );
+  await page.waitForFunction(() => document.getElementById("root")?.childElementCount > 0);
   assert.equal(await page.title(), "نورفيا");
   assert.equal(await page.evaluate(() => "__noorviaHost" in window), false);
   assert.equal(await page.evaluate(() => document.documentElement.dir), "rtl");
@@ -76,19 +74,11 @@ try {
     ["checkForUpdate", [], null],
     ["downloadAndInstallUpdate", [], "undefined"],
     ["recitationPaths", ["husary", ["001001.mp3", "001002.mp3"]], [null, null]],
-    [
-      "downloadRecitation",
-      ["husary:1", "husary", "Husary_128kbps", ["001001.mp3"]],
-      false,
-    ],
+    ["downloadRecitation", ["husary:1", "husary", "Husary_128kbps", ["001001.mp3"]], false],
     ["cancelRecitationDownload", ["husary:1"], "undefined"],
     ["deleteRecitationFiles", ["husary", ["001001.mp3"]], "undefined"],
     ["trayPlacePhrase", ["Mozilla/5.0 (X11; Linux x86_64)"], "بجانب الساعة"],
-    [
-      "trayPlacePhrase",
-      ["Mozilla/5.0 (Macintosh; Intel Mac OS X)"],
-      "في شريط القوائم",
-    ],
+    ["trayPlacePhrase", ["Mozilla/5.0 (Macintosh; Intel Mac OS X)"], "في شريط القوائم"],
     // the browser's own printing and downloads stand in for the host's
     ["printPage", ["جدول المواقيت"], true],
     ["savePagePdf", ["مواقيت.pdf"], null],
@@ -105,11 +95,7 @@ try {
       ],
       "مواقيت.ics",
     ],
-    [
-      "localFileUrl",
-      ["/home/u/a b/001001.mp3"],
-      "appfile://localhost/home/u/a%20b/001001.mp3",
-    ],
+    ["localFileUrl", ["/home/u/a b/001001.mp3"], "appfile://localhost/home/u/a%20b/001001.mp3"],
   ];
   for (const [name, args, result] of expected) {
     // functions cannot cross into the page; a listener is made there
@@ -141,22 +127,11 @@ try {
       Object.entries(record)
         .filter(([, v]) => typeof v === "function")
         .map(([k]) => k);
-    const moduleFunctions = functions(module).filter(
-      (k) => k !== "createBridge",
-    );
-    return [
-      ...moduleFunctions,
-      ...functions(module.createBridge(undefined)),
-    ].sort();
+    const moduleFunctions = functions(module).filter((k) => k !== "createBridge");
+    return [...moduleFunctions, ...functions(module.createBridge(undefined))].sort();
   });
-  const covered = [
-    ...new Set([...expected.map(([name]) => name), "askConfirm"]),
-  ].sort();
-  assert.deepEqual(
-    exported,
-    covered,
-    "every function of the bridge module is exercised",
-  );
+  const covered = [...new Set([...expected.map(([name]) => name), "askConfirm"])].sort();
+  assert.deepEqual(exported, covered, "every function of the bridge module is exercised");
   assert.deepEqual(errors, [], "no page errors");
   console.log("bridge wrappers in the browser: ok");
 } finally {

@@ -23,28 +23,20 @@ async function openPage(browser, base, at) {
   page.on("pageerror", (error) => errors.push(error.message));
   await page.clock.setFixedTime(new Date(at));
   await page.addInitScript((location) => {
-    localStorage.setItem(
-      "noorvia-desktop-settings",
-      JSON.stringify({ location }),
-    );
+    localStorage.setItem("noorvia-desktop-settings", JSON.stringify({ location }));
   }, MAKKAH);
   await page.goto(base);
   await page.locator(".home").waitFor();
   return { page, errors, close: () => context.close() };
 }
 
-const headings = (page) =>
-  page.locator(`${visible} h1, ${visible} h2`).allInnerTexts();
+const headings = (page) => page.locator(`${visible} h1, ${visible} h2`).allInnerTexts();
 
 // --- the shipped build: no photographs, the credits from the settings row ---
 {
   const { base, browser, close } = await openBuiltUi();
   try {
-    const { page, errors } = await openPage(
-      browser,
-      base,
-      "2025-03-01T09:00:00+03:00",
-    );
+    const { page, errors } = await openPage(browser, base, "2025-03-01T09:00:00+03:00");
     assert.equal(await page.locator(".photo-caption").count(), 0);
     await page.getByRole("button", { name: "الإعدادات" }).click();
     await page.getByRole("button", { name: TITLE }).click();
@@ -65,10 +57,7 @@ const headings = (page) =>
     await page.locator(`${visible} .credit-terms summary`).click();
     const terms = page.locator(`${visible} .credit-terms pre`);
     await terms.waitFor();
-    assert.match(
-      await terms.innerText(),
-      /ELECTRONIC END-USER LICENSE AGREEMENT/,
-    );
+    assert.match(await terms.innerText(), /ELECTRONIC END-USER LICENSE AGREEMENT/);
     const shipped = await page.evaluate(async () => {
       const response = await fetch("/assets/quran-font-licence.txt");
       return { ok: response.ok, text: await response.text() };
@@ -117,9 +106,7 @@ try {
       page
         .locator(".home-background > div")
         .last()
-        .evaluate(
-          (el) => /url\("?([^")]+)"?\)/.exec(el.style.backgroundImage)?.[1],
-        );
+        .evaluate((el) => /url\("?([^")]+)"?\)/.exec(el.style.backgroundImage)?.[1]);
 
     // Isha alternates: day 20148 (1 March 2025) is even, the next day odd
     for (const [at, id] of [
@@ -146,11 +133,7 @@ try {
     }
 
     // between sunrise and Dhuhr: the Dhuhr photograph, its caption, the credits behind it
-    const { page, errors } = await openPage(
-      browser,
-      base,
-      "2025-03-01T09:00:00+03:00",
-    );
+    const { page, errors } = await openPage(browser, base, "2025-03-01T09:00:00+03:00");
     const caption = page.locator(".photo-caption");
     assert.match(
       await caption.innerText(),

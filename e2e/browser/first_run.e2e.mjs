@@ -21,9 +21,7 @@ try {
   assert.equal(await page.locator(".times-card").count(), 0);
   await page.getByRole("button", { name: "اختيار المدينة" }).click();
 
-  const search = page.getByPlaceholder(
-    "ابحث عن مدينة أو دولة (عربي أو English)",
-  );
+  const search = page.getByPlaceholder("ابحث عن مدينة أو دولة (عربي أو English)");
   await search.waitFor();
   assert.ok(
     await search.evaluate((el) => el === document.activeElement),
@@ -36,10 +34,14 @@ try {
   await card.first().waitFor();
   assert.equal(await page.locator(".city-button").innerText(), "القاهرة");
   assert.equal(await card.count(), 6);
-  assert.deepEqual(
-    await page.locator(".times-card .row-name").allInnerTexts(),
-    ["الفجر", "الشروق", "الظهر", "العصر", "المغرب", "العشاء"],
-  );
+  assert.deepEqual(await page.locator(".times-card .row-name").allInnerTexts(), [
+    "الفجر",
+    "الشروق",
+    "الظهر",
+    "العصر",
+    "المغرب",
+    "العشاء",
+  ]);
   assert.match(
     await page.locator(".times-card .row-time").first().innerText(),
     /^[٠-٩]{1,2}:[٠-٩]{2} ص$/,
@@ -70,15 +72,11 @@ try {
   );
   await page.getByRole("button", { name: "الإعدادات" }).click();
   assert.equal(
-    await page
-      .getByRole("combobox", { name: "المغرب: نوع التنبيه" })
-      .innerText(),
+    await page.getByRole("combobox", { name: "المغرب: نوع التنبيه" }).innerText(),
     "بدون",
   );
   assert.equal(
-    await page
-      .getByRole("combobox", { name: "العشاء: نوع التنبيه" })
-      .innerText(),
+    await page.getByRole("combobox", { name: "العشاء: نوع التنبيه" }).innerText(),
     "أذان كامل",
   );
   assert.deepEqual(errors, [], "no page errors");

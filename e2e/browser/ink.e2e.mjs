@@ -24,11 +24,7 @@ const { base, browser, close } = await openBuiltUi();
 try {
   const page = await browser.newPage({ viewport: { width: 460, height: 780 } });
   await page.addInitScript(
-    (settings) =>
-      localStorage.setItem(
-        "noorvia-desktop-settings",
-        JSON.stringify(settings),
-      ),
+    (settings) => localStorage.setItem("noorvia-desktop-settings", JSON.stringify(settings)),
     { location: MAKKAH, ...INK_SETTINGS },
   );
   await page.goto(base);
@@ -36,16 +32,10 @@ try {
   const figures = await measureFixtures(
     {
       run: (script, args) =>
-        page.evaluate(
-          ([body, values]) => new Function(body)(...values),
-          [script, args],
-        ),
+        page.evaluate(([body, values]) => new Function(body)(...values), [script, args]),
       settle: () =>
         page.evaluate(
-          () =>
-            new Promise((done) =>
-              requestAnimationFrame(() => requestAnimationFrame(done)),
-            ),
+          () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
         ),
       screenshot: async () => {
         const file = join(shots, `ink-${count++}.png`);

@@ -5,12 +5,7 @@
 // Usage, from the repository root: node e2e/browser/qibla_calendar.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import {
-  CAIRO,
-  openBuiltUi,
-  openHome,
-  shotsFolder,
-} from "../screenshots/built_ui.mjs";
+import { CAIRO, openBuiltUi, openHome, shotsFolder } from "../screenshots/built_ui.mjs";
 
 const visible = "#panel-times > .stack-page:not([hidden])";
 const shots = shotsFolder();
@@ -36,10 +31,7 @@ try {
   const figures = await page.locator(`${visible} .qibla-value`).allInnerTexts();
   // from Cairo the Kaaba lies at 136.1° over 1,287 km (on a sphere)
   assert.deepEqual(figures, ["١٣٦٫١°", "١٬٢٨٧ كم"]);
-  assert.match(
-    await page.locator(`${visible} .qibla-label`).first().innerText(),
-    /الجنوب الشرقي/,
-  );
+  assert.match(await page.locator(`${visible} .qibla-label`).first().innerText(), /الجنوب الشرقي/);
   const needle = await page
     .locator(`${visible} .compass-rose g[transform]`)
     .getAttribute("transform");
@@ -50,39 +42,28 @@ try {
   await page.getByRole("button", { name: "التقويم الهجري" }).click();
   const cells = page.locator(`${visible} .hijri-grid td:not(.outside)`);
   await cells.first().waitFor();
-  assert.equal(
-    await page.locator(`${visible} .calendar-head h2`).innerText(),
-    "رمضان ١٤٤٦ هـ",
-  );
+  assert.equal(await page.locator(`${visible} .calendar-head h2`).innerText(), "رمضان ١٤٤٦ هـ");
   assert.equal(await cells.count(), 29);
   // a day ahead: 1 Ramadan is Friday 28 February, in the grid's last column
   assert.match(
-    await page
-      .locator(`${visible} .hijri-grid tbody tr:first-child td:last-child`)
-      .innerText(),
+    await page.locator(`${visible} .hijri-grid tbody tr:first-child td:last-child`).innerText(),
     /١\s+٢٨ فبراير/,
   );
   const today = page.locator(`${visible} td[aria-current="date"]`);
   assert.match(await today.innerText(), /^١٥\s+١٤$/);
   assert.equal(await page.locator(`${visible} td.last-ten`).count(), 9);
   assert.equal(await page.locator(`${visible} td.white-days`).count(), 3);
-  assert.deepEqual(
-    await page.locator(`${visible} .occasions li`).allInnerTexts(),
-    [
-      "١\nأول أيام رمضان",
-      "٢١–٢٩\nالعشر الأواخر من رمضان",
-      "١٣–١٥\nالأيام البيض",
-    ],
-  );
+  assert.deepEqual(await page.locator(`${visible} .occasions li`).allInnerTexts(), [
+    "١\nأول أيام رمضان",
+    "٢١–٢٩\nالعشر الأواخر من رمضان",
+    "١٣–١٥\nالأيام البيض",
+  ]);
   await page.screenshot({
     path: join(shots, "hijri-calendar.png"),
     fullPage: true,
   });
   await page.getByRole("button", { name: "التالي" }).click();
-  assert.equal(
-    await page.locator(`${visible} .calendar-head h2`).innerText(),
-    "شوال ١٤٤٦ هـ",
-  );
+  assert.equal(await page.locator(`${visible} .calendar-head h2`).innerText(), "شوال ١٤٤٦ هـ");
   assert.equal(await page.locator(`${visible} td.eid-fitr`).count(), 1);
   assert.deepEqual(errors, [], "no page errors");
   console.log(`qibla and Hijri calendar: pass (screenshots in ${shots})`);

@@ -21,41 +21,27 @@ try {
   await page.goto(base);
   await page.getByRole("tab", { name: "المصحف" }).click();
 
-  await page
-    .getByPlaceholder("ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥")
-    .fill("٢:٢٥٥");
+  await page.getByPlaceholder("ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥").fill("٢:٢٥٥");
   const card = page.locator(".search-results .continue-card");
   assert.equal(await card.innerText(), "الانتقال إلى البقرة: الآية ٢٥٥");
-  assert.equal(
-    await page.locator(".search-results .quran-row, .verse-hit").count(),
-    0,
-  );
+  assert.equal(await page.locator(".search-results .quran-row, .verse-hit").count(), 0);
   await card.click();
 
   const throne = page.locator('[data-ayah="255"]');
   await page.locator(".verse.highlighted").waitFor();
   assert.equal(await throne.getAttribute("class"), "verse highlighted");
-  assert.match(
-    await throne.locator("p").evaluate((p) => p.textContent),
-    /\u00A0٢٥٥$/,
-  );
-  await page.waitForFunction(() =>
-    document.fonts.check("30px KFGQPCHafs", "ب"),
-  );
+  assert.match(await throne.locator("p").evaluate((p) => p.textContent), /\u00A0٢٥٥$/);
+  await page.waitForFunction(() => document.fonts.check("30px KFGQPCHafs", "ب"));
   // its block sits at the top of the reading area, below the body's top padding, once the
   // Quran face has settled the layout
   await page.waitForFunction(() => {
     const reader = document.querySelector(".reader-body");
     const body = reader.getBoundingClientRect();
     const gap = parseFloat(getComputedStyle(reader).paddingTop);
-    const verse = document
-      .querySelector('[data-ayah="255"]')
-      .getBoundingClientRect();
+    const verse = document.querySelector('[data-ayah="255"]').getBoundingClientRect();
     return gap > 0 && Math.abs(verse.top - body.top - gap) <= 2;
   });
-  await page
-    .locator(".verse.highlighted")
-    .waitFor({ state: "detached", timeout: 4000 });
+  await page.locator(".verse.highlighted").waitFor({ state: "detached", timeout: 4000 });
 
   await throne.click();
   await page.getByRole("button", { name: "إضافة علامة مرجعية" }).click();
@@ -64,16 +50,12 @@ try {
   assert.ok(
     await throne.evaluate((verse) => {
       const mark = verse.querySelector(".verse-mark").getBoundingClientRect();
-      return (
-        mark.right <= verse.querySelector("p").getBoundingClientRect().left
-      );
+      return mark.right <= verse.querySelector("p").getBoundingClientRect().left;
     }),
   );
   // held on screen past 800 ms: recorded as the last verse read
   await page.waitForFunction(
-    () =>
-      JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead
-        ?.ayah === 255,
+    () => JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead?.ayah === 255,
   );
 
   await page.reload();
@@ -89,18 +71,11 @@ try {
   );
   await page.locator(".continue-card").click();
   await page.locator(".verse.highlighted").waitFor();
-  assert.equal(
-    await page.locator(".verse.highlighted").getAttribute("data-ayah"),
-    "255",
-  );
+  assert.equal(await page.locator(".verse.highlighted").getAttribute("data-ayah"), "255");
 
   // The verse recordings come from the test: a short tone for every verse.
   const scratch = mkdtempSync(join(tmpdir(), "noorvia-quran-e2e-"));
-  execFileSync(join(root, "tools/test-audio"), [
-    "tone",
-    join(scratch, "verse.mp3"),
-    "0.8",
-  ]);
+  execFileSync(join(root, "tools/test-audio"), ["tone", join(scratch, "verse.mp3"), "0.8"]);
   const recording = readFileSync(join(scratch, "verse.mp3"));
   rmSync(scratch, { recursive: true });
   const asked = [];
@@ -108,31 +83,21 @@ try {
     asked.push(new URL(route.request().url()).pathname);
     return route.fulfill({ contentType: "audio/mpeg", body: recording });
   });
-  await page
-    .locator(".verse.highlighted")
-    .waitFor({ state: "detached", timeout: 4000 });
+  await page.locator(".verse.highlighted").waitFor({ state: "detached", timeout: 4000 });
   await throne.click();
-  await page
-    .getByRole("button", { name: "تشغيل التلاوة من هذه الآية" })
-    .click();
+  await page.getByRole("button", { name: "تشغيل التلاوة من هذه الآية" }).click();
   // lit, counted and in the middle of the body, once the smooth scroll has come to rest
   const followed = (ayah, counter) =>
     page.waitForFunction(
       ([ayah, counter]) => {
         const lit = [...document.querySelectorAll(".verse.highlighted")];
-        const body = document
-          .querySelector(".reader-body")
-          .getBoundingClientRect();
-        const block = document
-          .querySelector(`[data-ayah="${ayah}"]`)
-          .getBoundingClientRect();
+        const body = document.querySelector(".reader-body").getBoundingClientRect();
+        const block = document.querySelector(`[data-ayah="${ayah}"]`).getBoundingClientRect();
         return (
           lit.length === 1 &&
           lit[0].dataset.ayah === String(ayah) &&
           document.querySelector(".reader-foot").textContent === counter &&
-          Math.abs(
-            (block.top + block.bottom) / 2 - (body.top + body.bottom) / 2,
-          ) <= 2
+          Math.abs((block.top + block.bottom) / 2 - (body.top + body.bottom) / 2) <= 2
         );
       },
       [ayah, counter],
@@ -141,9 +106,7 @@ try {
   await followed(255, "الآية ٢٥٥ من ٢٨٦");
   await followed(256, "الآية ٢٥٦ من ٢٨٦");
   await page.getByRole("button", { name: "إيقاف" }).click();
-  await page
-    .locator(".verse.highlighted")
-    .waitFor({ state: "detached", timeout: 4000 });
+  await page.locator(".verse.highlighted").waitFor({ state: "detached", timeout: 4000 });
   assert.deepEqual(asked.slice(0, 2), [
     "/data/Alafasy_128kbps/002255.mp3",
     "/data/Alafasy_128kbps/002256.mp3",
@@ -152,9 +115,7 @@ try {
   // 2:282 is too tall for 60 % of it to fit in the reading area: it becomes the current verse
   // once it fills the area, rather than leaving the verse before it current
   await page.getByRole("button", { name: "رجوع" }).click();
-  await page
-    .getByPlaceholder("ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥")
-    .fill("٢:٢٨١");
+  await page.getByPlaceholder("ابحث في الآيات أو اكتب اسم سورة أو ٢:٢٥٥").fill("٢:٢٨١");
   await page.locator(".search-results .continue-card").click();
   const counter = page.locator(".reader-foot");
   // the reader is open at 2:281 once that verse has been lit at the top of the reading area
@@ -162,22 +123,17 @@ try {
   await page.waitForFunction(() => {
     const reader = document.querySelector(".reader-body");
     const gap = parseFloat(getComputedStyle(reader).paddingTop);
-    const verse = document
-      .querySelector('[data-ayah="281"]')
-      .getBoundingClientRect();
+    const verse = document.querySelector('[data-ayah="281"]').getBoundingClientRect();
     return Math.abs(verse.top - reader.getBoundingClientRect().top - gap) <= 2;
   });
-  await page
-    .locator(".verse.highlighted")
-    .waitFor({ state: "detached", timeout: 4000 });
+  await page.locator(".verse.highlighted").waitFor({ state: "detached", timeout: 4000 });
   assert.equal(await counter.textContent(), "الآية ٢٨١ من ٢٨٦");
   // The reader scrolls back to its target for a few frames while the verses around it are laid
   // out: measured once it has stayed still for ten frames.
   await page.waitForFunction(
     () => {
       const top = document.querySelector(".reader-body").scrollTop;
-      window.stillFrames =
-        top === window.lastTop ? (window.stillFrames ?? 0) + 1 : 0;
+      window.stillFrames = top === window.lastTop ? (window.stillFrames ?? 0) + 1 : 0;
       window.lastTop = top;
       return window.stillFrames >= 10;
     },
@@ -187,9 +143,7 @@ try {
   // A verse out of sight reports a placeholder height until it is first rendered: 2:282, just
   // below 2:281, is measured once the browser no longer skips it
   await page.waitForFunction(() =>
-    document
-      .querySelector('[data-ayah="282"]')
-      .checkVisibility({ contentVisibilityAuto: true }),
+    document.querySelector('[data-ayah="282"]').checkVisibility({ contentVisibilityAuto: true }),
   );
   assert.ok(
     await page.evaluate(
@@ -201,23 +155,17 @@ try {
   );
   await page.evaluate(() => {
     const body = document.querySelector(".reader-body");
-    body.scrollTop =
-      document.querySelector('[data-ayah="282"]').offsetTop + 100;
+    body.scrollTop = document.querySelector('[data-ayah="282"]').offsetTop + 100;
   });
   await page.waitForFunction(
-    () =>
-      document.querySelector(".reader-foot").textContent === "الآية ٢٨٢ من ٢٨٦",
+    () => document.querySelector(".reader-foot").textContent === "الآية ٢٨٢ من ٢٨٦",
   );
   await page.waitForFunction(
-    () =>
-      JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead
-        ?.ayah === 282,
+    () => JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead?.ayah === 282,
   );
 
   assert.deepEqual(errors, [], "no page errors");
-  console.log(
-    "Quran search, reader, bookmarks and followed recitation in the browser: ok",
-  );
+  console.log("Quran search, reader, bookmarks and followed recitation in the browser: ok");
 } finally {
   await close();
 }

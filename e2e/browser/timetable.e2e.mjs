@@ -8,12 +8,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import {
-  CAIRO,
-  openBuiltUi,
-  openHome,
-  shotsFolder,
-} from "../screenshots/built_ui.mjs";
+import { CAIRO, openBuiltUi, openHome, shotsFolder } from "../screenshots/built_ui.mjs";
 
 const visible = "#panel-times > .stack-page:not([hidden])";
 const shots = shotsFolder();
@@ -42,10 +37,7 @@ try {
     "fetched on opening",
   );
   assert.equal(await rows.count(), 31);
-  assert.equal(
-    await page.locator(`${visible} .timetable-heading h2`).innerText(),
-    "مارس ٢٠٢٥",
-  );
+  assert.equal(await page.locator(`${visible} .timetable-heading h2`).innerText(), "مارس ٢٠٢٥");
   assert.match(
     await page.locator(`${visible} .timetable-heading p`).innerText(),
     /القاهرة · الهيئة المصرية العامة للمساحة · العصر: الجمهور/,
@@ -56,16 +48,8 @@ try {
   assert.match(todayText, /الجمعة/);
   assert.match(todayText, /١٤ مارس/);
   assert.match(todayText, /١٤ رمضان/);
-  assert.match(
-    todayText,
-    /[٠-٩]{2}:[٠-٩]{2}/,
-    "24-hour times in Arabic-Indic digits",
-  );
-  assert.equal(
-    await page.locator(`${visible} .cell-label`).count(),
-    4,
-    "four Fridays",
-  );
+  assert.match(todayText, /[٠-٩]{2}:[٠-٩]{2}/, "24-hour times in Arabic-Indic digits");
+  assert.equal(await page.locator(`${visible} .cell-label`).count(), 4, "four Fridays");
   const overflow = await page.evaluate(
     (sel) => document.querySelector(sel).scrollWidth > window.innerWidth,
     visible,
@@ -109,10 +93,7 @@ try {
 
   // the Hijri month holding today, then the next one
   await page.getByRole("button", { name: "هجري" }).click();
-  assert.equal(
-    await page.locator(`${visible} .timetable-heading h2`).innerText(),
-    "رمضان ١٤٤٦ هـ",
-  );
+  assert.equal(await page.locator(`${visible} .timetable-heading h2`).innerText(), "رمضان ١٤٤٦ هـ");
   assert.equal(await rows.count(), 29);
   assert.match(await rows.first().innerText(), /١ رمضان[\s\S]*١ مارس/);
   await page.screenshot({
@@ -120,14 +101,8 @@ try {
     fullPage: true,
   });
   await page.getByRole("button", { name: "الشهر التالي" }).click();
-  assert.equal(
-    await page.locator(`${visible} .timetable-heading h2`).innerText(),
-    "شوال ١٤٤٦ هـ",
-  );
-  assert.equal(
-    await page.locator(`${visible} tr[aria-current="date"]`).count(),
-    0,
-  );
+  assert.equal(await page.locator(`${visible} .timetable-heading h2`).innerText(), "شوال ١٤٤٦ هـ");
+  assert.equal(await page.locator(`${visible} tr[aria-current="date"]`).count(), 0);
   assert.match(await rows.first().innerText(), /١ شوال[\s\S]*٣٠ مارس/);
 
   await page.getByRole("button", { name: "رجوع" }).click();

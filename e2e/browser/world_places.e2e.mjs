@@ -15,30 +15,21 @@ try {
   });
   const page = await context.newPage();
   page.on("pageerror", (error) => errors.push(error.message));
-  const shot = (name) =>
-    shots && page.screenshot({ path: `${shots}/${name}.png` });
+  const shot = (name) => shots && page.screenshot({ path: `${shots}/${name}.png` });
   // Reykjavík, 21 June 2025, 12:00 local: the twilight is never reached that night
   await page.clock.setFixedTime(new Date("2025-06-21T12:00:00Z"));
   await page.goto(base);
 
   await page.getByRole("button", { name: "اختيار المدينة" }).first().click();
-  const search = page.getByPlaceholder(
-    "ابحث عن مدينة أو دولة (عربي أو English)",
-  );
+  const search = page.getByPlaceholder("ابحث عن مدينة أو دولة (عربي أو English)");
   await search.pressSequentially("iceland");
   const reykjavik = page.locator(".city-row", { hasText: "Reykjavík" });
   await reykjavik.waitFor();
-  assert.match(
-    await reykjavik.innerText(),
-    /آيسلندا — ٦٤٫١٤ شمالاً، ٢١٫٩٠ غرباً/,
-  );
+  assert.match(await reykjavik.innerText(), /آيسلندا — ٦٤٫١٤ شمالاً، ٢١٫٩٠ غرباً/);
   await shot("browser-picker-iceland");
   await reykjavik.click();
 
-  await page
-    .locator(".stack-page:not([hidden]) .times-card li")
-    .first()
-    .waitFor();
+  await page.locator(".stack-page:not([hidden]) .times-card li").first().waitFor();
   assert.equal(await page.locator(".city-button").innerText(), "Reykjavík");
   assert.equal(
     await page.locator(".high-latitude-line").innerText(),

@@ -36,10 +36,7 @@ function waitForAdhanState(
 ): Promise<boolean> {
   return waitFor(
     `adhan-state ${playing}`,
-    async () =>
-      (await adhanEvents(session)).some(
-        ([n, p]) => n === "adhan-state" && p === playing,
-      ),
+    async () => (await adhanEvents(session)).some(([n, p]) => n === "adhan-state" && p === playing),
     timeoutMs,
   );
 }
@@ -66,9 +63,7 @@ async function fireAdhan(
     url: null,
   };
   const fired =
-    options.fired ??
-    (async () =>
-      (await adhanEvents(session)).some(([name]) => name === "adhan"));
+    options.fired ?? (async () => (await adhanEvents(session)).some(([name]) => name === "adhan"));
   await waitFor(
     "the alarm to fire",
     async () => {
@@ -77,9 +72,10 @@ async function fireAdhan(
           prefs: { volume: 0.5, showWindowOnAdhan },
         }),
       ).toEqual({ ok: true, value: null });
-      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual(
-        { ok: true, value: 1 },
-      );
+      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual({
+        ok: true,
+        value: 1,
+      });
       return fired();
     },
     3000 + 5000,
@@ -90,11 +86,8 @@ async function fireAdhan(
 
 /** The ids of the managed windows, bottom to top, as the window manager stacks them. */
 async function stackingOrder(): Promise<number[]> {
-  const out = (await run("xprop", ["-root", "_NET_CLIENT_LIST_STACKING"]))
-    .stdout;
-  return [...out.matchAll(/0x[0-9a-f]+/gi)].map((m) =>
-    Number.parseInt(m[0], 16),
-  );
+  const out = (await run("xprop", ["-root", "_NET_CLIENT_LIST_STACKING"])).stdout;
+  return [...out.matchAll(/0x[0-9a-f]+/gi)].map((m) => Number.parseInt(m[0], 16));
 }
 
 const noAudio = skipFor("the adhan alarm cases", NO_AUDIO);
@@ -111,29 +104,24 @@ describe.skipIf(noAudio)("adhan alarm", () => {
     const shown = await notifications.waitFor(TITLE);
     expect(shown.body).toBe(BODY);
     await waitForAdhanState(session, true);
-    expect(
-      (await adhanEvents(session)).find(([name]) => name === "adhan"),
-    ).toEqual(["adhan", alarm]);
+    expect((await adhanEvents(session)).find(([name]) => name === "adhan")).toEqual([
+      "adhan",
+      alarm,
+    ]);
     // The key order as the page got it: toEqual ignores it and WebDriver does not keep it.
     expect(
       await session.execute<string[]>(
         `return Object.keys(window.__adhanEvents.find(([name]) => name === "adhan")[1])`,
       ),
     ).toEqual(Object.keys(alarm));
-    await waitForWindow(
-      session.pid,
-      "shown above the others",
-      (w) => w.mapped && w.above,
-    );
+    await waitForWindow(session.pid, "shown above the others", (w) => w.mapped && w.above);
     expect(await session.invoke("is_adhan_playing")).toEqual({
       ok: true,
       value: true,
     });
     await waitFor(
       "the sound on the default output",
-      async () =>
-        (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !==
-        "",
+      async () => (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== "",
     );
 
     expect(await session.invoke("stop_adhan")).toEqual({
@@ -141,9 +129,7 @@ describe.skipIf(noAudio)("adhan alarm", () => {
       value: null,
     });
     await waitForAdhanState(session, false, 2000);
-    expect(
-      (await adhanEvents(session)).filter(([name]) => name === "adhan-state"),
-    ).toEqual([
+    expect((await adhanEvents(session)).filter(([name]) => name === "adhan-state")).toEqual([
       ["adhan-state", true],
       ["adhan-state", false],
     ]);
@@ -163,37 +149,23 @@ describe.skipIf(noAudio)("adhan alarm", () => {
     // Xt programs set no _NET_WM_PID: it is found by its title.
     const cover = spawn(
       "xmessage",
-      [
-        "-title",
-        "noorvia-cover",
-        "-geometry",
-        "1200x780+0+0",
-        "covering window",
-      ],
+      ["-title", "noorvia-cover", "-geometry", "1200x780+0+0", "covering window"],
       { stdio: "ignore" },
     );
     try {
       const coverId = await waitFor("the covering window", async () => {
-        const id = (
-          await run("xdotool", ["search", "--name", "^noorvia-cover$"])
-        ).stdout
+        const id = (await run("xdotool", ["search", "--name", "^noorvia-cover$"])).stdout
           .split("\n")
           .find(Boolean);
         if (!id) return undefined;
         await run("xdotool", ["windowactivate", "--sync", id]);
         const order = await stackingOrder();
-        return order.indexOf(Number(id)) > order.indexOf(Number(ours.id))
-          ? Number(id)
-          : undefined;
+        return order.indexOf(Number(id)) > order.indexOf(Number(ours.id)) ? Number(id) : undefined;
       });
 
       await fireAdhan(session, true, 990_003);
 
-      await waitForWindow(
-        session.pid,
-        "above the others",
-        (w) => w.mapped && w.above,
-      );
+      await waitForWindow(session.pid, "above the others", (w) => w.mapped && w.above);
       await waitFor("our window stacked over the covering one", async () => {
         const order = await stackingOrder();
         return order.indexOf(Number(ours.id)) > order.indexOf(coverId);
@@ -217,8 +189,7 @@ describe.skipIf(noAudio)("adhan alarm", () => {
 
     await fireAdhan(session, true, 990_004, {
       sound: notAudio,
-      fired: async () =>
-        notifications.notifications().some((n) => n.summary === TITLE),
+      fired: async () => notifications.notifications().some((n) => n.summary === TITLE),
     });
 
     // Once the audio thread has said it could not play the file, no trace of the alarm.
@@ -304,9 +275,7 @@ describe("alarm notifications", () => {
       250,
     );
     // dunst reads markup, so the program must have escaped it.
-    expect(
-      notifications.notifications().map((n) => [n.summary, n.body]),
-    ).toEqual([
+    expect(notifications.notifications().map((n) => [n.summary, n.body])).toEqual([
       ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"],
       ["تذكير", "ثانٍ"],
     ]);

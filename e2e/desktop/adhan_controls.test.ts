@@ -44,12 +44,7 @@ const callPlayer = (method: string, ...args: string[]) =>
     ...args,
   ]);
 
-const tone = toneForCases("controls-tone.mp3", 480, [
-  "-ac",
-  "2",
-  "-ar",
-  "44100",
-]);
+const tone = toneForCases("controls-tone.mp3", 480, ["-ac", "2", "-ar", "44100"]);
 
 /** Pushes an adhan alarm two seconds ahead until it sounds (the page's sync may replace it). */
 async function soundAdhan(session: Session, id: number): Promise<void> {
@@ -71,9 +66,7 @@ async function soundAdhan(session: Session, id: number): Promise<void> {
     `alarm ${id} to sound`,
     async () => {
       await session.invoke("set_schedule", { alarms: [alarm] });
-      return (await adhanEvents(session)).some(
-        ([n, p]) => n === "adhan-state" && p === true,
-      );
+      return (await adhanEvents(session)).some(([n, p]) => n === "adhan-state" && p === true);
     },
     9000,
     250,
@@ -81,14 +74,10 @@ async function soundAdhan(session: Session, id: number): Promise<void> {
 }
 
 const stopped = async (session: Session) =>
-  (await adhanEvents(session)).some(
-    ([n, p]) => n === "adhan-state" && p === false,
-  );
+  (await adhanEvents(session)).some(([n, p]) => n === "adhan-state" && p === false);
 
 const overlayShown = (session: Session) =>
-  session.execute<boolean>(
-    "return document.querySelector('.adhan-overlay') !== null",
-  );
+  session.execute<boolean>("return document.querySelector('.adhan-overlay') !== null");
 
 async function dunstCount(): Promise<number> {
   return Number((await runOk("dunstctl", ["count", "displayed"])).trim());
@@ -100,16 +89,10 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     // the stop button and records what it was offered
     const menu = `${env.work}/pick-stop`;
     const offered = `${env.work}/menu-offered.txt`;
-    writeFileSync(
-      menu,
-      `#!/bin/sh\ntee ${offered} | grep -m1 'إيقاف الأذان'\n`,
-    );
+    writeFileSync(menu, `#!/bin/sh\ntee ${offered} | grep -m1 'إيقاف الأذان'\n`);
     chmodSync(menu, 0o755);
     mkdirSync(`${env.work}/config/dunst`, { recursive: true });
-    writeFileSync(
-      `${env.work}/config/dunst/dunstrc`,
-      `[global]\n    dmenu = ${menu}\n`,
-    );
+    writeFileSync(`${env.work}/config/dunst/dunstrc`, `[global]\n    dmenu = ${menu}\n`);
     await killNotificationDaemon();
     await reviveNotifications();
 
@@ -123,23 +106,14 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
       "إيقاف الأذان",
     ]);
     await waitFor("the overlay", () => overlayShown(session));
-    await waitFor(
-      "the notification on screen",
-      async () => (await dunstCount()) > 0,
-    );
+    await waitFor("the notification on screen", async () => (await dunstCount()) > 0);
 
     await runOk("dunstctl", ["context"]);
     await waitFor("the adhan stopped", () => stopped(session), 5000);
     expect(readFileSync(offered, "utf8")).toContain("إيقاف الأذان");
-    await waitFor(
-      "the overlay closed",
-      async () => !(await overlayShown(session)),
-    );
+    await waitFor("the overlay closed", async () => !(await overlayShown(session)));
     // stopped, the adhan's notification goes from the screen
-    await waitFor(
-      "the notification closed",
-      async () => (await dunstCount()) === 0,
-    );
+    await waitFor("the notification closed", async () => (await dunstCount()) === 0);
 
     // a reminder: a body to click, no button
     await session.invoke("set_schedule", {
@@ -156,29 +130,19 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
         },
       ],
     });
-    expect(
-      (await calls.waitFor("بقي ١٠ دقائق على صلاة العصر")).actions,
-    ).toEqual(["default", ""]);
+    expect((await calls.waitFor("بقي ١٠ دقائق على صلاة العصر")).actions).toEqual(["default", ""]);
     expect((await mainWindow(session.pid))?.mapped ?? false).toBe(false);
     // a click on its body (the daemon's default action) brings the window back
-    await waitFor(
-      "the reminder on screen",
-      async () => (await dunstCount()) > 0,
-    );
+    await waitFor("the reminder on screen", async () => (await dunstCount()) > 0);
     await runOk("dunstctl", ["action", "0"]);
-    await waitForWindow(
-      session.pid,
-      "shown by the notification",
-      (w) => w.mapped,
-    );
+    await waitForWindow(session.pid, "shown by the notification", (w) => w.mapped);
   });
 
   test("the tray menu offers «إيقاف الأذان» only while an adhan plays, and it stops the adhan", async () => {
     const watcher = await TrayWatcher.start();
     const session = await Session.start(["--hidden"]);
     const item = await watcher.waitForItem(session.pid);
-    const stopShown = async () =>
-      (await trayMenuShown(item)).includes("إيقاف الأذان");
+    const stopShown = async () => (await trayMenuShown(item)).includes("إيقاف الأذان");
     expect(await stopShown()).toBe(false);
 
     await soundAdhan(session, 991_005);
@@ -199,21 +163,17 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     const session = await Session.start(["--hidden"]);
     expect(await busNameOwner(PLAYER)).toBeUndefined();
     await soundAdhan(session, 991_003);
-    const owner = await waitFor("the media player on the bus", () =>
-      busNameOwner(PLAYER),
-    );
+    const owner = await waitFor("the media player on the bus", () => busNameOwner(PLAYER));
     expect(owner).toBe(session.pid);
     const property = (iface: string, name: string) =>
       callPlayer("org.freedesktop.DBus.Properties.Get", iface, name);
-    expect(
-      await property("org.mpris.MediaPlayer2.Player", "Metadata"),
-    ).toContain(`'xesam:title': <'${TITLE}'>`);
-    expect(
-      await property("org.mpris.MediaPlayer2.Player", "PlaybackStatus"),
-    ).toContain("'Playing'");
-    expect(await property("org.mpris.MediaPlayer2", "Identity")).toContain(
-      "'نورفيا'",
+    expect(await property("org.mpris.MediaPlayer2.Player", "Metadata")).toContain(
+      `'xesam:title': <'${TITLE}'>`,
     );
+    expect(await property("org.mpris.MediaPlayer2.Player", "PlaybackStatus")).toContain(
+      "'Playing'",
+    );
+    expect(await property("org.mpris.MediaPlayer2", "Identity")).toContain("'نورفيا'");
 
     await callPlayer("org.mpris.MediaPlayer2.Player.Stop");
     await waitFor("the adhan stopped", () => stopped(session), 5000);
@@ -231,14 +191,8 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
 /** A city where it is now between 8 and 13 o'clock: Dhuhr or Asr is the next alarm, today. */
 function cityInTheMorning() {
   const hour = (timeZone: string) =>
-    Number(
-      new Intl.DateTimeFormat("en-GB", { hour: "numeric", timeZone }).format(
-        Date.now(),
-      ),
-    );
-  const city = CITIES.find(
-    (c) => hour(c.timeZone) >= 8 && hour(c.timeZone) <= 13,
-  );
+    Number(new Intl.DateTimeFormat("en-GB", { hour: "numeric", timeZone }).format(Date.now()));
+  const city = CITIES.find((c) => hour(c.timeZone) >= 8 && hour(c.timeZone) <= 13);
   if (!city) throw new Error("no city between 8 and 13 o'clock");
   return savedLocation(city);
 }
@@ -246,12 +200,8 @@ function cityInTheMorning() {
 async function nextAlarmKind(session: Session, kind: string): Promise<void> {
   await waitFor(`the core's next alarm a ${kind}`, async () => {
     const next = await session.invoke("next_alarm");
-    const alarm = next.ok
-      ? (next.value as { kind: string; sound: string | null })
-      : null;
-    return (
-      alarm?.kind === kind && (kind === "adhan") === (alarm.sound !== null)
-    );
+    const alarm = next.ok ? (next.value as { kind: string; sound: string | null }) : null;
+    return alarm?.kind === kind && (kind === "adhan") === (alarm.sound !== null);
   });
 }
 
@@ -269,16 +219,14 @@ describe("a quiet day", () => {
       SETTINGS_KEY,
       JSON.stringify({ location: cityInTheMorning() }),
     ]);
-    await session.navigate(
-      await session.execute<string>("return location.href"),
-    );
+    await session.navigate(await session.execute<string>("return location.href"));
     await nextAlarmKind(session, "adhan");
 
     await trayMenuClick(item, "إسكات أذان اليوم");
     await nextAlarmKind(session, "notification");
-    expect(
-      await waitFor("the home screen's note", () => quietNote(session)),
-    ).toContain("أذان اليوم صامت");
+    expect(await waitFor("the home screen's note", () => quietNote(session))).toContain(
+      "أذان اليوم صامت",
+    );
 
     await session.end();
     session = await Session.start([]);

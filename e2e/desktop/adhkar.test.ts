@@ -26,9 +26,7 @@ describe("adhkar", () => {
     const { session: s, window } = await startShown();
     await s.execute("document.getElementById('tab-azkar').click()");
     await waitFor("the collections", () =>
-      s.execute<boolean>(
-        "return document.querySelectorAll('.adhkar-row').length === 4",
-      ),
+      s.execute<boolean>("return document.querySelectorAll('.adhkar-row').length === 4"),
     );
     await s.execute("document.querySelectorAll('.adhkar-row')[1].click()");
     await waitFor("the morning cards in the Naskh and Quran faces", () =>
@@ -65,9 +63,7 @@ describe("adhkar", () => {
       firstCounter: "٣",
     });
     expect(
-      await s.execute<string>(
-        "return document.querySelector('.adhkar-progress').textContent",
-      ),
+      await s.execute<string>("return document.querySelector('.adhkar-progress').textContent"),
     ).toBe("١ / ١٧");
     const shot = join(env.work, "out", "adhkar-morning.png");
     await run("import", ["-window", window.id, shot]);

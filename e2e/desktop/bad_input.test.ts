@@ -11,10 +11,7 @@ afterEach(stopEverything);
  * are made in the page from `argsSource`, so that what the page itself can make (half a
  * surrogate pair, huge arrays) reaches the bridge as the page makes it.
  */
-function invoke(
-  cmd: string,
-  argsSource: string,
-): Promise<{ value?: unknown; error?: string }> {
+function invoke(cmd: string, argsSource: string): Promise<{ value?: unknown; error?: string }> {
   return session.execute(
     `const alarm = (id, triggerAt) => ({ id, triggerAt, kind: "adhan", title: "الفجر", body: "حان وقت الصلاة" });
      const nested = (depth) => { let v = []; for (let i = 0; i < depth; i++) v = [v]; return v; };
@@ -27,20 +24,12 @@ function invoke(
 test("every hostile call is answered with its error and the schedule stays as it was", async () => {
   ({ session } = await startShown());
   const later = Date.now() + 3_600_000;
-  expect(
-    await invoke("set_schedule", `{ alarms: [alarm(1, ${later})] }`),
-  ).toEqual({ value: 1 });
+  expect(await invoke("set_schedule", `{ alarms: [alarm(1, ${later})] }`)).toEqual({ value: 1 });
   const next = await invoke("next_alarm", "{}");
 
-  const schedule =
-    "invalid argument `alarms` for command `set_schedule`: expected";
+  const schedule = "invalid argument `alarms` for command `set_schedule`: expected";
   const cases: [string, string, string, string][] = [
-    [
-      "a wrong type",
-      "set_schedule",
-      `{ alarms: "all" }`,
-      `${schedule} an array of alarms`,
-    ],
+    ["a wrong type", "set_schedule", `{ alarms: "all" }`, `${schedule} an array of alarms`],
     [
       "too many alarms",
       "set_schedule",
@@ -59,12 +48,7 @@ test("every hostile call is answered with its error and the schedule stays as it
       "{ alarms: nested(5000) }",
       "invalid bridge message: nested deeper than 64 levels",
     ],
-    [
-      "an unknown command",
-      "drop_tables",
-      "{}",
-      "command `drop_tables` not found",
-    ],
+    ["an unknown command", "drop_tables", "{}", "command `drop_tables` not found"],
     [
       "a record of the wrong shape",
       "set_preferences",
@@ -75,15 +59,13 @@ test("every hostile call is answered with its error and the schedule stays as it
   for (const [label, cmd, args, error] of cases) {
     const answer = await invoke(cmd, args);
     expect(answer.error, label).toBeDefined();
-    expect(answer.error!.startsWith(error), `${label}: ${answer.error}`).toBe(
-      true,
-    );
+    expect(answer.error!.startsWith(error), `${label}: ${answer.error}`).toBe(true);
   }
 
   // Half a surrogate pair is read as U+FFFD: the call goes through, naming no file there is.
-  expect(
-    await invoke("play_adhan", "{ sound: String.fromCharCode(0xd800) }"),
-  ).toEqual({ value: null });
+  expect(await invoke("play_adhan", "{ sound: String.fromCharCode(0xd800) }")).toEqual({
+    value: null,
+  });
   expect(await invoke("stop_adhan", "{}")).toEqual({ value: null });
 
   // Messages the page's bridge would never write, posted straight to the handler: nobody

@@ -28,16 +28,10 @@ test("a tray click after 3 s hidden shows the current countdown and never the st
   ]);
   await session.navigate(await session.execute<string>("return location.href"));
   await waitFor("the countdown", () =>
-    session.execute<boolean>(
-      "return !!document.querySelector('.countdown-value')",
-    ),
+    session.execute<boolean>("return !!document.querySelector('.countdown-value')"),
   );
   for (let round = 0; round < 3; round++) {
-    const watched = await run(
-      "/usr/bin/python3",
-      [WATCH, String(session.pid)],
-      20_000,
-    );
+    const watched = await run("/usr/bin/python3", [WATCH, String(session.pid)], 20_000);
     expect(watched.code, watched.stderr).toBe(0);
     const seen = JSON.parse(watched.stdout) as {
       stale: number;

@@ -6,10 +6,7 @@ import { afterEach, describe, expect, test } from "vitest";
 import { env, run, startShown, stopEverything, waitFor } from "./harness";
 
 const shipped = JSON.parse(
-  readFileSync(
-    join(import.meta.dirname, "../../resources/adhan/catalogue.json"),
-    "utf8",
-  ),
+  readFileSync(join(import.meta.dirname, "../../resources/adhan/catalogue.json"), "utf8"),
 ).items.length;
 
 afterEach(stopEverything);
@@ -28,9 +25,7 @@ describe("credits", () => {
     await waitFor("the home screen", () =>
       s.execute<boolean>("return !!document.querySelector('.home')"),
     );
-    await s.execute(
-      "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
-    );
+    await s.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
     await s.execute(`
       [...document.querySelectorAll('${page} button.row')]
         .find((b) => b.textContent.includes('الحقوق والمصادر')).click();`);
@@ -61,9 +56,7 @@ describe("credits", () => {
       overflowing: [],
       adhanRows: shipped,
       // the running program's version, in the default Arabic-Indic digits
-      version: expect.stringMatching(
-        /^نورفيا، الإصدار [٠-٩]+\.[٠-٩]+\.[٠-٩]+$/,
-      ),
+      version: expect.stringMatching(/^نورفيا، الإصدار [٠-٩]+\.[٠-٩]+\.[٠-٩]+$/),
     });
     const shot = join(env.work, "out", "credits.png");
     await run("import", ["-window", window.id, shot]);

@@ -42,15 +42,12 @@ const text = (session: Session, selector: string) =>
 async function chooseCairo(session: Session): Promise<void> {
   await waitFor(
     "the first-run banner",
-    async () =>
-      (await text(session, ".first-run strong")) === "اختر مدينتك أولاً",
+    async () => (await text(session, ".first-run strong")) === "اختر مدينتك أولاً",
     30_000,
   );
-  expect(
-    await session.execute(
-      "return document.querySelectorAll('.times-card li').length",
-    ),
-  ).toBe(0);
+  expect(await session.execute("return document.querySelectorAll('.times-card li').length")).toBe(
+    0,
+  );
   await click(session, "اختيار المدينة");
   await waitFor("the focused city search", () =>
     session.execute<boolean>(
@@ -90,12 +87,8 @@ describe("first run and the adhan overlay", () => {
       const session = await Session.start();
       // the profile is shared by every case of the run, which may come in any order: a city an
       // earlier case stored would hide the first-run banner, so this case begins without one
-      await session.execute("localStorage.removeItem(arguments[0])", [
-        SETTINGS_KEY,
-      ]);
-      await session.navigate(
-        await session.execute<string>("return location.href"),
-      );
+      await session.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY]);
+      await session.navigate(await session.execute<string>("return location.href"));
       await chooseCairo(session);
       expect(await text(session, ".city-button")).toBe("القاهرة");
       expect(await text(session, ".method-line")).toBe(
@@ -104,8 +97,7 @@ describe("first run and the adhan overlay", () => {
       const times = await session.execute<string[]>(
         "return [...document.querySelectorAll('.times-card .row-time')].map((t) => t.textContent)",
       );
-      for (const time of times)
-        expect(time).toMatch(/^[٠-٩]{1,2}:[٠-٩]{2} [صم]$/);
+      for (const time of times) expect(time).toMatch(/^[٠-٩]{1,2}:[٠-٩]{2} [صم]$/);
 
       const alarm = {
         id: 990_101,
@@ -131,9 +123,9 @@ describe("first run and the adhan overlay", () => {
         500,
       );
       expect(await text(session, '[role="alertdialog"] p')).toBe(BODY);
-      expect(
-        await session.execute("return document.activeElement?.textContent"),
-      ).toBe("إيقاف الأذان");
+      expect(await session.execute("return document.activeElement?.textContent")).toBe(
+        "إيقاف الأذان",
+      );
       const window = await waitForWindow(
         session.pid,
         "above the others",

@@ -1,12 +1,7 @@
 // Helpers for the desktop cases. The runner (e2e/desktop/run) provides the display, the
 // session bus, the window manager, the notification daemon, the audio sink and the driver;
 // these helpers start the program, look at its windows and its tray icon, and talk to its page.
-import {
-  execFile,
-  execFileSync,
-  spawn,
-  type ChildProcess,
-} from "node:child_process";
+import { execFile, execFileSync, spawn, type ChildProcess } from "node:child_process";
 import {
   existsSync,
   mkdirSync,
@@ -22,10 +17,7 @@ import { beforeAll } from "vitest";
 
 function required(name: string): string {
   const value = process.env[name];
-  if (!value)
-    throw new Error(
-      `${name} is not set: run the cases through e2e/desktop/run`,
-    );
+  if (!value) throw new Error(`${name} is not set: run the cases through e2e/desktop/run`);
   return value;
 }
 
@@ -44,8 +36,7 @@ export const env = {
  */
 export function skipFor(cases: string, missing: string | undefined): boolean {
   if (missing === undefined) return false;
-  if (process.env.CI === "true")
-    throw new Error(`${cases} cannot run under CI=true: ${missing}`);
+  if (process.env.CI === "true") throw new Error(`${cases} cannot run under CI=true: ${missing}`);
   console.warn(`${cases}: skipped, ${missing}`);
   return true;
 }
@@ -56,9 +47,7 @@ export const NO_AUDIO = env.pulse
   : "PulseAudio did not start (see out/pulseaudio.log in the run's folder)";
 
 const SNI = fileURLToPath(new URL("./sni.py", import.meta.url));
-const TEST_AUDIO = fileURLToPath(
-  new URL("../../tools/test-audio", import.meta.url),
-);
+const TEST_AUDIO = fileURLToPath(new URL("../../tools/test-audio", import.meta.url));
 export const APP_TITLE = "نورفيا";
 
 // ---------------------------------------------------------------- waiting and commands
@@ -80,11 +69,8 @@ export async function waitFor<T>(
       lastError = error;
     }
     if (Date.now() > end) {
-      const cause =
-        lastError instanceof Error ? ` (last error: ${lastError.message})` : "";
-      throw new Error(
-        `timed out after ${timeoutMs} ms waiting for ${what}${cause}`,
-      );
+      const cause = lastError instanceof Error ? ` (last error: ${lastError.message})` : "";
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}${cause}`);
     }
     await new Promise((ok) => setTimeout(ok, intervalMs));
   }
@@ -97,34 +83,19 @@ export interface RunResult {
 }
 
 /** Runs a command to its end; never throws for a non-zero status. */
-export function run(
-  cmd: string,
-  args: string[],
-  timeoutMs = 15_000,
-): Promise<RunResult> {
+export function run(cmd: string, args: string[], timeoutMs = 15_000): Promise<RunResult> {
   return new Promise((ok) => {
-    execFile(
-      cmd,
-      args,
-      { timeout: timeoutMs, encoding: "utf8" },
-      (error, stdout, stderr) => {
-        const code = error
-          ? typeof error.code === "number"
-            ? error.code
-            : 1
-          : 0;
-        ok({ code, stdout, stderr });
-      },
-    );
+    execFile(cmd, args, { timeout: timeoutMs, encoding: "utf8" }, (error, stdout, stderr) => {
+      const code = error ? (typeof error.code === "number" ? error.code : 1) : 0;
+      ok({ code, stdout, stderr });
+    });
   });
 }
 
 export async function runOk(cmd: string, args: string[]): Promise<string> {
   const r = await run(cmd, args);
   if (r.code !== 0)
-    throw new Error(
-      `${cmd} ${args.join(" ")}: status ${r.code}: ${r.stderr.trim()}`,
-    );
+    throw new Error(`${cmd} ${args.join(" ")}: status ${r.code}: ${r.stderr.trim()}`);
   return r.stdout;
 }
 
@@ -142,15 +113,7 @@ export async function generateTone(
   const path = `${env.work}/${fileName}`;
   const made = await run(
     TEST_AUDIO,
-    [
-      "tone",
-      path,
-      String(seconds),
-      String(frequencyHz),
-      ...extraArgs,
-      "-c:a",
-      "libmp3lame",
-    ],
+    ["tone", path, String(seconds), String(frequencyHz), ...extraArgs, "-c:a", "libmp3lame"],
     60_000,
   );
   if (made.code !== 0 || made.stderr !== "")
@@ -241,10 +204,7 @@ export function recordOutput(path: string): Started {
 
 /** Starts the program directly (not through the driver), with these arguments. */
 export function startApp(args: string[] = []): Started {
-  return track(
-    spawn(env.bin, args, { stdio: ["ignore", "pipe", "pipe"] }),
-    "the program",
-  );
+  return track(spawn(env.bin, args, { stdio: ["ignore", "pipe", "pipe"] }), "the program");
 }
 
 /**
@@ -272,8 +232,7 @@ export function programPids(exe = env.bin): number[] {
     try {
       if (readlinkSync(`/proc/${entry}/exe`) !== exe) continue;
       // a zombie still resolves its exe for a moment; it no longer counts
-      if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8")))
-        continue;
+      if (/^\S+ \(.*\) Z/.test(readFileSync(`/proc/${entry}/stat`, "utf8"))) continue;
       pids.push(Number(entry));
     } catch {
       // not ours to read, or gone
@@ -297,18 +256,15 @@ export function exitRecordingBinary(): {
   const errors = `${env.work}/exit-recording-stderr`;
   rmSync(file, { force: true });
   rmSync(errors, { force: true });
-  writeFileSync(
-    binary,
-    `#!/bin/sh\n"${env.bin}" "$@" 2>"${errors}"\necho $? > "${file}"\n`,
-    { mode: 0o755 },
-  );
+  writeFileSync(binary, `#!/bin/sh\n"${env.bin}" "$@" 2>"${errors}"\necho $? > "${file}"\n`, {
+    mode: 0o755,
+  });
   return {
     binary,
     status: (timeoutMs = 10_000) =>
       waitFor(
         "the program's exit status",
-        () =>
-          existsSync(file) ? readFileSync(file, "utf8").trim() : undefined,
+        () => (existsSync(file) ? readFileSync(file, "utf8").trim() : undefined),
         timeoutMs,
       ),
     stderr: () => (existsSync(errors) ? readFileSync(errors, "utf8") : ""),
@@ -319,10 +275,7 @@ export function exitRecordingBinary(): {
  * Waits for the program run through `wrapper` to write a line beginning with `start` to its
  * error stream: how the core tells that an adhan could not be played.
  */
-export const waitForErrorLine = (
-  wrapper: ReturnType<typeof exitRecordingBinary>,
-  start: string,
-) =>
+export const waitForErrorLine = (wrapper: ReturnType<typeof exitRecordingBinary>, start: string) =>
   waitFor(`"${start}…" on the program's error stream`, () =>
     wrapper
       .stderr()
@@ -337,8 +290,7 @@ export function childrenOf(pid: number): number[] {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const status = readFileSync(`/proc/${entry}/status`, "utf8");
-      if (new RegExp(`^PPid:\\s+${pid}$`, "m").test(status))
-        children.push(Number(entry));
+      if (new RegExp(`^PPid:\\s+${pid}$`, "m").test(status)) children.push(Number(entry));
     } catch {
       // gone
     }
@@ -384,31 +336,20 @@ export interface WindowState {
 }
 
 /** The main window of process `pid`, or undefined while it has none. */
-export async function mainWindow(
-  pid: number,
-): Promise<WindowState | undefined> {
-  const found = await run("xdotool", [
-    "search",
-    "--pid",
-    String(pid),
-    "--name",
-    `^${APP_TITLE}$`,
-  ]);
+export async function mainWindow(pid: number): Promise<WindowState | undefined> {
+  const found = await run("xdotool", ["search", "--pid", String(pid), "--name", `^${APP_TITLE}$`]);
   const ids = found.stdout.split("\n").filter(Boolean);
   if (ids.length === 0) return undefined;
   const active = (await run("xdotool", ["getactivewindow"])).stdout.trim();
-  const states = (
-    await Promise.all(ids.map((id) => windowState(id, active)))
-  ).filter((s) => s !== undefined);
+  const states = (await Promise.all(ids.map((id) => windowState(id, active)))).filter(
+    (s) => s !== undefined,
+  );
   return states.find((s) => s.mapped) ?? states[0];
 }
 
 // Undefined for windows of the same title that are not application windows (GTK's leader
 // window, the XEmbed tray icon).
-async function windowState(
-  id: string,
-  active: string,
-): Promise<WindowState | undefined> {
+async function windowState(id: string, active: string): Promise<WindowState | undefined> {
   const type = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"])).stdout;
   if (!type.includes("_NET_WM_WINDOW_TYPE_NORMAL")) return undefined;
   const info = await runOk("xwininfo", ["-id", id]);
@@ -446,20 +387,12 @@ async function visibleWindowOfType(
   type: string,
 ): Promise<string | undefined> {
   const ids = (
-    await run("xdotool", [
-      "search",
-      "--onlyvisible",
-      "--pid",
-      String(pid),
-      "--name",
-      name,
-    ])
+    await run("xdotool", ["search", "--onlyvisible", "--pid", String(pid), "--name", name])
   ).stdout
     .split("\n")
     .filter(Boolean);
   for (const id of ids) {
-    const types = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"]))
-      .stdout;
+    const types = (await run("xprop", ["-id", id, "_NET_WM_WINDOW_TYPE"])).stdout;
     if (types.includes(type)) return id;
   }
   return undefined;
@@ -472,20 +405,13 @@ export function dialogWindow(pid: number): Promise<string | undefined> {
 
 /** Whether process `pid` shows a popup menu (the tray's context menu). */
 export async function popupMenuShown(pid: number): Promise<boolean> {
-  return (
-    (await visibleWindowOfType(pid, "", "_NET_WM_WINDOW_TYPE_POPUP_MENU")) !==
-    undefined
-  );
+  return (await visibleWindowOfType(pid, "", "_NET_WM_WINDOW_TYPE_POPUP_MENU")) !== undefined;
 }
 
 /** Keys typed into window `id` after giving it the focus, e.g. ["ctrl+l"] or "text". */
-export async function typeInto(
-  id: string,
-  keys: string[] | string,
-): Promise<void> {
+export async function typeInto(id: string, keys: string[] | string): Promise<void> {
   await runOk("xdotool", ["windowactivate", "--sync", id]);
-  if (typeof keys === "string")
-    await runOk("xdotool", ["type", "--delay", "20", keys]);
+  if (typeof keys === "string") await runOk("xdotool", ["type", "--delay", "20", keys]);
   else await runOk("xdotool", ["key", "--clearmodifiers", ...keys]);
 }
 
@@ -513,9 +439,7 @@ export class TrayWatcher {
       stdio: ["ignore", "pipe", "pipe"],
     });
     const watcher = new TrayWatcher(track(child, "the tray watcher"), child);
-    await waitFor("the tray watcher to own its name", () =>
-      watcher.records().some((r) => r.ready),
-    );
+    await waitFor("the tray watcher to own its name", () => watcher.records().some((r) => r.ready));
     return watcher;
   }
 
@@ -540,10 +464,7 @@ export class TrayWatcher {
   waitForItem(pid: number, timeoutMs = 10_000): Promise<string> {
     return waitFor(
       `a tray item of process ${pid}`,
-      () =>
-        this.items().find((s) =>
-          s.startsWith(`org.kde.StatusNotifierItem-${pid}-`),
-        ),
+      () => this.items().find((s) => s.startsWith(`org.kde.StatusNotifierItem-${pid}-`)),
       timeoutMs,
     );
   }
@@ -569,9 +490,7 @@ export async function trayActivate(item: string): Promise<void> {
 }
 export async function trayMenu(
   item: string,
-): Promise<
-  Array<{ id: number; type: string; label: string; visible: boolean }>
-> {
+): Promise<Array<{ id: number; type: string; label: string; visible: boolean }>> {
   return JSON.parse(await sni(["menu", item]));
 }
 /** The entries of the tray menu a host shows now, a separator as "—". */
@@ -584,10 +503,7 @@ export async function trayMenuShown(item: string): Promise<string[]> {
 export async function trayMenuDirection(item: string): Promise<string> {
   return JSON.parse(await sni(["direction", item]));
 }
-export async function trayMenuClick(
-  item: string,
-  label: string,
-): Promise<void> {
+export async function trayMenuClick(item: string, label: string): Promise<void> {
   await sni(["click", item, label]);
 }
 
@@ -620,8 +536,7 @@ export async function startXEmbedTray(): Promise<Started> {
   );
   await waitFor(
     "trayer's window",
-    async () =>
-      (await run("xdotool", ["search", "--class", "trayer"])).code === 0,
+    async () => (await run("xdotool", ["search", "--class", "trayer"])).code === 0,
   );
   return trayer;
 }
@@ -639,11 +554,7 @@ export async function xembedIcons(): Promise<string[]> {
       /^\s+(0x[0-9a-f]+) "[^"]*": \("[^"]+" "[^"]+"\)\s+(\d+)x(\d+)\+/gm,
     )) {
       if (Number(m[2]) <= 1 || Number(m[3]) <= 1) continue;
-      if (
-        /Map State: IsViewable/.test(
-          (await run("xwininfo", ["-id", m[1]])).stdout,
-        )
-      )
+      if (/Map State: IsViewable/.test((await run("xwininfo", ["-id", m[1]])).stdout))
         icons.push(m[1]);
     }
   }
@@ -667,10 +578,7 @@ export class NotificationMonitor {
   static async start(): Promise<NotificationMonitor> {
     const child = spawn(
       "dbus-monitor",
-      [
-        "--session",
-        "type='method_call',interface='org.freedesktop.Notifications',member='Notify'",
-      ],
+      ["--session", "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
       { stdio: ["ignore", "pipe", "pipe"] },
     );
     const monitor = new NotificationMonitor(track(child, "dbus-monitor"));
@@ -688,9 +596,7 @@ export class NotificationMonitor {
       .split(/^method call /m)
       .filter((block) => block.includes("member=Notify"))
       .map((block) => {
-        const strings = [
-          ...block.matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm),
-        ].map((m) => m[1]);
+        const strings = [...block.matchAll(/^\s+string "((?:[^"\\]|\\.)*)"$/gm)].map((m) => m[1]);
         return {
           appName: strings[0] ?? "",
           summary: strings[2] ?? "",
@@ -699,9 +605,7 @@ export class NotificationMonitor {
           // the first array of the call is its actions
           actions: [
             ...(
-              /^\s+array \[\n((?:\s+string "(?:[^"\\]|\\.)*"\n)*)\s+\]/m.exec(
-                block,
-              )?.[1] ?? ""
+              /^\s+array \[\n((?:\s+string "(?:[^"\\]|\\.)*"\n)*)\s+\]/m.exec(block)?.[1] ?? ""
             ).matchAll(/string "((?:[^"\\]|\\.)*)"/g),
           ].map((m) => m[1]),
         };
@@ -725,11 +629,7 @@ export class NotificationMonitor {
 
 type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
 
-async function webdriver(
-  method: string,
-  path: string,
-  body?: Json,
-): Promise<Json> {
+async function webdriver(method: string, path: string, body?: Json): Promise<Json> {
   const response = await fetch(`${env.webdriver}${path}`, {
     method,
     headers: { "content-type": "application/json" },
@@ -737,14 +637,11 @@ async function webdriver(
   });
   const reply = (await response.json()) as { value: Json };
   if (!response.ok)
-    throw new Error(
-      `${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`,
-    );
+    throw new Error(`${method} ${path}: ${response.status} ${JSON.stringify(reply.value)}`);
   return reply.value;
 }
 
-export type InvokeOutcome =
-  { ok: true; value: unknown } | { ok: false; error: string };
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
 
 // Sessions not yet ended, for stopEverything.
 const openSessions = new Set<Session>();
@@ -760,11 +657,7 @@ export class Session {
    * `binary` may be a wrapper that runs the program (see `exitRecordingBinary`); `program` is
    * the executable that ends up running, when it is not the build's.
    */
-  static async start(
-    args: string[] = [],
-    binary = env.bin,
-    program = env.bin,
-  ): Promise<Session> {
+  static async start(args: string[] = [], binary = env.bin, program = env.bin): Promise<Session> {
     const before = new Set(programPids(program));
     const value = (await webdriver("POST", "/session", {
       capabilities: {
@@ -776,18 +669,14 @@ export class Session {
     );
     const session = new Session(value.sessionId, pid);
     openSessions.add(session);
-    await waitFor("the bridge in the page", () =>
-      session.execute("return !!window.__noorviaHost"),
-    );
+    await waitFor("the bridge in the page", () => session.execute("return !!window.__noorviaHost"));
     return session;
   }
 
   /** Opens `url` in the program's window and waits for the bridge there. */
   async navigate(url: string): Promise<void> {
     await webdriver("POST", `/session/${this.id}/url`, { url });
-    await waitFor(`the bridge in ${url}`, () =>
-      this.execute("return !!window.__noorviaHost"),
-    );
+    await waitFor(`the bridge in ${url}`, () => this.execute("return !!window.__noorviaHost"));
   }
 
   execute<T = unknown>(script: string, args: Json[] = []): Promise<T> {
@@ -828,10 +717,7 @@ export class Session {
 
   /** The page as the window shows it, as PNG bytes. */
   async screenshot(): Promise<Buffer> {
-    const png = (await webdriver(
-      "GET",
-      `/session/${this.id}/screenshot`,
-    )) as string;
+    const png = (await webdriver("GET", `/session/${this.id}/screenshot`)) as string;
     return Buffer.from(png, "base64");
   }
 
@@ -876,15 +762,11 @@ export async function openSurah114(session: Session): Promise<void> {
     ),
   );
   await waitFor("the surah list", () =>
-    session.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
+    session.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
   await session.execute("document.querySelectorAll('.quran-row')[113].click()");
   await waitFor("the reader of surah 114", () =>
-    session.execute<boolean>(
-      "return document.querySelectorAll('.verse').length === 6",
-    ),
+    session.execute<boolean>("return document.querySelectorAll('.verse').length === 6"),
   );
 }
 
@@ -899,16 +781,12 @@ export const NOT_A_TEST_BUILD =
   "this build talks to the real recitation server (configure it with" +
   " NOORVIA_RECITATION_SERVER=https://127.0.0.1:<port> and NOORVIA_RECITATION_CA)";
 
-export function recitationTestServer():
-  { port: number; caFile: string } | undefined {
+export function recitationTestServer(): { port: number; caFile: string } | undefined {
   const cache = `${dirname(dirname(env.bin))}/CMakeCache.txt`;
   if (!existsSync(cache)) return undefined;
   const text = readFileSync(cache, "utf8");
-  const setting = (name: string) =>
-    new RegExp(`^${name}:[A-Z]+=(.*)$`, "m").exec(text)?.[1] ?? "";
-  const origin = /^https:\/\/127\.0\.0\.1:(\d+)$/.exec(
-    setting("NOORVIA_RECITATION_SERVER"),
-  );
+  const setting = (name: string) => new RegExp(`^${name}:[A-Z]+=(.*)$`, "m").exec(text)?.[1] ?? "";
+  const origin = /^https:\/\/127\.0\.0\.1:(\d+)$/.exec(setting("NOORVIA_RECITATION_SERVER"));
   const caFile = setting("NOORVIA_RECITATION_CA");
   return origin && caFile ? { port: Number(origin[1]), caFile } : undefined;
 }
@@ -950,9 +828,7 @@ export async function startVerseServer(
     ),
     "the verse server",
   );
-  await waitFor("the verse server's port", () =>
-    server.output().startsWith(`${port}\n`),
-  );
+  await waitFor("the verse server's port", () => server.output().startsWith(`${port}\n`));
   return Object.assign(server, {
     requests: () =>
       server
@@ -1007,9 +883,7 @@ const NOTIFICATIONS = "org.freedesktop.Notifications";
  * Kills the notification daemon as a crash would. While `activatable` is false the bus cannot
  * start it again (it is started on a display that does not exist) until `reviveNotifications`.
  */
-export async function killNotificationDaemon(
-  activatable = true,
-): Promise<void> {
+export async function killNotificationDaemon(activatable = true): Promise<void> {
   if (!activatable) await activationDisplay(":65000");
   const pid = await busNameOwner(NOTIFICATIONS);
   if (pid !== undefined) process.kill(pid, "SIGKILL");
@@ -1048,10 +922,7 @@ export async function reviveNotifications(): Promise<number> {
 }
 
 async function activationDisplay(display: string): Promise<void> {
-  await runOk(
-    "gdbus",
-    busMethod("UpdateActivationEnvironment", `{'DISPLAY': '${display}'}`),
-  );
+  await runOk("gdbus", busMethod("UpdateActivationEnvironment", `{'DISPLAY': '${display}'}`));
 }
 
 /**
@@ -1072,9 +943,7 @@ export async function notificationsShown(): Promise<string[]> {
     ]);
   await call("NotificationCloseAll");
   const history = await call("NotificationListHistory");
-  return [...history.matchAll(/'summary': <'((?:[^'\\]|\\.)*)'>/g)].map(
-    (m) => m[1],
-  );
+  return [...history.matchAll(/'summary': <'((?:[^'\\]|\\.)*)'>/g)].map((m) => m[1]);
 }
 
 const pulsePidFile = () => `${required("XDG_RUNTIME_DIR")}/pulse/pid`;
@@ -1106,18 +975,12 @@ export async function restoreDesktopServices(): Promise<void> {
 
 /** Starts the PulseAudio server again with the run's null sink as the default output. */
 export async function startAudioServer(): Promise<void> {
-  await runOk(TEST_AUDIO, [
-    "sink",
-    env.pulseSink,
-    `${env.work}/out/pulseaudio-again.log`,
-  ]);
+  await runOk(TEST_AUDIO, ["sink", env.pulseSink, `${env.work}/out/pulseaudio-again.log`]);
 }
 
 /** Whether something plays on the default output. */
 export async function soundPlaying(): Promise<boolean> {
-  return (
-    (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== ""
-  );
+  return (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== "";
 }
 
 // ---------------------------------------------------------------- a full disk

@@ -52,26 +52,19 @@ beforeAll(async () => {
   }
 }, 300_000);
 
-const within = (names: string[]) =>
-  Object.fromEntries(names.map((name) => [name, []]));
+const within = (names: string[]) => Object.fromEntries(names.map((name) => [name, []]));
 
 describe("ink against hb-view, at most 1 % per line", () => {
   test("the interface's own texts", () => {
-    const measured = Object.entries(figures).filter(
-      ([, lines]) => lines.length > 0,
-    );
+    const measured = Object.entries(figures).filter(([, lines]) => lines.length > 0);
     expect(measured.map(([name]) => name)).toEqual(INK_TEXTS);
-    expect(linesOverTolerance(figures, INTERFACE_TEXTS)).toEqual(
-      within(INTERFACE_TEXTS),
-    );
+    expect(linesOverTolerance(figures, INTERFACE_TEXTS)).toEqual(within(INTERFACE_TEXTS));
   });
 
   // The web view draws a run's glyphs at its leftmost glyph's vertical offset, so vowelled text
   // left to it loses its marks; the verses and the adhkar are drawn from the shaper's outlines.
   test("the verses and the first morning adhkar card", () => {
-    const vowelled = INK_TEXTS.filter(
-      (name) => !INTERFACE_TEXTS.includes(name),
-    );
+    const vowelled = INK_TEXTS.filter((name) => !INTERFACE_TEXTS.includes(name));
     expect(linesOverTolerance(figures, vowelled)).toEqual(within(vowelled));
   });
 });

@@ -81,20 +81,12 @@ describe("tray icon", () => {
     await trayActivate(item);
     await waitForWindow(app.pid, "hidden by a click", (w) => !w.mapped);
     await trayActivate(item);
-    await waitForWindow(
-      app.pid,
-      "shown again and focused",
-      (w) => w.mapped && w.focused,
-    );
+    await waitForWindow(app.pid, "shown again and focused", (w) => w.mapped && w.focused);
 
     await minimiseWindow(shown.id);
     await waitForWindow(app.pid, "minimised", (w) => w.minimised || !w.mapped);
     await trayActivate(item);
-    await waitForWindow(
-      app.pid,
-      "hidden, since minimised counts as visible",
-      (w) => !w.mapped,
-    );
+    await waitForWindow(app.pid, "hidden, since minimised counts as visible", (w) => !w.mapped);
     await trayActivate(item);
     await waitForWindow(
       app.pid,
@@ -108,21 +100,12 @@ describe("tray icon", () => {
     const app = startApp(["--hidden"]);
     const item = await watcher.waitForItem(app.pid);
 
-    expect(await trayMenuShown(item)).toEqual([
-      "إظهار نورفيا",
-      "إسكات أذان اليوم",
-      "—",
-      "خروج",
-    ]);
+    expect(await trayMenuShown(item)).toEqual(["إظهار نورفيا", "إسكات أذان اليوم", "—", "خروج"]);
     expect(await trayMenuDirection(item)).toBe("rtl");
     expect(await trayTitle(item)).toBe("نورفيا");
 
     await trayMenuClick(item, "إظهار نورفيا");
-    await waitForWindow(
-      app.pid,
-      "shown from the menu",
-      (w) => w.mapped && w.focused,
-    );
+    await waitForWindow(app.pid, "shown from the menu", (w) => w.mapped && w.focused);
 
     await trayMenuClick(item, "خروج");
     expect(await app.exited).toEqual({ code: 0, signal: null });
@@ -141,31 +124,18 @@ describe("tray icon", () => {
     const x = Number(/Absolute upper-left X:\s+(\d+)/.exec(geometry)?.[1]);
     const y = Number(/Absolute upper-left Y:\s+(\d+)/.exec(geometry)?.[1]);
     const click = (button: string) =>
-      run("xdotool", [
-        "mousemove",
-        String(x + 4),
-        String(y + 4),
-        "click",
-        button,
-      ]);
+      run("xdotool", ["mousemove", String(x + 4), String(y + 4), "click", button]);
 
     // a right click opens the menu and leaves the window alone
     await click("3");
     await waitFor("the tray menu", () => popupMenuShown(app.pid));
     await run("xdotool", ["key", "Escape"]);
-    await waitFor(
-      "the tray menu to close",
-      async () => !(await popupMenuShown(app.pid)),
-    );
+    await waitFor("the tray menu to close", async () => !(await popupMenuShown(app.pid)));
     expect((await mainWindow(app.pid))?.mapped).toBe(true);
 
     // a left click hides it
     await click("1");
-    await waitForWindow(
-      app.pid,
-      "hidden by a click on the embedded icon",
-      (w) => !w.mapped,
-    );
+    await waitForWindow(app.pid, "hidden by a click on the embedded icon", (w) => !w.mapped);
 
     const watcher = await TrayWatcher.start();
     await watcher.waitForItem(app.pid);
@@ -188,11 +158,7 @@ describe("closing without a tray", () => {
     const app = startApp([]);
     const shown = await waitForWindow(app.pid, "shown", (w) => w.mapped);
     await closeWindow(shown.id);
-    await waitForWindow(
-      app.pid,
-      "minimised by the close request",
-      (w) => w.minimised,
-    );
+    await waitForWindow(app.pid, "minimised by the close request", (w) => w.minimised);
 
     const watcher = await TrayWatcher.start();
     await watcher.waitForItem(app.pid);
@@ -204,11 +170,7 @@ describe("closing without a tray", () => {
       (w) => w.mapped && !w.minimised,
     );
     await closeWindow(back.id);
-    await waitForWindow(
-      app.pid,
-      "hidden to the tray",
-      (w) => !w.mapped && !w.minimised,
-    );
+    await waitForWindow(app.pid, "hidden to the tray", (w) => !w.mapped && !w.minimised);
   });
 });
 
@@ -239,15 +201,13 @@ describe.skipIf(noAudio)("quitting while the alarms work", () => {
     const now = Date.now();
     // one that plays, then a burst falling due around the moment of quitting
     const alarms = [alarm(1, now + 500)];
-    for (let i = 0; i < 40; i++)
-      alarms.push(alarm(100 + i, now + 500 + i * 150));
+    for (let i = 0; i < 40; i++) alarms.push(alarm(100 + i, now + 500 + i * 150));
     expect((await session.invoke("set_schedule", { alarms })).ok).toBe(true);
     await waitFor(
       "the adhan to play",
       async () =>
         (await session.invoke("is_adhan_playing")).ok &&
-        ((await session.invoke("is_adhan_playing")) as { value: unknown })
-          .value === true,
+        ((await session.invoke("is_adhan_playing")) as { value: unknown }).value === true,
       10_000,
       200,
     );

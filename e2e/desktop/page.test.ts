@@ -1,11 +1,5 @@
 // Cases that need the page: driven through WebKitWebDriver and the bridge.
-import {
-  existsSync,
-  mkdirSync,
-  readdirSync,
-  readFileSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import { createServer as createNetServer, type AddressInfo } from "node:net";
 import { join } from "node:path";
@@ -44,28 +38,19 @@ describe("window and tray", () => {
     );
 
     await closeWindow(shown.id);
-    await waitForWindow(
-      session.pid,
-      "hidden by the close request",
-      (w) => !w.mapped,
-    );
+    await waitForWindow(session.pid, "hidden by the close request", (w) => !w.mapped);
     const before = await session.execute<number>("return window.__ticks");
     // 2 s hidden: an unthrottled 100 ms timer fires about 20 times, a throttled one at most 2
     await waitFor(
       "2 s of timer ticks while hidden",
-      async () =>
-        (await session.execute<number>("return window.__ticks")) >= before + 15,
+      async () => (await session.execute<number>("return window.__ticks")) >= before + 15,
       4000,
     );
-    expect(
-      (await waitForWindow(session.pid, "still hidden", () => true)).mapped,
-    ).toBe(false);
+    expect((await waitForWindow(session.pid, "still hidden", () => true)).mapped).toBe(false);
 
     await trayMenuClick(item, "إظهار نورفيا");
     await waitForWindow(session.pid, "shown again", (w) => w.mapped);
-    expect(await session.execute("return typeof window.__timer")).toBe(
-      "number",
-    ); // same page, not reloaded
+    expect(await session.execute("return typeof window.__timer")).toBe("number"); // same page, not reloaded
   });
 
   test("a burst of calls past the bound is refused as busy in the page, and every call is answered", async () => {
@@ -198,12 +183,9 @@ describe("navigation", () => {
     await session.click("#e2e-new-window");
     await waitFor(
       "both clicked links in the browser",
-      () =>
-        existsSync(opened) && readFileSync(opened, "utf8").includes("/new\n"),
+      () => existsSync(opened) && readFileSync(opened, "utf8").includes("/new\n"),
     );
-    expect(readFileSync(opened, "utf8")).toBe(
-      `${remote.base}/clicked\n${remote.base}/new\n`,
-    );
+    expect(readFileSync(opened, "utf8")).toBe(`${remote.base}/clicked\n${remote.base}/new\n`);
     expect(remote.connections()).toBe(0);
     expect(await session.execute<string>("return location.href")).toBe(page);
     expect(await session.execute("return !!window.__noorviaHost")).toBe(true);
@@ -245,23 +227,17 @@ describe("navigation", () => {
 
   test("after a web-process crash the page is drawn again, with one line in the log", async () => {
     const app = startApp([]);
-    const firstFrames = () =>
-      app.output().split("noorvia:first-frame").length - 1;
+    const firstFrames = () => app.output().split("noorvia:first-frame").length - 1;
     await waitFor("the first frame", () => firstFrames() === 1, 20_000);
     process.kill(webProcessOf(app.pid)!, "SIGKILL");
     await waitFor("the page drawn again", () => firstFrames() === 2, 20_000);
-    expect(
-      app.output().match(/web process crashed; reloading the page/g),
-    ).toHaveLength(1);
+    expect(app.output().match(/web process crashed; reloading the page/g)).toHaveLength(1);
   });
 });
 
 describe("facilities", () => {
   /** Starts a bridge call in the page without waiting for it; `answer()` polls its outcome. */
-  async function startCall(
-    cmd: string,
-    args: object,
-  ): Promise<{ answer(): Promise<unknown> }> {
+  async function startCall(cmd: string, args: object): Promise<{ answer(): Promise<unknown> }> {
     await session.execute(
       `window.__outcome = undefined;
        window.__noorviaHost.invoke(arguments[0], arguments[1]).then(
@@ -289,9 +265,7 @@ describe("facilities", () => {
         okLabel: "نعم",
         cancelLabel: "إلغاء",
       });
-      const dialog = await waitFor("the question box", () =>
-        dialogWindow(session.pid),
-      );
+      const dialog = await waitFor("the question box", () => dialogWindow(session.pid));
       // A second request while the box is up is refused, not stacked on it.
       const second = await session.execute<unknown>(
         `return window.__noorviaHost.invoke("plugin:dialog|message", { message: "ثانية" }).then(
@@ -311,9 +285,7 @@ describe("facilities", () => {
     const sound = join(env.work, "home", "fajr adhan.mp3"); // xdotool types ASCII reliably
     writeFileSync(sound, "not really audio");
     ({ session } = await startShown());
-    const filters = [
-      { name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] },
-    ];
+    const filters = [{ name: "ملفات صوتية", extensions: ["mp3", "wav", "ogg", "m4a", "flac"] }];
 
     const title = "صوت أذان الفجر: اختيار ملف من الجهاز";
     let call = await startCall("plugin:dialog|open", {
@@ -322,9 +294,7 @@ describe("facilities", () => {
       directory: false,
       filters,
     });
-    let dialog = await waitFor("the file dialog", () =>
-      dialogWindow(session.pid),
-    );
+    let dialog = await waitFor("the file dialog", () => dialogWindow(session.pid));
     expect((await runOk("xprop", ["-id", dialog, "_NET_WM_NAME"])).trim()).toBe(
       `_NET_WM_NAME(UTF8_STRING) = "${title}"`,
     );
@@ -336,11 +306,7 @@ describe("facilities", () => {
       async () => {
         const open = await dialogWindow(session.pid);
         if (open) await typeInto(open, ["Return"]);
-        return (
-          (await session.execute<unknown>(
-            "return window.__outcome ?? false",
-          )) !== false
-        );
+        return (await session.execute<unknown>("return window.__outcome ?? false")) !== false;
       },
       10_000,
       1000,
@@ -365,16 +331,9 @@ describe("facilities", () => {
     session = await Session.start(["--hidden"]);
     // the interface applies its saved setting at start; a blank page leaves the entry to the test
     await session.navigate("app://main/e2e-blank");
-    const entry = join(
-      env.work,
-      "config",
-      "autostart",
-      "com.zarqelvo.noorvia.desktop",
-    );
+    const entry = join(env.work, "config", "autostart", "com.zarqelvo.noorvia.desktop");
     for (const enabled of [false, true, false]) {
-      const command = enabled
-        ? "plugin:autostart|enable"
-        : "plugin:autostart|disable";
+      const command = enabled ? "plugin:autostart|enable" : "plugin:autostart|disable";
       expect(await session.invoke(command)).toEqual({ ok: true, value: null });
       expect(await session.invoke("plugin:autostart|is_enabled")).toEqual({
         ok: true,
@@ -391,12 +350,7 @@ describe("facilities", () => {
   });
 
   test("an entry left naming a removed program counts as off, and a start with the switch on writes it for the running program", async () => {
-    const entry = join(
-      env.work,
-      "config",
-      "autostart",
-      "com.zarqelvo.noorvia.desktop",
-    );
+    const entry = join(env.work, "config", "autostart", "com.zarqelvo.noorvia.desktop");
     mkdirSync(join(env.work, "config", "autostart"), { recursive: true });
     session = await Session.start(["--hidden"]);
     // the interface writes its entry at start; once it has, a blank page applies nothing more
@@ -430,12 +384,14 @@ describe("notifications", () => {
   test("permission is granted by the running daemon and a notification reaches it", async () => {
     const monitor = await NotificationMonitor.start();
     session = await Session.start(["--hidden"]);
-    expect(
-      await session.invoke("plugin:notification|is_permission_granted"),
-    ).toEqual({ ok: true, value: true });
-    expect(
-      await session.invoke("plugin:notification|request_permission"),
-    ).toEqual({ ok: true, value: "granted" });
+    expect(await session.invoke("plugin:notification|is_permission_granted")).toEqual({
+      ok: true,
+      value: true,
+    });
+    expect(await session.invoke("plugin:notification|request_permission")).toEqual({
+      ok: true,
+      value: "granted",
+    });
 
     const title = `حان وقت صلاة المغرب ${Date.now()}`;
     expect(
@@ -480,18 +436,13 @@ describe("content policy and local files", () => {
     const requests: string[] = [];
     server = createServer((req, res) => {
       requests.push(req.url ?? "");
-      res
-        .writeHead(200, { "content-type": "image/png" })
-        .end(readFileSync(icon));
+      res.writeHead(200, { "content-type": "image/png" }).end(readFileSync(icon));
     });
     await new Promise<void>((ok) => server!.listen(0, "127.0.0.1", ok));
     const origin = `http://127.0.0.1:${(server.address() as { port: number }).port}`;
 
     // an image in the recitations folder and one beside it
-    const icon = join(
-      import.meta.dirname,
-      "../../packaging/icons/noorvia-32.png",
-    );
+    const icon = join(import.meta.dirname, "../../packaging/icons/noorvia-32.png");
     const appData = join(env.work, "data", "com.zarqelvo.noorvia");
     const inside = join(appData, "recitations", "test-reciter", "001001.png");
     const outside = join(appData, "outside.png");
@@ -512,10 +463,7 @@ describe("content policy and local files", () => {
     expect(await load("img", fileUrl(inside))).toBe("load");
     expect(await load("img", fileUrl(outside))).toBe("error");
     expect(
-      await load(
-        "img",
-        fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png"),
-      ),
+      await load("img", fileUrl(inside).replace("/test-reciter/001001.png", "/../outside.png")),
     ).toBe("error");
   });
 });
@@ -536,9 +484,7 @@ describe("rendering", () => {
       .filter((child) => {
         try {
           const stat = readFileSync(`/proc/${child}/stat`, "utf8");
-          return (
-            Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid
-          );
+          return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === pid;
         } catch {
           return false;
         }
@@ -550,24 +496,17 @@ describe("rendering", () => {
     await waitFor("the home screen", () =>
       session.execute("return !!document.querySelector('.tab-bar')"),
     );
-    const gl = (path: string) =>
-      /\/dri\/|libLLVM|libEGL_mesa|libGLX_mesa/.test(path);
+    const gl = (path: string) => /\/dri\/|libLLVM|libEGL_mesa|libGLX_mesa/.test(path);
     expect(mappedFiles(session.pid).filter(gl)).toEqual([]);
 
     const web = childrenOf(session.pid).find((child) =>
       readFileSync(`/proc/${child}/comm`, "utf8").startsWith("WebKitWebProces"),
     );
     expect(web).toBeDefined();
-    expect(mappedFiles(web!).some((path) => path.includes("libEGL_mesa"))).toBe(
-      true,
-    );
-    const environment = readFileSync(`/proc/${web}/environ`, "utf8").split(
-      "\0",
-    );
+    expect(mappedFiles(web!).some((path) => path.includes("libEGL_mesa"))).toBe(true);
+    const environment = readFileSync(`/proc/${web}/environ`, "utf8").split("\0");
     expect(
-      environment.filter((entry) =>
-        /^(GDK_GL|__EGL_VENDOR_LIBRARY_FILENAMES)=/.test(entry),
-      ),
+      environment.filter((entry) => /^(GDK_GL|__EGL_VENDOR_LIBRARY_FILENAMES)=/.test(entry)),
     ).toEqual([]);
   });
 });

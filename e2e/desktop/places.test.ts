@@ -6,18 +6,8 @@ import { afterEach, expect, test } from "vitest";
 import { readFileSync } from "node:fs";
 import { parseWorldPlaces } from "../../ui/app/places/world_places_file";
 import { SETTINGS_KEY, type SavedLocation } from "../../ui/app/models/settings";
-import {
-  Session,
-  startShown,
-  stopEverything,
-  typeInto,
-  waitFor,
-} from "./harness";
-import {
-  expectedNextAlarm,
-  forgetStoredSettings,
-  nextAlarmInCore,
-} from "./stored_city";
+import { Session, startShown, stopEverything, typeInto, waitFor } from "./harness";
+import { expectedNextAlarm, forgetStoredSettings, nextAlarmInCore } from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
@@ -45,22 +35,18 @@ const pageText = (selector: string) =>
 test("a custom place typed into its form is stored, drives the alarms and survives a restart", async () => {
   const shown = await startShown([]);
   session = shown.session;
-  await session.execute("localStorage.removeItem(arguments[0])", [
-    SETTINGS_KEY,
-  ]);
+  await session.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY]);
   await session.navigate(await session.execute<string>("return location.href"));
 
   await session.click(".city-button");
   await waitFor(
     "the city picker",
-    async () =>
-      (await pageText(".custom-place-open .city-name")) === "موقع مخصص",
+    async () => (await pageText(".custom-place-open .city-name")) === "موقع مخصص",
   );
   await session.click(".custom-place-open");
   await waitFor(
     "the custom place form",
-    async () =>
-      (await pageText(".custom-place .primary-button")) === "حفظ الموقع",
+    async () => (await pageText(".custom-place .primary-button")) === "حفظ الموقع",
   );
   for (const [field, text] of [
     ["#custom-name", "Cabin"],
@@ -111,10 +97,7 @@ test("the web view's clock takes every zone of the places file", async () => {
   const zones = [
     ...new Set(
       parseWorldPlaces(
-        readFileSync(
-          new URL("../../ui/assets/places/world-places.txt", import.meta.url),
-          "utf8",
-        ),
+        readFileSync(new URL("../../ui/assets/places/world-places.txt", import.meta.url), "utf8"),
       ).places.map((p) => p.timeZone),
     ),
   ];

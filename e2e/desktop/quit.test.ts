@@ -3,10 +3,7 @@
 // bench/quit_under_load.desktop.ts.
 import { afterEach, describe, expect, test } from "vitest";
 import { stopEverything } from "./harness";
-import {
-  quitAfterAlarmBurst,
-  quitWithNotificationsStuck,
-} from "./quit_under_load";
+import { quitAfterAlarmBurst, quitWithNotificationsStuck } from "./quit_under_load";
 
 afterEach(stopEverything);
 

@@ -44,12 +44,7 @@ async function notificationServer(): Promise<number> {
   return pid!;
 }
 
-const alarm = (
-  id: number,
-  triggerAt: number,
-  kind: string,
-  sound: string | null,
-) => ({
+const alarm = (id: number, triggerAt: number, kind: string, sound: string | null) => ({
   id,
   triggerAt,
   kind,
@@ -137,9 +132,7 @@ export async function quitAfterAlarmBurst(): Promise<QuitOutcome> {
     prefs: { volume: 0.2, showWindowOnAdhan: true },
   });
   const now = Date.now();
-  const alarms = Array.from({ length: 2000 }, (_, i) =>
-    alarm(i + 1, now - 500, "adhan", tone),
-  );
+  const alarms = Array.from({ length: 2000 }, (_, i) => alarm(i + 1, now - 500, "adhan", tone));
   expect(await session.invoke("set_schedule", { alarms })).toEqual({
     ok: true,
     value: 2000,

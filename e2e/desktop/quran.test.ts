@@ -28,9 +28,7 @@ describe("Quran reader", () => {
     ).toBe(0);
     await s.execute("document.getElementById('tab-quran').click()");
     await waitFor("the surah list", () =>
-      s.execute<boolean>(
-        "return document.querySelectorAll('.quran-row').length === 114",
-      ),
+      s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
     );
     await s.execute(`
       const field = document.querySelector('.quran-search input');
@@ -47,15 +45,13 @@ describe("Quran reader", () => {
         "return [...document.querySelectorAll('.verse.highlighted')].map((el) => el.dataset.ayah).join() === '255'",
       ),
     );
-    await waitFor(
-      "the reader with its verses and the Quran face, scrolled to 2:255",
-      () =>
-        s.execute<boolean>(
-          "return document.querySelectorAll('.verse').length === 286 && document.fonts.check('30px KFGQPCHafs', 'ب')" +
-            " && [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'KFGQPCHafs' && f.status === 'loaded')" +
-            // the reader settles on the verse over a few frames, as the verses around it are laid out
-            " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top - parseFloat(getComputedStyle(document.querySelector('.reader-body')).paddingTop)) <= 2",
-        ),
+    await waitFor("the reader with its verses and the Quran face, scrolled to 2:255", () =>
+      s.execute<boolean>(
+        "return document.querySelectorAll('.verse').length === 286 && document.fonts.check('30px KFGQPCHafs', 'ب')" +
+          " && [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'KFGQPCHafs' && f.status === 'loaded')" +
+          // the reader settles on the verse over a few frames, as the verses around it are laid out
+          " && Math.abs(document.querySelector('[data-ayah=\"255\"]').getBoundingClientRect().top - document.querySelector('.reader-body').getBoundingClientRect().top - parseFloat(getComputedStyle(document.querySelector('.reader-body')).paddingTop)) <= 2",
+      ),
     );
     const look = await s.execute<ReaderLook>(`
       const body = document.querySelector('.reader-body');

@@ -2,14 +2,7 @@
 // the player bar with its progress, played from disk with the server gone, then deleted; and a
 // verse streamed from the server, whose certificate only a test build's web view accepts.
 // Needs a test build whose recitation server is a loopback origin (see scripts/test).
-import {
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  rmSync,
-  truncateSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, test } from "vitest";
 import {
@@ -30,10 +23,7 @@ import {
 } from "./harness";
 
 const server = recitationTestServer();
-const skipped = skipFor(
-  "the recitation cases",
-  server ? undefined : NOT_A_TEST_BUILD,
-);
+const skipped = skipFor("the recitation cases", server ? undefined : NOT_A_TEST_BUILD);
 
 const OUT = fileURLToPath(new URL("../out", import.meta.url));
 const FOLDER = "Alafasy_128kbps"; // the default reciter
@@ -54,34 +44,23 @@ const NOTE_PLAYED_SOURCES = `
     return play.call(this);
   };`;
 
-const NO_CONNECTION_ERROR =
-  "تعذّر الاتصال بالإنترنت. السور المحمّلة تعمل بدون اتصال.";
-const DOWNLOAD_ERROR =
-  "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+const NO_CONNECTION_ERROR = "تعذّر الاتصال بالإنترنت. السور المحمّلة تعمل بدون اتصال.";
+const DOWNLOAD_ERROR = "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
 
 const statusText = (s: Session) =>
-  s.execute<string>(
-    "return document.querySelector('.player-status')?.textContent ?? ''",
-  );
+  s.execute<string>("return document.querySelector('.player-status')?.textContent ?? ''");
 
 describe.skipIf(skipped)("recitation", () => {
   test("downloads surah 114 with progress, plays it from disk verse by verse, deletes it", async () => {
     const root = `${env.work}/verse-root`;
     mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
     for (const [i, file] of FILES.entries())
-      await generateTone(
-        `verse-root/data/${FOLDER}/${file}`,
-        300 + 60 * i,
-        [],
-        1.2,
-      );
+      await generateTone(`verse-root/data/${FOLDER}/${file}`, 300 + 60 * i, [], 1.2);
     // slow enough in the middle for the percentage to be seen
     writeFileSync(
       `${root}/rules.json`,
       JSON.stringify({
-        delay_ms: Object.fromEntries(
-          FILES.slice(2, 5).map((f) => [`/data/${FOLDER}/${f}`, 400]),
-        ),
+        delay_ms: Object.fromEntries(FILES.slice(2, 5).map((f) => [`/data/${FOLDER}/${f}`, 400])),
       }),
     );
     const verses = await startVerseServer(root, server!.port, server!.caFile);
@@ -116,9 +95,7 @@ describe.skipIf(skipped)("recitation", () => {
     expect(verses.requests()).toEqual(FILES.map((f) => `/data/${FOLDER}/${f}`));
     for (const file of FILES)
       expect(
-        readFileSync(`${STORE}/${file}`).equals(
-          readFileSync(`${root}/data/${FOLDER}/${file}`),
-        ),
+        readFileSync(`${STORE}/${file}`).equals(readFileSync(`${root}/data/${FOLDER}/${file}`)),
         file,
       ).toBe(true);
     expect(existsSync(`${STORE}/114006.mp3.part`)).toBe(false);
@@ -127,46 +104,30 @@ describe.skipIf(skipped)("recitation", () => {
     await verses.stop();
     await s.execute(NOTE_PLAYED_SOURCES);
     await s.click(".play-button");
-    await waitFor(
-      "the basmala playing",
-      async () => (await statusText(s)) === "البسملة",
-    );
+    await waitFor("the basmala playing", async () => (await statusText(s)) === "البسملة");
     await waitFor(
       "the sound on the default output",
       async () =>
-        !env.pulse ||
-        (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !==
-          "",
+        !env.pulse || (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== "",
     );
-    await waitFor(
-      "verse 2 playing",
-      async () => (await statusText(s)) === "الآية ٢",
-      15_000,
-    );
+    await waitFor("verse 2 playing", async () => (await statusText(s)) === "الآية ٢", 15_000);
     const played = await s.execute<string[]>("return window.__played");
     expect(played.length).toBeGreaterThanOrEqual(3);
     for (const src of played) expect(src).toMatch(/^blob:/);
 
     await s.click('[aria-label="إيقاف"]');
     await waitFor("the player stopped", async () =>
-      s.execute<boolean>(
-        "return !!document.querySelector('.download-button .accent')",
-      ),
+      s.execute<boolean>("return !!document.querySelector('.download-button .accent')"),
     );
     await s.click(".download-button");
-    const question = await waitFor("the delete question", () =>
-      dialogWindow(s.pid),
-    );
+    const question = await waitFor("the delete question", () => dialogWindow(s.pid));
     await typeInto(question, ["Return"]);
     await waitFor("the surah's files gone", () =>
       FILES.slice(1).every((f) => !existsSync(`${STORE}/${f}`)),
     );
     // the basmala stays: every other surah's download shares it
     expect(existsSync(`${STORE}/001001.mp3`)).toBe(true);
-    await waitFor(
-      "the bar back online",
-      async () => (await statusText(s)) === "عبر الإنترنت",
-    );
+    await waitFor("the bar back online", async () => (await statusText(s)) === "عبر الإنترنت");
   });
 
   test("with no server: play says the connection is missing, a download shows its own failure", async () => {
@@ -174,9 +135,7 @@ describe.skipIf(skipped)("recitation", () => {
     const s = await Session.start([]);
     await openSurah114(s);
     const failure = () =>
-      s.execute<string>(
-        "return document.querySelector('.player-status.error')?.textContent ?? ''",
-      );
+      s.execute<string>("return document.querySelector('.player-status.error')?.textContent ?? ''");
     await s.click(".play-button");
     await waitFor(
       "the playback's failure",
@@ -208,12 +167,7 @@ describe.skipIf(skipped)("recitation", () => {
     const root = `${env.work}/verse-root-streamed`;
     mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
     for (const [i, file] of FILES.entries())
-      await generateTone(
-        `verse-root-streamed/data/${FOLDER}/${file}`,
-        300 + 60 * i,
-        [],
-        1.2,
-      );
+      await generateTone(`verse-root-streamed/data/${FOLDER}/${file}`, 300 + 60 * i, [], 1.2);
     const verses = await startVerseServer(root, server!.port, server!.caFile);
     const s = await Session.start([]);
     await openSurah114(s);
@@ -244,16 +198,8 @@ describe.skipIf(skipped)("recitation", () => {
     mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
     mkdirSync(STORE, { recursive: true });
     for (const [i, file] of FILES.entries()) {
-      await generateTone(
-        `verse-root-oversized/data/${FOLDER}/${file}`,
-        300 + 60 * i,
-        [],
-        1.2,
-      );
-      writeFileSync(
-        `${STORE}/${file}`,
-        readFileSync(`${root}/data/${FOLDER}/${file}`),
-      );
+      await generateTone(`verse-root-oversized/data/${FOLDER}/${file}`, 300 + 60 * i, [], 1.2);
+      writeFileSync(`${STORE}/${file}`, readFileSync(`${root}/data/${FOLDER}/${file}`));
     }
     // a damaged store: verse 1 is 100 GB (sparse, it takes no disk)
     truncateSync(`${STORE}/114001.mp3`, 100 * 2 ** 30);
@@ -262,20 +208,12 @@ describe.skipIf(skipped)("recitation", () => {
     await openSurah114(s);
     await s.execute(NOTE_PLAYED_SOURCES);
     await s.click(".play-button");
-    await waitFor(
-      "verse 2 playing",
-      async () => (await statusText(s)) === "الآية ٢",
-      15_000,
-    );
+    await waitFor("verse 2 playing", async () => (await statusText(s)) === "الآية ٢", 15_000);
     const played = await s.execute<string[]>("return window.__played");
     expect(played[0]).toMatch(/^blob:/); // the basmala, from disk
-    expect(played[1]).toBe(
-      `https://127.0.0.1:${server!.port}/data/${FOLDER}/114001.mp3`,
-    );
+    expect(played[1]).toBe(`https://127.0.0.1:${server!.port}/data/${FOLDER}/114001.mp3`);
     expect(played[2]).toMatch(/^blob:/);
     // asked for ahead while the basmala plays, then again to play
-    expect(new Set(verses.requests())).toEqual(
-      new Set([`/data/${FOLDER}/114001.mp3`]),
-    );
+    expect(new Set(verses.requests())).toEqual(new Set([`/data/${FOLDER}/114001.mp3`]));
   });
 });

@@ -18,12 +18,7 @@ import {
   waitFor,
   waitForWindow,
 } from "./harness";
-import {
-  CAIRO,
-  expectedNextAlarm,
-  forgetStoredSettings,
-  nextAlarmInCore,
-} from "./stored_city";
+import { CAIRO, expectedNextAlarm, forgetStoredSettings, nextAlarmInCore } from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
@@ -51,10 +46,7 @@ async function startWithStored(record: object): Promise<string> {
 /** The tooltip the tray should show at `now`. */
 function expectedTooltip(now: number): string {
   const today = zonedCivilDate(now, CAIRO.timeZone);
-  const next = prayerStatus(
-    now,
-    buildTimeline(today, scheduleContext(STORED, CAIRO)),
-  ).next;
+  const next = prayerStatus(now, buildTimeline(today, scheduleContext(STORED, CAIRO))).next;
   return trayTooltipText(next, STORED, now);
 }
 
@@ -65,17 +57,12 @@ test("a stored city: next_alarm is the next prayer alarm and the tray names the 
   const expected = expectedNextAlarm(now, CAIRO)!;
   expect(next).toEqual({ ...expected, url: null });
   expect(next.kind).toBe("adhan");
-  expect(next.title).toMatch(
-    /^حان الآن وقت صلاة (الفجر|الظهر|الجمعة|العصر|المغرب|العشاء)$/,
-  );
+  expect(next.title).toMatch(/^حان الآن وقت صلاة (الفجر|الظهر|الجمعة|العصر|المغرب|العشاء)$/);
   expect(next.body.startsWith("القاهرة، ")).toBe(true);
 
   // the tooltip follows the home screen's next event, which may be sunrise
   const today = zonedCivilDate(now, CAIRO.timeZone);
-  const upcoming = prayerStatus(
-    now,
-    buildTimeline(today, scheduleContext(STORED, CAIRO)),
-  ).next;
+  const upcoming = prayerStatus(now, buildTimeline(today, scheduleContext(STORED, CAIRO))).next;
   const head = `نورفيا — ${prayerLabel(upcoming.event)} ${formatClockTime(upcoming.time, { timeZone: CAIRO.timeZone })} (بعد `;
   const tooltip = await waitFor("the next prayer in the tray", async () => {
     const text = await trayTooltip(item);
@@ -95,13 +82,9 @@ test("a damaged record keeps its city: the schedule reaches the core and the win
   const next = await nextAlarmInCore(session!);
   expect(next).toEqual({ ...expectedNextAlarm(Date.now(), CAIRO)!, url: null });
   expect(
-    await session!.execute(
-      "return document.querySelectorAll('.times-card .row-time').length",
-    ),
+    await session!.execute("return document.querySelectorAll('.times-card .row-time').length"),
   ).toBe(6);
-  await session!.execute(
-    "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
-  );
+  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
   await waitFor("the settings page", () =>
     session!.execute<boolean>(
       "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",
@@ -124,9 +107,7 @@ test("a city name cut inside a surrogate pair still reaches the core, and the ho
   const next = await nextAlarmInCore(session!);
   expect(next.body.startsWith("القاهرة\uFFFD، ")).toBe(true);
   expect(
-    await session.execute(
-      "return document.querySelector('.home [role=alert]') === null",
-    ),
+    await session.execute("return document.querySelector('.home [role=alert]') === null"),
   ).toBe(true);
 });
 
@@ -135,9 +116,7 @@ test("closed on the settings page, the tray's countdown still follows the clock"
   await waitFor("the next prayer in the tray", async () =>
     (await trayTooltip(item)).includes("(بعد "),
   );
-  await session!.execute(
-    "document.querySelector('[aria-label=\"الإعدادات\"]').click()",
-  );
+  await session!.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
   await waitFor("the settings page", () =>
     session!.execute<boolean>(
       "return document.querySelector('.stack-page:not([hidden]) h1')?.textContent === 'الإعدادات'",

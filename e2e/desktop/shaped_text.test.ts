@@ -3,24 +3,14 @@
 // verses' text on the clipboard. Leaves a screenshot of the reader in the run's out folder.
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  run,
-  startShown,
-  stopEverything,
-  typeInto,
-  waitFor,
-  type Session,
-} from "./harness";
+import { env, run, startShown, stopEverything, typeInto, waitFor, type Session } from "./harness";
 
 afterEach(stopEverything);
 
 async function openSurah(s: Session, number: string): Promise<void> {
   await s.execute("document.getElementById('tab-quran').click()");
   await waitFor("the surah list", () =>
-    s.execute<boolean>(
-      "return document.querySelectorAll('.quran-row').length === 114",
-    ),
+    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
   await s.execute(
     `const field = document.querySelector('.quran-search input');
@@ -107,22 +97,17 @@ describe("vowelled text drawn from outlines", () => {
     console.log(`selection screenshot: ${shot}`);
 
     await typeInto(window.id, ["ctrl+c"]);
-    const copied = await waitFor(
-      "the copied text on the clipboard",
-      async () => {
-        const text = await clipboardText();
-        return text.length > 0 ? text : undefined;
-      },
-    );
+    const copied = await waitFor("the copied text on the clipboard", async () => {
+      const text = await clipboardText();
+      return text.length > 0 ? text : undefined;
+    });
     // as from plain text, the copy gives the no-break space before each number as a space
     expect(copied.split("\n").filter((line) => line.trim() !== "")).toEqual(
       drag.texts.map((text) => text.replaceAll("\u00A0", " ")),
     );
     // no verse menu opened by the end of the drag
-    expect(
-      await s.execute<number>(
-        "return document.querySelectorAll('.verse-menu').length",
-      ),
-    ).toBe(0);
+    expect(await s.execute<number>("return document.querySelectorAll('.verse-menu').length")).toBe(
+      0,
+    );
   });
 });

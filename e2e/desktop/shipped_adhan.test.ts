@@ -4,14 +4,7 @@ import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { dirname } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  NO_AUDIO,
-  Session,
-  skipFor,
-  stopEverything,
-  waitFor,
-} from "./harness";
+import { env, NO_AUDIO, Session, skipFor, stopEverything, waitFor } from "./harness";
 
 afterEach(stopEverything);
 
@@ -33,11 +26,7 @@ function dbfs(samples: Int16Array, from: number, to: number): number {
 
 function int16(buffer: Buffer): Int16Array {
   const copy = Buffer.from(buffer); // aligned
-  return new Int16Array(
-    copy.buffer,
-    copy.byteOffset,
-    Math.floor(copy.length / 2),
-  );
+  return new Int16Array(copy.buffer, copy.byteOffset, Math.floor(copy.length / 2));
 }
 
 /** Index (in interleaved samples) of the first 10 ms window above the audible level. */
@@ -81,10 +70,7 @@ function recordMonitor() {
         () => {
           const recorded = samples();
           const start = onset(recorded);
-          return (
-            start !== undefined &&
-            recorded.length >= start + seconds * RATE * CHANNELS
-          );
+          return start !== undefined && recorded.length >= start + seconds * RATE * CHANNELS;
         },
         30_000,
       ),
@@ -174,18 +160,15 @@ describe.skipIf(noAudio)("shipped adhan", () => {
     const heard = dbfs(samples, start!, end);
     // The recording's own opening, at the alarm's volume: the same audio, not some other sound.
     const expected = decodedLevel(installed) + 20 * Math.log10(VOLUME);
-    expect(
-      Math.abs(heard - expected),
-      `heard ${heard} dBFS, expected ${expected}`,
-    ).toBeLessThan(1.5);
+    expect(Math.abs(heard - expected), `heard ${heard} dBFS, expected ${expected}`).toBeLessThan(
+      1.5,
+    );
 
     // For bench/adhan_audio.sh: when the first audible sample reached the sink (to within the
     // recorder's 10 ms latency), against the alarm's firing (its "adhan" event in the page).
     if (process.env.E2E_REPORT_TIMING === "1") {
       const audibleAt = firstDataAt + (start! / CHANNELS / RATE) * 1000;
-      console.log(
-        `adhan-timing fired-to-audible-ms=${Math.round(audibleAt - firedAt)}`,
-      );
+      console.log(`adhan-timing fired-to-audible-ms=${Math.round(audibleAt - firedAt)}`);
     }
   });
 });

@@ -71,18 +71,10 @@ describe("timetable", () => {
     const title = await s.execute<string>(
       `return document.querySelector('${page} .timetable-heading h2').textContent`,
     );
-    await run("import", [
-      "-window",
-      window.id,
-      join(env.work, "out", "timetable.png"),
-    ]);
+    await run("import", ["-window", window.id, join(env.work, "out", "timetable.png")]);
 
     await click(s, actions, "حفظ PDF");
-    const status = await waitFor(
-      "the saved PDF's path",
-      () => statusLine(s),
-      30_000,
-    );
+    const status = await waitFor("the saved PDF's path", () => statusLine(s), 30_000);
     expect(await dialogWindow(s.pid)).toBeUndefined();
     const path = status.replace(/^حُفظ ملف PDF: /, "");
     expect(path).toBe(join(env.work, "home", `مواقيت الصلاة - ${title}.pdf`));
@@ -92,9 +84,10 @@ describe("timetable", () => {
       expect(info.stdout).toMatch(/^Pages:\s+1$/m);
       expect(info.stdout).toMatch(/^Page size:.*\(A4\)/m);
       // the extracted text wraps runs in direction marks
-      const text = (
-        await run("pdftotext", ["-layout", path, "-"])
-      ).stdout.replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
+      const text = (await run("pdftotext", ["-layout", path, "-"])).stdout.replace(
+        /[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g,
+        "",
+      );
       // the first and last days' times are there, in the page's ASCII digits
       const times = await s.execute<string[]>(`
         const cells = (row) => [...row.querySelectorAll('td')].slice(2).map((c) => c.lastChild.textContent);
@@ -105,9 +98,7 @@ describe("timetable", () => {
       expect((text.match(/\b\d{2}:\d{2}\b/g) ?? []).length).toBe(rows * 6);
       const shot = join(env.work, "out", "timetable-pdf");
       await run("pdftoppm", ["-png", "-r", "70", "-singlefile", path, shot]);
-      console.log(
-        `timetable screenshots: ${join(env.work, "out")}/timetable.png, ${shot}.png`,
-      );
+      console.log(`timetable screenshots: ${join(env.work, "out")}/timetable.png, ${shot}.png`);
     } finally {
       // out of the documents folder for the cases after this one, and kept with the run's logs
       renameSync(path, join(env.work, "out", "timetable.pdf"));
@@ -120,14 +111,8 @@ describe("timetable", () => {
     const printButton = `[...document.querySelectorAll('${actions}')]
       .find((b) => b.textContent === 'طباعة')`;
     await s.execute(`(${printButton}).click()`);
-    const dialog = await waitFor(
-      "the print dialog",
-      () => dialogWindow(s.pid),
-      15_000,
-    );
-    expect(await s.execute<boolean>(`return (${printButton}).disabled`)).toBe(
-      true,
-    );
+    const dialog = await waitFor("the print dialog", () => dialogWindow(s.pid), 15_000);
+    expect(await s.execute<boolean>(`return (${printButton}).disabled`)).toBe(true);
     await typeInto(dialog, ["Escape"]);
     await waitFor(
       "the dialog to close and the actions to be free again",
@@ -143,11 +128,7 @@ describe("timetable", () => {
     const rows = await openTimetable(s);
     await click(s, actions, "تصدير الشهر إلى التقويم");
     const target = join(env.work, "home", "month.ics"); // xdotool types ASCII reliably
-    const dialog = await waitFor(
-      "the save dialog",
-      () => dialogWindow(s.pid),
-      15_000,
-    );
+    const dialog = await waitFor("the save dialog", () => dialogWindow(s.pid), 15_000);
     await typeInto(dialog, ["ctrl+a"]);
     await typeInto(dialog, target);
     // the name entry completes in the background and may take the first Enter
@@ -173,16 +154,10 @@ describe("timetable", () => {
 
   test("the qibla and the Hijri calendar draw in the program", async () => {
     const { session: s, window } = await startWith({ showNightTimes: true });
-    expect(
-      await s.execute<boolean>(
-        "return !!document.querySelector('.home .night-line')",
-      ),
-    ).toBe(true);
-    await run("import", [
-      "-window",
-      window.id,
-      join(env.work, "out", "home-links.png"),
-    ]);
+    expect(await s.execute<boolean>("return !!document.querySelector('.home .night-line')")).toBe(
+      true,
+    );
+    await run("import", ["-window", window.id, join(env.work, "out", "home-links.png")]);
     await click(s, ".home-links button", "القبلة");
     const figures = await waitFor("the qibla", () =>
       s.execute<string[] | false>(
@@ -192,14 +167,8 @@ describe("timetable", () => {
       ),
     );
     expect(figures).toEqual(["١٣٦٫١°", "١٬٢٨٧ كم"]);
-    await run("import", [
-      "-window",
-      window.id,
-      join(env.work, "out", "qibla.png"),
-    ]);
-    await s.execute(
-      `document.querySelector('${page} [aria-label="رجوع"]').click()`,
-    );
+    await run("import", ["-window", window.id, join(env.work, "out", "qibla.png")]);
+    await s.execute(`document.querySelector('${page} [aria-label="رجوع"]').click()`);
     await click(s, ".home-links button", "التقويم الهجري");
     const days = await waitFor("the Hijri month", () =>
       s.execute<number | false>(
@@ -207,10 +176,6 @@ describe("timetable", () => {
       ),
     );
     expect(days).toBeGreaterThanOrEqual(29);
-    await run("import", [
-      "-window",
-      window.id,
-      join(env.work, "out", "hijri-calendar.png"),
-    ]);
+    await run("import", ["-window", window.id, join(env.work, "out", "hijri-calendar.png")]);
   }, 60_000);
 });

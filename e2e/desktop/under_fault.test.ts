@@ -2,13 +2,7 @@
 // notification daemon, the audio server and the tray hosts killed and brought back, an alarm
 // due while they are gone, and a recitation or an update download that fills the disk.
 import { createHash, randomBytes } from "node:crypto";
-import {
-  mkdirSync,
-  readdirSync,
-  readFileSync,
-  statSync,
-  writeFileSync,
-} from "node:fs";
+import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
 import {
   env,
@@ -99,9 +93,10 @@ async function fireAdhan(
           prefs: { volume: 0.5, showWindowOnAdhan: false },
         }),
       ).toEqual({ ok: true, value: null });
-      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual(
-        { ok: true, value: 1 },
-      );
+      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual({
+        ok: true,
+        value: 1,
+      });
       return fired();
     },
     9000,
@@ -128,9 +123,7 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await watcher.waitForItem(session.pid);
     await recordAdhanEvents(session);
 
-    await fireAdhan(session, 990_101, async () =>
-      (await adhanStates(session)).includes(true),
-    );
+    await fireAdhan(session, 990_101, async () => (await adhanStates(session)).includes(true));
     await waitFor("the adhan on the output", soundPlaying);
     await killAudioServer();
     await waitFor(
@@ -156,8 +149,7 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await fireAdhan(
       session,
       990_102,
-      async () =>
-        (await adhanStates(session)).filter((playing) => playing).length === 2,
+      async () => (await adhanStates(session)).filter((playing) => playing).length === 2,
     );
     await waitFor("the second adhan on the output", soundPlaying);
     expect(await notificationsShown()).toEqual([TITLE]);
@@ -176,19 +168,14 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     // the alarm has fired once the audio thread has tried and failed; the notification's
     // request for the daemon's capabilities finds none, so it stops there
     const noOutput = "adhan audio error: no audio output device";
-    const notifyCalls = () =>
-      calls.notifications().filter((n) => n.summary === TITLE).length;
-    await fireAdhan(session, 990_111, async () =>
-      wrapper.stderr().includes(noOutput),
-    );
+    const notifyCalls = () => calls.notifications().filter((n) => n.summary === TITLE).length;
+    await fireAdhan(session, 990_111, async () => wrapper.stderr().includes(noOutput));
     expect(await adhanEvents(session)).toEqual([]);
     await stillServing(session);
 
     await reviveNotifications();
     await startAudioServer();
-    await fireAdhan(session, 990_112, async () =>
-      (await adhanStates(session)).includes(true),
-    );
+    await fireAdhan(session, 990_112, async () => (await adhanStates(session)).includes(true));
     // only the second alarm reached the daemon
     await calls.waitFor(TITLE);
     expect(notifyCalls()).toBe(1);
@@ -203,9 +190,7 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
 describe("a notification daemon that hangs", () => {
   test("each notification waits for it two seconds at most, side by side; once it answers again, the next one shows", async () => {
     const session = await Session.start([]);
-    expect(
-      await session.invoke("plugin:notification|notify", { title: "قبل" }),
-    ).toEqual({
+    expect(await session.invoke("plugin:notification|notify", { title: "قبل" })).toEqual({
       ok: true,
       value: null,
     });
@@ -225,9 +210,10 @@ describe("a notification daemon that hangs", () => {
       expect(ms).toBeGreaterThanOrEqual(1900);
       expect(ms).toBeLessThan(4000);
     }
-    expect(
-      await session.invoke("plugin:notification|is_permission_granted"),
-    ).toEqual({ ok: true, value: false });
+    expect(await session.invoke("plugin:notification|is_permission_granted")).toEqual({
+      ok: true,
+      value: false,
+    });
 
     resumeNotificationDaemon();
     const title = `بعد ${Date.now()}`;
@@ -239,11 +225,9 @@ describe("a notification daemon that hangs", () => {
 // ---------------------------------------------------------------- a full disk
 
 const refusal = mountRefusal();
-const noSmallDisk =
-  refusal && `this machine mounts no file system for them (${refusal})`;
+const noSmallDisk = refusal && `this machine mounts no file system for them (${refusal})`;
 const NO_SPACE = "No space left on device";
-const DOWNLOAD_ERROR =
-  "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
+const DOWNLOAD_ERROR = "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
 const KIB = 1024;
 
 const server = recitationTestServer();
@@ -253,70 +237,62 @@ const fullDiskDownloadSkipped = skipFor(
 );
 const updateSkipped = skipFor("the update on a full disk", noSmallDisk);
 
-describe.skipIf(fullDiskDownloadSkipped)(
-  "recitation download on a full disk",
-  () => {
-    test("fails with the system's message and the bar's error; earlier files whole, nothing half-written left", async () => {
-      const FOLDER = "Alafasy_128kbps";
-      const recitations = `${env.work}/data/com.zarqelvo.noorvia/recitations`;
-      const store = `${recitations}/alafasy`;
-      // 192 KiB: the basmala stored earlier (64), two recordings (48 each), then no room
-      const disk = await SmallDisk.mount(recitations, 192 * KIB);
-      mkdirSync(store);
-      const earlier = randomBytes(64 * KIB);
-      writeFileSync(`${store}/001001.mp3`, earlier);
-      const root = `${env.work}/full-verse-root`;
-      mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
-      // as far as the store can tell, recordings: an ID3 tag's opening, then noise
-      const served = new Map(
-        SURAH_114_RECORDINGS.slice(1).map((n) => [
-          `${n}.mp3`,
-          Buffer.concat([Buffer.from("ID3"), randomBytes(48 * KIB - 3)]),
-        ]),
-      );
-      for (const [file, bytes] of served)
-        writeFileSync(`${root}/data/${FOLDER}/${file}`, bytes);
-      await startVerseServer(root, server!.port, server!.caFile);
+describe.skipIf(fullDiskDownloadSkipped)("recitation download on a full disk", () => {
+  test("fails with the system's message and the bar's error; earlier files whole, nothing half-written left", async () => {
+    const FOLDER = "Alafasy_128kbps";
+    const recitations = `${env.work}/data/com.zarqelvo.noorvia/recitations`;
+    const store = `${recitations}/alafasy`;
+    // 192 KiB: the basmala stored earlier (64), two recordings (48 each), then no room
+    const disk = await SmallDisk.mount(recitations, 192 * KIB);
+    mkdirSync(store);
+    const earlier = randomBytes(64 * KIB);
+    writeFileSync(`${store}/001001.mp3`, earlier);
+    const root = `${env.work}/full-verse-root`;
+    mkdirSync(`${root}/data/${FOLDER}`, { recursive: true });
+    // as far as the store can tell, recordings: an ID3 tag's opening, then noise
+    const served = new Map(
+      SURAH_114_RECORDINGS.slice(1).map((n) => [
+        `${n}.mp3`,
+        Buffer.concat([Buffer.from("ID3"), randomBytes(48 * KIB - 3)]),
+      ]),
+    );
+    for (const [file, bytes] of served) writeFileSync(`${root}/data/${FOLDER}/${file}`, bytes);
+    await startVerseServer(root, server!.port, server!.caFile);
 
-      const s = await Session.start([]);
-      await openSurah114(s);
-      await s.click(".download-button");
-      await waitFor(
-        "the bar's error",
-        async () =>
-          (await s.execute<string>(
-            "return document.querySelector('.player-status.error')?.textContent ?? ''",
-          )) === DOWNLOAD_ERROR,
-        15_000,
-      );
-      const stored = (file: string) => readFileSync(`${store}/${file}`);
-      const check = () => {
-        expect(stored("001001.mp3").equals(earlier)).toBe(true);
-        for (const file of ["114001.mp3", "114002.mp3"])
-          expect(stored(file).equals(served.get(file)!), file).toBe(true);
-        expect(readdirSync(store).sort()).toEqual([
-          "001001.mp3",
-          "114001.mp3",
-          "114002.mp3",
-        ]);
-      };
-      check();
+    const s = await Session.start([]);
+    await openSurah114(s);
+    await s.click(".download-button");
+    await waitFor(
+      "the bar's error",
+      async () =>
+        (await s.execute<string>(
+          "return document.querySelector('.player-status.error')?.textContent ?? ''",
+        )) === DOWNLOAD_ERROR,
+      15_000,
+    );
+    const stored = (file: string) => readFileSync(`${store}/${file}`);
+    const check = () => {
+      expect(stored("001001.mp3").equals(earlier)).toBe(true);
+      for (const file of ["114001.mp3", "114002.mp3"])
+        expect(stored(file).equals(served.get(file)!), file).toBe(true);
+      expect(readdirSync(store).sort()).toEqual(["001001.mp3", "114001.mp3", "114002.mp3"]);
+    };
+    check();
 
-      // the command itself says why
-      const answer = await s.invoke("download_recitation", {
-        key: "alafasy:114",
-        reciter: "alafasy",
-        folder: FOLDER,
-        files: SURAH_114_RECORDINGS.map((n) => `${n}.mp3`),
-      });
-      expect(answer.ok).toBe(false);
-      expect(answer.ok ? "" : answer.error).toContain(NO_SPACE);
-      check();
-      // the failed recording's room is free again
-      expect(await disk.free()).toBe((192 - 64 - 2 * 48) * KIB);
+    // the command itself says why
+    const answer = await s.invoke("download_recitation", {
+      key: "alafasy:114",
+      reciter: "alafasy",
+      folder: FOLDER,
+      files: SURAH_114_RECORDINGS.map((n) => `${n}.mp3`),
     });
-  },
-);
+    expect(answer.ok).toBe(false);
+    expect(answer.ok ? "" : answer.error).toContain(NO_SPACE);
+    check();
+    // the failed recording's room is free again
+    expect(await disk.free()).toBe((192 - 64 - 2 * 48) * KIB);
+  });
+});
 
 /** Every file under `dir` with the SHA-256 of its bytes, by path. */
 function snapshot(dir: string): Record<string, string> {
@@ -324,9 +300,7 @@ function snapshot(dir: string): Record<string, string> {
   for (const entry of readdirSync(dir, { recursive: true, encoding: "utf8" })) {
     const path = `${dir}/${entry}`;
     if (statSync(path).isFile())
-      files[entry] = createHash("sha256")
-        .update(readFileSync(path))
-        .digest("hex");
+      files[entry] = createHash("sha256").update(readFileSync(path)).digest("hex");
   }
   return files;
 }
@@ -356,10 +330,7 @@ describe.skipIf(updateSkipped)("update on a full disk", () => {
     };
     await waitFor(
       "the update prompt",
-      () =>
-        s.execute<boolean>(
-          "return !!document.querySelector('.update-card .primary-button')",
-        ),
+      () => s.execute<boolean>("return !!document.querySelector('.update-card .primary-button')"),
       20_000,
     );
     await s.click(".update-card .primary-button");
@@ -371,9 +342,7 @@ describe.skipIf(updateSkipped)("update on a full disk", () => {
         )) ?? undefined,
       20_000,
     );
-    expect(shown).toBe(
-      "تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.",
-    );
+    expect(shown).toBe("تعذّر التحديث. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.");
     await untouched();
     const downloading = await s.invoke("plugin:updater|download_and_install");
     expect(downloading).toEqual({
@@ -389,9 +358,7 @@ describe.skipIf(updateSkipped)("update on a full disk", () => {
       ok: false,
       error: expect.stringContaining(NO_SPACE),
     });
-    expect(unpacking.ok ? "" : unpacking.error).not.toBe(
-      downloading.ok ? "" : downloading.error,
-    );
+    expect(unpacking.ok ? "" : unpacking.error).not.toBe(downloading.ok ? "" : downloading.error);
     expect(readdirSync(TREE_PARENT)).toEqual(["noorvia"]);
     expect(snapshot(tree)).toEqual(before);
     expect(programPids(PROGRAM)).toEqual([s.pid]);

@@ -60,8 +60,7 @@ const textOf = async (s: Session, selector: string) =>
   )) ?? undefined;
 const promptText = (s: Session) => textOf(s, ".update-card");
 // the first check runs 8 s after the page mounts
-const waitForPrompt = (s: Session) =>
-  waitFor("the update prompt", () => promptText(s), 20_000);
+const waitForPrompt = (s: Session) => waitFor("the update prompt", () => promptText(s), 20_000);
 
 test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the stored city", async () => {
   await installTree090();
@@ -82,9 +81,7 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
   writeFileSync(`${OUT}/update-prompt.png`, await s.screenshot());
 
   await s.click(".update-card .primary-button");
-  const progress = await waitFor("the download's progress", () =>
-    textOf(s, ".update-progress"),
-  );
+  const progress = await waitFor("the download's progress", () => textOf(s, ".update-progress"));
   expect(progress).toContain("جارٍ تنزيل التحديث");
 
   // the old process ends and the new tree's program starts in its place, with its window
@@ -113,11 +110,9 @@ test("تحديث الآن: 0.9.0 downloads 0.9.1, relaunches on it and keeps the
     ok: true,
     value: { version: "0.9.2", currentVersion: "0.9.1" },
   });
-  expect(
-    await waitFor("the city on the home screen", () =>
-      textOf(updated, ".city-button"),
-    ),
-  ).toBe(CAIRO.name);
+  expect(await waitFor("the city on the home screen", () => textOf(updated, ".city-button"))).toBe(
+    CAIRO.name,
+  );
 }, 180_000);
 
 test("found while the window is hidden: a notification in the user's digits, the prompt with the release's notes waiting", async () => {
@@ -128,15 +123,9 @@ test("found while the window is hidden: a notification in the user's digits, the
 
   session = await Session.start(["--hidden"], PROGRAM, PROGRAM);
   const notice = await monitor.waitFor("نورفيا: يتوفر تحديث جديد", 20_000);
-  expect(notice.body).toBe(
-    `النسخة ${formatDigits("0.9.1", "arab")} جاهزة. افتح البرنامج للتحديث.`,
-  );
-  expect(await promptText(session)).toContain(
-    `نورفيا ${formatDigits("0.9.1", "arab")}`,
-  );
-  expect(await textOf(session, ".update-notes")).toBe(
-    "إصلاح تنبيه الفجر\nبحث أسرع في المصحف",
-  );
+  expect(notice.body).toBe(`النسخة ${formatDigits("0.9.1", "arab")} جاهزة. افتح البرنامج للتحديث.`);
+  expect(await promptText(session)).toContain(`نورفيا ${formatDigits("0.9.1", "arab")}`);
+  expect(await textOf(session, ".update-notes")).toBe("إصلاح تنبيه الفجر\nبحث أسرع في المصحف");
   await monitor.stop();
 }, 120_000);
 
@@ -156,7 +145,5 @@ test("لاحقاً puts the offer away until the program starts again", async ()
   });
 
   const restarted = await restartInstalled();
-  expect(await waitForPrompt(restarted)).toContain(
-    formatDigits("0.9.1", "arab"),
-  );
+  expect(await waitForPrompt(restarted)).toContain(formatDigits("0.9.1", "arab"));
 }, 120_000);

@@ -22,8 +22,7 @@ const SERVED = `${env.work}/update-served`;
 export const TREE_PARENT = `${env.work}/home/.local/lib`;
 export const PROGRAM = `${TREE_PARENT}/noorvia/noorvia-desktop`;
 const PLATFORM = `linux-${process.arch === "x64" ? "x86_64" : process.arch}`;
-export const archive = (version: string) =>
-  `noorvia-${version}-${PLATFORM}.tar.gz`;
+export const archive = (version: string) => `noorvia-${version}-${PLATFORM}.tar.gz`;
 export const packagePath = `${RELEASES}/0.9.1/${archive("0.9.1")}`;
 
 let port = 0;
@@ -59,10 +58,7 @@ export async function buildReleases(): Promise<number> {
   }
   port = await freePort();
   const started = Date.now();
-  await runToEnd(`${REPO}/e2e/desktop/update-releases`, [
-    RELEASES,
-    String(port),
-  ]);
+  await runToEnd(`${REPO}/e2e/desktop/update-releases`, [RELEASES, String(port)]);
   writeFileSync(built, String(port));
   return (Date.now() - started) / 1000;
 }
@@ -70,10 +66,7 @@ export async function buildReleases(): Promise<number> {
 /** For a test file's `beforeAll`: the releases, built or taken as built, with the time it took. */
 export async function prepareReleases(): Promise<void> {
   const seconds = await buildReleases();
-  if (seconds > 0)
-    console.log(
-      `update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`,
-    );
+  if (seconds > 0) console.log(`update releases 0.9.0 and 0.9.1 built in ${seconds.toFixed(0)} s`);
 }
 
 /**
@@ -84,28 +77,20 @@ export async function installTree090(): Promise<void> {
   mkdirSync(TREE_PARENT, { recursive: true });
   for (const entry of readdirSync(TREE_PARENT))
     rmSync(`${TREE_PARENT}/${entry}`, { recursive: true, force: true });
-  await runToEnd("tar", [
-    "-xzf",
-    `${RELEASES}/0.9.0/${archive("0.9.0")}`,
-    "-C",
-    TREE_PARENT,
-  ]);
+  await runToEnd("tar", ["-xzf", `${RELEASES}/0.9.0/${archive("0.9.0")}`, "-C", TREE_PARENT]);
 }
 
 /**
  * The server's manifest offers `version` (always the 0.9.1 package) with the release's `notes`
  * when given; `rules` are the server's faults (see core/tests/data/verse_server.py).
  */
-export function offer(
-  version: string,
-  rules: object = {},
-  notes?: string,
-): void {
+export function offer(version: string, rules: object = {}, notes?: string): void {
   mkdirSync(SERVED, { recursive: true });
   cpSync(packagePath, `${SERVED}/${archive("0.9.1")}`);
-  const manifest = JSON.parse(
-    readFileSync(`${RELEASES}/0.9.1/latest.json`, "utf8"),
-  ) as { version: string; notes?: string };
+  const manifest = JSON.parse(readFileSync(`${RELEASES}/0.9.1/latest.json`, "utf8")) as {
+    version: string;
+    notes?: string;
+  };
   manifest.version = version;
   if (notes !== undefined) manifest.notes = notes;
   writeFileSync(`${SERVED}/latest.json`, JSON.stringify(manifest));
@@ -120,8 +105,5 @@ export function serveUpdates() {
 /** Ends every program running from the installed tree (driver sessions leave theirs). */
 export async function stopInstalled(): Promise<void> {
   for (const pid of programPids(PROGRAM)) process.kill(pid, "SIGKILL");
-  await waitFor(
-    "the installed program to be gone",
-    () => programPids(PROGRAM).length === 0,
-  );
+  await waitFor("the installed program to be gone", () => programPids(PROGRAM).length === 0);
 }

@@ -5,9 +5,7 @@
 import { fileURLToPath } from "node:url";
 import { fontFiles, INK_TOLERANCE, measureElement, percent } from "./ink.mjs";
 
-const modules = fileURLToPath(
-  new URL("../../ui/node_modules/", import.meta.url),
-);
+const modules = fileURLToPath(new URL("../../ui/node_modules/", import.meta.url));
 
 /**
  * The files of the faces the page registers, by family, and any others named in INK_FONTS
@@ -72,10 +70,7 @@ const verses = (surah, from, to) =>
     `.quran-reader [data-ayah="${from + i}"] p`,
   ]);
 const arabicDigits = (n) => String(n).replace(/\d/g, (d) => "٠١٢٣٤٥٦٧٨٩"[d]);
-const reference = (surah, ayah) => [
-  `${arabicDigits(surah)}:${arabicDigits(ayah)}`,
-  ayah,
-];
+const reference = (surah, ayah) => [`${arabicDigits(surah)}:${arabicDigits(ayah)}`, ayah];
 
 /** In order: `{ ready, args, measure: [[name, selector]] }`. */
 export const INK_STEPS = [
@@ -87,10 +82,7 @@ export const INK_STEPS = [
   {
     ready: OPEN_VERSE,
     args: reference(1, 1),
-    measure: [
-      ...verses(1, 1, 7),
-      ["player bar", ".player-bar .player-text strong"],
-    ],
+    measure: [...verses(1, 1, 7), ["player bar", ".player-bar .player-text strong"]],
   },
   { ready: OPEN_VERSE, args: reference(112, 1), measure: verses(112, 1, 4) },
   { ready: OPEN_VERSE, args: reference(2, 255), measure: verses(2, 255, 255) },
@@ -129,9 +121,7 @@ export async function measureFixtures(page, fonts) {
 }
 
 /** Every fixture's name. */
-export const INK_TEXTS = INK_STEPS.flatMap((step) =>
-  step.measure.map(([name]) => name),
-);
+export const INK_TEXTS = INK_STEPS.flatMap((step) => step.measure.map(([name]) => name));
 
 /** The fixtures set in the interface face; the others are vowelled texts. */
 export const INTERFACE_TEXTS = ["home method line", "player bar"];

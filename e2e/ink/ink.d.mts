@@ -20,14 +20,8 @@ export interface LineInk {
 export const INK_TOLERANCE: number;
 export const WORDS_SCRIPT: string;
 export const SCROLL_ON_SCRIPT: string;
-export function fontFiles(
-  byFamily: Record<string, string>,
-): Record<string, string>;
-export function inkByLine(
-  png: string,
-  words: PageWord[],
-  fonts: Record<string, string>,
-): LineInk[];
+export function fontFiles(byFamily: Record<string, string>): Record<string, string>;
+export function inkByLine(png: string, words: PageWord[], fonts: Record<string, string>): LineInk[];
 export function percent(mismatch: number): string;
 export interface InkPage {
   run<T = unknown>(script: string, args: unknown[]): Promise<T>;

@@ -68,25 +68,15 @@ export const SCROLL_ON_SCRIPT = `
   scroller.scrollTop += Math.round((view.bottom - view.top) * 0.7);
   return false;`;
 
-const ARABIC =
-  /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
+const ARABIC = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
 
 /** A grey image: `width × height` bytes, one per pixel. */
 function readGrey(png, crop) {
   const args = [png];
-  if (crop)
-    args.push(
-      "-crop",
-      `${crop.width}x${crop.height}+${crop.left}+${crop.top}`,
-      "+repage",
-    );
-  const pgm = execFileSync(
-    "convert",
-    [...args, "-colorspace", "gray", "-depth", "8", "pgm:-"],
-    {
-      maxBuffer: 64 << 20,
-    },
-  );
+  if (crop) args.push("-crop", `${crop.width}x${crop.height}+${crop.left}+${crop.top}`, "+repage");
+  const pgm = execFileSync("convert", [...args, "-colorspace", "gray", "-depth", "8", "pgm:-"], {
+    maxBuffer: 64 << 20,
+  });
   // P5\n<w> <h>\n255\n<bytes>
   let at = 0;
   const fields = [];
@@ -110,13 +100,10 @@ function inkOf(image) {
   for (const v of image.pixels) counts[v]++;
   const background = counts.indexOf(Math.max(...counts));
   let contrast = 0;
-  for (const v of image.pixels)
-    contrast = Math.max(contrast, Math.abs(v - background));
+  for (const v of image.pixels) contrast = Math.max(contrast, Math.abs(v - background));
   const mask = new Uint8Array(image.pixels.length);
   if (contrast >= 40)
-    image.pixels.forEach(
-      (v, i) => (mask[i] = Math.abs(v - background) >= 0.4 * contrast ? 1 : 0),
-    );
+    image.pixels.forEach((v, i) => (mask[i] = Math.abs(v - background) >= 0.4 * contrast ? 1 : 0));
   return { width: image.width, height: image.height, mask };
 }
 
@@ -137,9 +124,7 @@ function inkBox(ink) {
 }
 
 const at = (ink, x, y) =>
-  x >= 0 && y >= 0 && x < ink.width && y < ink.height
-    ? ink.mask[y * ink.width + x]
-    : 0;
+  x >= 0 && y >= 0 && x < ink.width && y < ink.height ? ink.mask[y * ink.width + x] : 0;
 const near = (ink, x, y) => {
   for (let dy = -1; dy <= 1; dy++)
     for (let dx = -1; dx <= 1; dx++) if (at(ink, x + dx, y + dy)) return true;
@@ -164,11 +149,7 @@ export function compareInk(page, reference) {
       let overlap = 0;
       for (let y = b.top; y <= b.bottom; y++)
         for (let x = b.left; x <= b.right; x++)
-          if (
-            reference.mask[y * reference.width + x] &&
-            at(page, x + dx, y + dy)
-          )
-            overlap++;
+          if (reference.mask[y * reference.width + x] && at(page, x + dx, y + dy)) overlap++;
       if (overlap > best.overlap) best = { overlap, dx, dy };
     }
   const moved = {
@@ -226,21 +207,14 @@ export function fontFiles(byFamily) {
 function drawnByOneFace(font, text) {
   const shaped = execFileSync(
     "hb-shape",
-    [
-      `--font-file=${font}`,
-      "--no-glyph-names",
-      "--no-positions",
-      "--no-clusters",
-      text,
-    ],
+    [`--font-file=${font}`, "--no-glyph-names", "--no-positions", "--no-clusters", text],
     { encoding: "utf8" },
   );
   return !/[[|]0(?=[|\]])/.test(shaped);
 }
 
 /** The file for the word's family and weight ("Family 700"), or the family's one file. */
-const fontOf = (word, fonts) =>
-  fonts[`${word.family} ${word.weight}`] ?? fonts[word.family];
+const fontOf = (word, fonts) => fonts[`${word.family} ${word.weight}`] ?? fonts[word.family];
 
 let renders;
 function referenceInk(word, fonts) {
@@ -279,8 +253,7 @@ export function inkByLine(png, words, fonts) {
   for (const word of words) {
     if (!ARABIC.test(word.text) || /^\p{M}+$/u.test(word.text)) continue;
     const font = fontOf(word, fonts);
-    if (!font)
-      throw new Error(`no font file for ${word.family} ${word.weight}`);
+    if (!font) throw new Error(`no font file for ${word.family} ${word.weight}`);
     if (!drawnByOneFace(font, word.text)) continue;
     // the crop reaches a quarter of an em above and below the word's box, for its marks
     const reach = Math.ceil(word.size * 0.25);
@@ -290,18 +263,14 @@ export function inkByLine(png, words, fonts) {
       width: Math.ceil(word.width) + 2,
       height: Math.ceil(word.height) + 2 * reach,
     };
-    const { ink, missed } = compareInk(
-      inkOf(readGrey(png, crop)),
-      referenceInk(word, fonts),
-    );
+    const { ink, missed } = compareInk(inkOf(readGrey(png, crop)), referenceInk(word, fonts));
     // INK_WORDS=1 names every word over the tolerance, with its screenshot and crop
     if (process.env.INK_WORDS && missed > INK_TOLERANCE * ink)
       console.log(
         `${percent(missed / ink)} ${word.text} (${word.family}) ${png} ${JSON.stringify(crop)}`,
       );
     const key = Math.round(word.at + word.height / 2);
-    const line =
-      [...lines.keys()].find((k) => Math.abs(k - key) < word.height / 2) ?? key;
+    const line = [...lines.keys()].find((k) => Math.abs(k - key) < word.height / 2) ?? key;
     const sum = lines.get(line) ?? { words: [], ink: 0, missed: 0 };
     sum.words.push(word);
     sum.ink += ink;
@@ -335,14 +304,11 @@ export async function measureElement(page, selector, fonts) {
     const words = await page.run(WORDS_SCRIPT, [selector]);
     if (!words) throw new Error(`nothing matches ${selector}`);
     const seen = (w) =>
-      [...measured.keys()].some(
-        (at) => Math.abs(at - (w.at + w.height / 2)) < w.height / 2,
-      );
+      [...measured.keys()].some((at) => Math.abs(at - (w.at + w.height / 2)) < w.height / 2);
     const fresh = words.filter((w) => w.shown && !seen(w));
     if (fresh.length > 0) {
       const png = await page.screenshot();
-      for (const line of inkByLine(png, fresh, fonts))
-        measured.set(line.at, line);
+      for (const line of inkByLine(png, fresh, fonts)) measured.set(line.at, line);
     }
     const ended = await page.run(SCROLL_ON_SCRIPT, [selector]);
     await page.settle();

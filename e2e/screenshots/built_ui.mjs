@@ -2,13 +2,7 @@
 // which e2e/browser/run makes once for all its files), serves it on loopback and opens
 // Debian's Chromium on it: what the screenshot script and the browser cases share.
 import { execFileSync } from "node:child_process";
-import {
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  rmSync,
-  statSync,
-} from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -55,28 +49,19 @@ export const CAIRO = {
 
 function build(env) {
   const dist = mkdtempSync(join(tmpdir(), "noorvia-ui-"));
-  execFileSync(
-    "npx",
-    ["vite", "build", "--outDir", dist, "--emptyOutDir", "--logLevel", "warn"],
-    {
-      cwd: ui,
-      stdio: "inherit",
-      env: { ...process.env, ...env },
-    },
-  );
+  execFileSync("npx", ["vite", "build", "--outDir", dist, "--emptyOutDir", "--logLevel", "warn"], {
+    cwd: ui,
+    stdio: "inherit",
+    env: { ...process.env, ...env },
+  });
   return dist;
 }
 
 function serve(dir) {
   const server = createServer((req, res) => {
-    const path = normalize(
-      decodeURIComponent(new URL(req.url, "http://localhost").pathname),
-    );
+    const path = normalize(decodeURIComponent(new URL(req.url, "http://localhost").pathname));
     const file = join(dir, path === "/" ? "index.html" : path);
-    if (
-      !file.startsWith(dir + "/") ||
-      !statSync(file, { throwIfNoEntry: false })?.isFile()
-    ) {
+    if (!file.startsWith(dir + "/") || !statSync(file, { throwIfNoEntry: false })?.isFile()) {
       res.writeHead(404).end();
       return;
     }
@@ -90,8 +75,7 @@ function serve(dir) {
 
 /** { base, browser, close } for a build of the interface; `env` reaches a fresh build. */
 export async function openBuiltUi(env = {}) {
-  const shared =
-    Object.keys(env).length === 0 ? process.env.NOORVIA_UI_DIST : undefined;
+  const shared = Object.keys(env).length === 0 ? process.env.NOORVIA_UI_DIST : undefined;
   const dist = shared || build(env);
   const server = await serve(dist);
   const browser = await chromium.launch({
@@ -118,8 +102,7 @@ export async function openBuiltUi(env = {}) {
 
 /** Where screenshots go: NOORVIA_SHOTS, or a new temporary folder. */
 export function shotsFolder() {
-  const shots =
-    process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
+  const shots = process.env.NOORVIA_SHOTS || mkdtempSync(join(tmpdir(), "noorvia-shots-"));
   mkdirSync(shots, { recursive: true });
   return shots;
 }

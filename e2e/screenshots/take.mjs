@@ -81,8 +81,7 @@ function fakeHost() {
       return Promise.resolve(() => {});
     },
   };
-  window.__emit = (event, payload) =>
-    (listeners[event] ?? []).forEach((h) => h(payload));
+  window.__emit = (event, payload) => (listeners[event] ?? []).forEach((h) => h(payload));
 }
 
 async function shoot(browser, base, shot) {
@@ -91,9 +90,7 @@ async function shoot(browser, base, shot) {
     locale: "ar",
   });
   const page = await context.newPage();
-  page.on("pageerror", (error) =>
-    console.error(`${shot.name}: page error: ${error.message}`),
-  );
+  page.on("pageerror", (error) => console.error(`${shot.name}: page error: ${error.message}`));
   await page.clock.setFixedTime(shot.at);
   await page.addInitScript((settings) => {
     localStorage.setItem("noorvia-desktop-settings", JSON.stringify(settings));
@@ -103,24 +100,20 @@ async function shoot(browser, base, shot) {
   await page.waitForSelector(".home");
   await page.evaluate(() => document.fonts.ready);
   if (shot.open) await page.getByRole("button", { name: "الإعدادات" }).click();
-  if (shot.open === "credits")
-    await page.getByRole("button", { name: "الحقوق والمصادر" }).click();
+  if (shot.open === "credits") await page.getByRole("button", { name: "الحقوق والمصادر" }).click();
   for (const [event, payload] of shot.emit ?? [])
     await page.evaluate(([e, p]) => window.__emit(e, p), [event, payload]);
   if (shot.emit) await page.waitForSelector('[role="alertdialog"]');
   if (shot.fullPage) {
     // the page scrolls inside its panel, so grow the window to the page's height
     const height = await page.evaluate(
-      () =>
-        document.querySelector(".stack-page:not([hidden])").scrollHeight + 70,
+      () => document.querySelector(".stack-page:not([hidden])").scrollHeight + 70,
     );
     await page.setViewportSize({ width: WIDTH, height });
   }
   await page.waitForTimeout(700); // let the background fade settle
   const families = await page.evaluate(() =>
-    [...document.fonts]
-      .filter((f) => f.status === "loaded")
-      .map((f) => `${f.family} ${f.weight}`),
+    [...document.fonts].filter((f) => f.status === "loaded").map((f) => `${f.family} ${f.weight}`),
   );
   await page.screenshot({ path: join(outDir, `${shot.name}.png`) });
   await context.close();
