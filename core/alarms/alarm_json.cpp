@@ -69,6 +69,7 @@ std::expected<Alarm, std::string> readAlarm(const json& value) {
   take(readString(value, "body"), alarm.body);
   take(readOptionalString(value, "sound"), alarm.sound);
   take(readOptionalString(value, "url"), alarm.url);
+  take(readOptionalString(value, "name"), alarm.name);
   if (firstError)
     return std::unexpected(std::move(*firstError));
   return alarm;
@@ -107,6 +108,7 @@ json alarmToJson(const Alarm& alarm) {
   out["body"] = alarm.body;
   out["sound"] = optionalToJson(alarm.sound);
   out["url"] = optionalToJson(alarm.url);
+  out["name"] = optionalToJson(alarm.name);
   return out;
 }
 

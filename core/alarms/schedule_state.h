@@ -20,6 +20,9 @@ struct Alarm {
   std::string body;
   std::optional<std::string> sound;
   std::optional<std::string> url;
+  // What a media player shows while this alarm's adhan plays (the prayer's name); the title
+  // when absent.
+  std::optional<std::string> name;
 
   bool operator==(const Alarm&) const = default;
 };

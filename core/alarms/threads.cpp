@@ -93,7 +93,7 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
     if (alarm && requestStop)
       app.showMediaPlayer({.identity = presence.playerIdentity,
                            .desktopEntry = presence.desktopEntry,
-                           .title = alarm->title},
+                           .title = alarm->name.value_or(alarm->title)},
                           requestStop);
 
     const auto startedAt = clock.monotonicNow();

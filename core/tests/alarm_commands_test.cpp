@@ -81,7 +81,8 @@ TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne)
                          {"title", "t"},
                          {"body", "b"},
                          {"sound", nullptr},
-                         {"url", nullptr}}));
+                         {"url", nullptr},
+                         {"name", nullptr}}));
   EXPECT_EQ(call("set_schedule", {{"alarms", Json::array()}}), CommandResult(Json(0)));
   EXPECT_EQ(call("next_alarm"), CommandResult(Json()));
 }

@@ -57,21 +57,22 @@ TEST(AlarmReader, ReportsTheIndexOfTheFirstBadAlarm) {
 TEST(AlarmReader, AcceptsTheInt64RangeAbsentOptionalsAndUnknownKeys) {
   auto read = readAlarmsText(
       R"([{"id":-9223372036854775808,"triggerAt":9223372036854775807,"kind":"adhan","title":"t","body":"b","extra":[1,{"y":2}]},)"
-      R"({"id":-0,"triggerAt":0,"kind":"sunrise","event":null,"title":"","body":"","sound":"bundled:nabawi","url":"noorvia://azkar/morning"}])");
+      R"({"id":-0,"triggerAt":0,"kind":"sunrise","event":null,"title":"","body":"","sound":"bundled:nabawi","url":"noorvia://azkar/morning","name":"الفجر"}])");
   ASSERT_TRUE(read) << read.error();
   ASSERT_EQ(read->size(), 2u);
   const Alarm& first = (*read)[0];
   EXPECT_EQ(first.id, INT64_MIN);
   EXPECT_EQ(first.triggerAt, INT64_MAX);
-  EXPECT_FALSE(first.event || first.sound || first.url);
+  EXPECT_FALSE(first.event || first.sound || first.url || first.name);
   const Alarm& second = (*read)[1];
   EXPECT_EQ(second.id, 0);
   EXPECT_FALSE(second.event);
   EXPECT_EQ(second.sound, "bundled:nabawi");
   EXPECT_EQ(second.url, "noorvia://azkar/morning");
+  EXPECT_EQ(second.name, "الفجر");
 }
 
-TEST(AlarmWriter, WritesEightKeysInOrderAndRoundTrips) {
+TEST(AlarmWriter, WritesNineKeysInOrderAndRoundTrips) {
   Alarm alarm{.id = 42,
               .triggerAt = 1767225600000,
               .kind = "adhan",
@@ -79,10 +80,13 @@ TEST(AlarmWriter, WritesEightKeysInOrderAndRoundTrips) {
               .title = "حان وقت المغرب",
               .body = "\"quoted\"\n",
               .sound = std::nullopt,
-              .url = std::nullopt};
+              .url = std::nullopt,
+              .name = "المغرب"};
   const std::string written = writeAlarm(alarm);
-  EXPECT_EQ(written, R"({"id":42,"triggerAt":1767225600000,"kind":"adhan","event":"maghrib",)"
-                     R"("title":"حان وقت المغرب","body":"\"quoted\"\n","sound":null,"url":null})");
+  EXPECT_EQ(
+      written,
+      R"({"id":42,"triggerAt":1767225600000,"kind":"adhan","event":"maghrib",)"
+      R"("title":"حان وقت المغرب","body":"\"quoted\"\n","sound":null,"url":null,"name":"المغرب"})");
   auto back = readAlarmsText("[" + written + "]");
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(back->at(0), alarm);

@@ -207,7 +207,7 @@ TEST_F(BridgeMessages, NextAlarmIsSettledWithItsKeysInWireOrder) {
             R"({"id":5,"triggerAt":)" +
                 std::to_string(later) +
                 R"(,"kind":"adhan","event":"maghrib","title":"t","body":"b",)"
-                R"("sound":"bundled:nabawi","url":null}))");
+                R"("sound":"bundled:nabawi","url":null,"name":null}))");
 }
 
 TEST(BridgeEmit, PassesTheAdhanPayloadOnAsWrittenAndRefusesNonJson) {
@@ -218,11 +218,12 @@ TEST(BridgeEmit, PassesTheAdhanPayloadOnAsWrittenAndRefusesNonJson) {
                                                .title = "t",
                                                .body = "b",
                                                .sound = std::nullopt,
-                                               .url = std::nullopt});
+                                               .url = std::nullopt,
+                                               .name = std::nullopt});
   EXPECT_EQ(host::emitScript("adhan", payload),
             "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan\","
             R"({"id":7,"triggerAt":1767225600000,"kind":"adhan","event":"fajr","title":"t",)"
-            R"("body":"b","sound":null,"url":null}))");
+            R"("body":"b","sound":null,"url":null,"name":null}))");
   EXPECT_EQ(host::emitScript("adhan-state", "true"),
             "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan-state\",true)");
   for (const char* bad : {"", "{", "true);alert(1", "1 2", "{\"a\":1}//"})

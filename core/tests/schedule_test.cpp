@@ -35,7 +35,8 @@ Alarm makeAlarm(std::int64_t id, std::int64_t triggerAt, std::string kind = "adh
                .title = "title " + std::to_string(id),
                .body = "body " + std::to_string(id),
                .sound = std::nullopt,
-               .url = std::nullopt};
+               .url = std::nullopt,
+               .name = std::nullopt};
 }
 
 std::vector<std::int64_t> ids(const std::vector<DueAlarm>& due) {

@@ -28,6 +28,7 @@ import {
 afterEach(stopEverything);
 
 const TITLE = "حان الآن وقت صلاة العصر";
+const PRAYER = "العصر";
 const PLAYER = "org.mpris.MediaPlayer2.noorvia";
 
 /** Calls `method` on the program's media player object over the session bus; gdbus's answer. */
@@ -58,6 +59,7 @@ async function soundAdhan(session: Session, id: number): Promise<void> {
     body: String(id),
     sound: tone(),
     url: null,
+    name: PRAYER,
   };
   await session.invoke("set_preferences", {
     prefs: { volume: 0.5, showWindowOnAdhan: false }, // the window stays hidden
@@ -159,7 +161,7 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     await waitFor("the stop entry gone", async () => !(await stopShown()));
   });
 
-  test("while an adhan plays the program is a media player named after it, whose Stop stops it; it leaves the bus after", async () => {
+  test("while an adhan plays the program is a media player named after its prayer, whose Stop stops it; it leaves the bus after", async () => {
     const session = await Session.start(["--hidden"]);
     expect(await busNameOwner(PLAYER)).toBeUndefined();
     await soundAdhan(session, 991_003);
@@ -168,7 +170,7 @@ describe.skipIf(!env.pulse)("stopping an adhan from outside the window", () => {
     const property = (iface: string, name: string) =>
       callPlayer("org.freedesktop.DBus.Properties.Get", iface, name);
     expect(await property("org.mpris.MediaPlayer2.Player", "Metadata")).toContain(
-      `'xesam:title': <'${TITLE}'>`,
+      `'xesam:title': <'${PRAYER}'>`,
     );
     expect(await property("org.mpris.MediaPlayer2.Player", "PlaybackStatus")).toContain(
       "'Playing'",

@@ -108,6 +108,7 @@ function dayAlarms(date: CivilDate, times: DayTimes, c: ScheduleContext): Alarm[
       title: `حان الآن وقت صلاة ${label}`,
       body: placeName + PART_SEPARATOR + timeText,
       sound: prayerSound(prayer, mode, c),
+      name: label,
     });
     // an entry from an older record may lack reminderMinutes: no reminder then
     const reminder = alert.reminderMinutes;

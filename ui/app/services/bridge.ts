@@ -11,6 +11,8 @@ export interface Alarm {
   body: string;
   sound: string | null;
   url?: string | null;
+  /** What the desktop's media controls show while its adhan plays: the prayer's name. */
+  name?: string | null;
 }
 
 /** Playback preferences held by the core. */
