@@ -1,9 +1,11 @@
-// Alarm and adhan figures against the budgets: stop → "adhan-state" false (from the queue, and
-// from the media player's Stop over a private session bus), alarm instant → notification and
-// sound with the real scheduler and its wall-clock sleep, set_schedule of 98 alarms.
-// Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as the default output).
+// Alarm and adhan figures against the budgets: stop → "adhan-state" false (from the queue, from
+// the media player's Stop and from the notification's stop button over a private session bus),
+// alarm instant → notification and sound with the real scheduler and its wall-clock sleep,
+// set_schedule of 98 alarms. Run through bench/alarms_bench.sh (it starts a PulseAudio null sink as
+// the default output).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "alarms/schedule.h"
 #include "alarms/threads.h"
 #include "host/media_player.h"
+#include "host/notifications.h"
 #include "recording_app_handle.h"
 
 #include <gio/gio.h>
@@ -77,40 +80,42 @@ void benchStop(const std::filesystem::path& longFile) {
   printStats("stop_adhan -> adhan-state false", latencies, "ms", "<= 50 ms");
 }
 
-// The media keys' way: a Stop call from another connection reaches the player on the main
-// loop, which queues the stop. Timed from the call to "adhan-state" false.
-void benchBusStop(const std::filesystem::path& longFile) {
-  // The private bus clears the runtime folder from the environment; the audio server is found by
-  // it.
-  const std::string runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  GTestDBus* bus = g_test_dbus_new(G_TEST_DBUS_NONE);
-  g_test_dbus_up(bus);
-  setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-  auto handle = std::make_shared<TimingHandle>();
-  auto [sender, receiver] = makeAudioQueue();
-  if (!startAudioThread(std::move(receiver), handle, std::make_shared<AlarmContext>()))
-    std::exit(1);
-  host::MediaPlayerPresence player(
-      {.identity = "Noorvia", .desktopEntry = "com.zarqelvo.noorvia", .title = "العصر"},
-      [audio = sender] { audio.send(StopCommand{}); });
-  GDBusConnection* client = g_dbus_connection_new_for_address_sync(
-      g_test_dbus_get_bus_address(bus),
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, nullptr);
-  const std::string name = host::mediaPlayerBusName("com.zarqelvo.noorvia");
-  auto iterateUntil = [&](auto done) {
+// A private session bus for the two stops that come over D-Bus, and a second connection on it
+// that plays the media keys, or the notification server.
+struct PrivateBus {
+  GTestDBus* bus = nullptr;
+  GDBusConnection* peer = nullptr;
+
+  PrivateBus() {
+    // The private bus clears the runtime folder from the environment; the audio server is found
+    // by it.
+    const std::string runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    bus = g_test_dbus_new(G_TEST_DBUS_NONE);
+    g_test_dbus_up(bus);
+    setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    peer = g_dbus_connection_new_for_address_sync(
+        g_test_dbus_get_bus_address(bus),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+  }
+  ~PrivateBus() { g_object_unref(peer); }
+  PrivateBus(const PrivateBus&) = delete;
+  PrivateBus& operator=(const PrivateBus&) = delete;
+
+  // Runs the main context until `done`, which it checks between iterations.
+  template <typename Done> static void iterateUntil(Done done) {
     const auto end = Clock::now() + std::chrono::seconds(10);
     while (!done()) {
       if (Clock::now() > end)
         std::exit(6);
       g_main_context_iteration(nullptr, FALSE);
     }
-  };
-  // the player serves once it has the bus and the name
-  iterateUntil([&] {
+  }
+
+  bool hasOwner(const std::string& name) const {
     GVariant* owner = g_dbus_connection_call_sync(
-        client, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        peer, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "NameHasOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"),
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     gboolean has = FALSE;
@@ -119,24 +124,127 @@ void benchBusStop(const std::filesystem::path& longFile) {
       g_variant_unref(owner);
     }
     return has == TRUE;
-  });
+  }
+};
+
+// Plays `longFile`, waits a moment that lands anywhere in the audio thread's poll, calls `stop`
+// and times from the instant it returns (the press) to "adhan-state" false, twenty times.
+template <typename Stop>
+std::vector<double> timeStops(const AudioSender& sender, TimingHandle& handle,
+                              const std::filesystem::path& longFile, Stop stop) {
   std::vector<double> latencies;
   for (int i = 0; i < 20; ++i) {
-    playUntilStarted(sender, *handle, longFile);
+    playUntilStarted(sender, handle, longFile);
     std::this_thread::sleep_for(std::chrono::milliseconds(100 + 37 * i % 200));
-    const auto stopAt = Clock::now();
-    g_dbus_connection_call(client, name.c_str(), "/org/mpris/MediaPlayer2",
-                           "org.mpris.MediaPlayer2.Player", "Stop", nullptr, nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    const Clock::time_point stopAt = stop();
     std::optional<Clock::time_point> ended;
-    iterateUntil([&] {
-      ended = handle->waitForNext("emit adhan-state false", std::chrono::milliseconds(0));
+    PrivateBus::iterateUntil([&] {
+      ended = handle.waitForNext("emit adhan-state false", std::chrono::milliseconds(0));
       return ended.has_value();
     });
     latencies.push_back(ms(*ended - stopAt));
   }
+  return latencies;
+}
+
+// The media keys' way: a Stop call from another connection reaches the player on the main
+// loop, which queues the stop.
+void benchBusStop(PrivateBus& bus, const std::filesystem::path& longFile) {
+  auto handle = std::make_shared<TimingHandle>();
+  auto [sender, receiver] = makeAudioQueue();
+  if (!startAudioThread(std::move(receiver), handle, std::make_shared<AlarmContext>()))
+    std::exit(1);
+  host::MediaPlayerPresence player(
+      {.identity = "Noorvia", .desktopEntry = "com.zarqelvo.noorvia", .title = "العصر"},
+      [audio = sender] { audio.send(StopCommand{}); });
+  const std::string name = host::mediaPlayerBusName("com.zarqelvo.noorvia");
+  // the player serves once it has the bus and the name
+  PrivateBus::iterateUntil([&] { return bus.hasOwner(name); });
+  const auto latencies = timeStops(sender, *handle, longFile, [&] {
+    const auto pressed = Clock::now();
+    g_dbus_connection_call(bus.peer, name.c_str(), "/org/mpris/MediaPlayer2",
+                           "org.mpris.MediaPlayer2.Player", "Stop", nullptr, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    return pressed;
+  });
   printStats("media player Stop over the bus -> adhan-state false", latencies, "ms", "<= 50 ms");
-  g_object_unref(client);
+}
+
+// The notification server's side, on the peer connection: it offers actions, numbers each
+// notification and remembers the last number.
+struct NotificationServer {
+  std::uint32_t lastId = 0;
+  std::uint32_t nextId = 1;
+
+  static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                     const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
+                     gpointer data) {
+    auto* self = static_cast<NotificationServer*>(data);
+    if (g_strcmp0(method, "GetCapabilities") == 0) {
+      const gchar* caps[] = {"actions", "body", nullptr};
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
+    } else if (g_strcmp0(method, "Notify") == 0) {
+      self->lastId = self->nextId++;
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", self->lastId));
+    } else {
+      g_dbus_method_invocation_return_value(invocation, nullptr);
+    }
+  }
+};
+
+constexpr const char* NOTIFICATIONS_XML = R"(<node>
+  <interface name="org.freedesktop.Notifications">
+    <method name="GetCapabilities"><arg direction="out" type="as"/></method>
+    <method name="Notify">
+      <arg direction="in" type="s"/><arg direction="in" type="u"/><arg direction="in" type="s"/>
+      <arg direction="in" type="s"/><arg direction="in" type="s"/><arg direction="in" type="as"/>
+      <arg direction="in" type="a{sv}"/><arg direction="in" type="i"/>
+      <arg direction="out" type="u"/>
+    </method>
+    <method name="CloseNotification"><arg direction="in" type="u"/></method>
+  </interface>
+</node>)";
+
+// The notification's stop button: the server's ActionInvoked reaches the program on the main
+// loop, whose handler queues the stop, as the scheduler's notice does.
+void benchNotificationStop(PrivateBus& bus, const std::filesystem::path& longFile) {
+  NotificationServer server;
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(NOTIFICATIONS_XML, nullptr);
+  const GDBusInterfaceVTable vtable{NotificationServer::onCall, nullptr, nullptr, {}};
+  g_dbus_connection_register_object(bus.peer, "/org/freedesktop/Notifications", node->interfaces[0],
+                                    &vtable, &server, nullptr, nullptr);
+  g_dbus_node_info_unref(node);
+  g_bus_own_name_on_connection(bus.peer, "org.freedesktop.Notifications",
+                               G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
+  PrivateBus::iterateUntil([&] { return bus.hasOwner("org.freedesktop.Notifications"); });
+
+  auto handle = std::make_shared<TimingHandle>();
+  auto [sender, receiver] = makeAudioQueue();
+  if (!startAudioThread(std::move(receiver), handle, std::make_shared<AlarmContext>()))
+    std::exit(1);
+  host::initNotifications("Noorvia");
+  host::NotificationTicket ticket = 0;
+  const auto latencies = timeStops(sender, *handle, longFile, [&] {
+    // shown first, and named by the server, as the adhan's notice is before anyone can press it
+    host::closeNotification(ticket);
+    const std::uint32_t before = server.lastId;
+    ticket = host::showNotification(
+        host::NotificationRequest{.title = "حان الآن وقت صلاة العصر",
+                                  .body = "القاهرة",
+                                  .actions = {{std::string(STOP_ADHAN_ACTION), "إيقاف الأذان"}},
+                                  .bodyClickable = true,
+                                  .onAction = [audio = sender](const std::string& key) {
+                                    if (key == STOP_ADHAN_ACTION)
+                                      audio.send(StopCommand{});
+                                  }});
+    PrivateBus::iterateUntil([&] { return server.lastId != before; });
+    const auto pressed = Clock::now();
+    g_dbus_connection_emit_signal(bus.peer, nullptr, "/org/freedesktop/Notifications",
+                                  "org.freedesktop.Notifications", "ActionInvoked",
+                                  g_variant_new("(us)", server.lastId, "stop-adhan"), nullptr);
+    return pressed;
+  });
+  printStats("notification's stop button -> adhan-state false", latencies, "ms", "<= 50 ms");
 }
 
 void benchFiring(const std::filesystem::path& resources) {
@@ -162,7 +270,8 @@ void benchFiring(const std::filesystem::path& resources) {
                            .title = "t",
                            .body = "b",
                            .sound = std::nullopt,
-                           .url = std::nullopt});
+                           .url = std::nullopt,
+                           .name = std::nullopt});
   setSchedule(*state->schedule, alarms, now);
   const auto wallToSteady = Clock::now() - std::chrono::milliseconds(systemNowMillis() - now);
 
@@ -195,7 +304,8 @@ void benchSetSchedule() {
                              .title = "حان الآن موعد أذان المغرب",
                              .body = "بتوقيت المدينة المختارة",
                              .sound = "bundled:nabawi",
-                             .url = std::nullopt});
+                             .url = std::nullopt,
+                             .name = std::nullopt});
   }
   text += "]";
   ScheduleState state;
@@ -221,7 +331,11 @@ int main() {
 
   benchSetSchedule();
   benchStop(dir / "long.mp3");
-  benchBusStop(dir / "long.mp3");
+  {
+    PrivateBus bus;
+    benchBusStop(bus, dir / "long.mp3");
+    benchNotificationStop(bus, dir / "long.mp3");
+  }
   benchFiring(dir);
   std::filesystem::remove_all(dir);
   std::fflush(stdout);
