@@ -93,7 +93,7 @@ def main():
         asm += [
             f"/* {url} {hashlib.sha256(compressed).hexdigest()} */",
             f".global {symbol}",
-            f".balign 16",
+            ".balign 16",
             f"{symbol}:",
             f'.incbin "{os.path.abspath(blob)}"',
             f".global {symbol}_end",
@@ -122,9 +122,7 @@ def main():
         table if rows else "",
         "} // namespace",
         "",
-        "host::AssetTable embeddedAssets() { return "
-        + ("entries" if rows else "{}")
-        + "; }",
+        "host::AssetTable embeddedAssets() { return " + ("entries" if rows else "{}") + "; }",
         "",
         "} // namespace noorvia",
         "",

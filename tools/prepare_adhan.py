@@ -68,8 +68,20 @@ TARGET_LUFS = -16.0
 MAX_TRUE_PEAK_DBTP = -1.0
 MP3_ARGS = ["-c:a", "libmp3lame", "-b:a", "128k"]
 # No encoder version, no tags, no chapters: only the audio decides the bytes.
-BITEXACT = ["-threads", "1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
-            "-map_metadata", "-1", "-map_chapters", "-1", "-id3v2_version", "0"]
+BITEXACT = [
+    "-threads",
+    "1",
+    "-fflags",
+    "+bitexact",
+    "-flags:a",
+    "+bitexact",
+    "-map_metadata",
+    "-1",
+    "-map_chapters",
+    "-1",
+    "-id3v2_version",
+    "0",
+]
 
 
 class PreparationError(Exception):
@@ -80,7 +92,9 @@ def ffmpeg(*args: str) -> subprocess.CompletedProcess:
     cmd = ["ffmpeg", "-nostdin", "-hide_banner", "-nostats", *args]
     done = subprocess.run(cmd, capture_output=True)
     if done.returncode != 0:
-        tail = [l for l in done.stderr.decode(errors="replace").splitlines() if l.strip()][-8:]
+        tail = [line for line in done.stderr.decode(errors="replace").splitlines() if line.strip()][
+            -8:
+        ]
         raise PreparationError(f"ffmpeg failed ({' '.join(cmd)}):\n" + "\n".join(tail))
     return done
 
@@ -92,7 +106,8 @@ def check_source(path: Path, expected: str) -> None:
     if actual != expected:
         raise PreparationError(
             f"{path}: SHA-256 is {actual}, expected {expected}; "
-            "this is not the recording whose provenance is recorded, nothing was written")
+            "this is not the recording whose provenance is recorded, nothing was written"
+        )
 
 
 def decode_mono(path: Path, extra_filter: str = "") -> array.array:
@@ -110,7 +125,7 @@ def decode_mono(path: Path, extra_filter: str = "") -> array.array:
 def frame_levels(samples: array.array) -> list[float]:
     levels = []
     for start in range(0, len(samples) - FRAME + 1, FRAME):
-        frame = samples[start:start + FRAME]
+        frame = samples[start : start + FRAME]
         power = sum(x * x for x in frame) / FRAME
         levels.append(-120.0 if power <= 1e-12 else 10.0 * math.log10(power))
     return levels
@@ -137,7 +152,7 @@ def analyse(samples: array.array, name: str) -> Analysis:
     typical = median(levels)
     loud = [db >= typical - SILENCE_DROP_DB for db in levels]
     span = round(MIN_SOUND_S * SAMPLE_RATE / FRAME)
-    sustained = [i for i in range(len(loud) - span + 1) if all(loud[i:i + span])]
+    sustained = [i for i in range(len(loud) - span + 1) if all(loud[i : i + span])]
     if not sustained:
         raise PreparationError(f"{name}: no sound lasting {MIN_SOUND_S} s")
     first, last = sustained[0], sustained[-1] + span - 1
@@ -159,7 +174,8 @@ def analyse(samples: array.array, name: str) -> Analysis:
     if len(pauses) < 2:
         raise PreparationError(
             f"{name}: found {len(pauses)} pause(s) of {MIN_PAUSE_S} s at {quiet:.1f} dBFS, "
-            "need two to find the end of the opening takbirs")
+            "need two to find the end of the opening takbirs"
+        )
     second = pauses[1]
     cut = min(second.start * FRAME + round(SHORT_TAIL_S * SAMPLE_RATE), second.end * FRAME)
     return Analysis(start, end, cut - start, tuple(pauses))
@@ -167,9 +183,10 @@ def analyse(samples: array.array, name: str) -> Analysis:
 
 def loudness(source: Path, trim: str) -> tuple[float, float]:
     """Integrated loudness (LUFS) and true peak (dBTP) of the file after the filter `trim`."""
-    err = ffmpeg("-i", str(source), "-af", f"{trim},ebur128=peak=true:framelog=verbose",
-                 "-f", "null", "-").stderr.decode()
-    summary = err[err.rfind("Summary:"):]
+    err = ffmpeg(
+        "-i", str(source), "-af", f"{trim},ebur128=peak=true:framelog=verbose", "-f", "null", "-"
+    ).stderr.decode()
+    summary = err[err.rfind("Summary:") :]
     integrated = re.search(r"I:\s+(-?[\d.]+) LUFS", summary)
     peak = re.search(r"True peak:\s+Peak:\s+(-?[\d.]+|-inf) dBFS", summary)
     if not integrated or not peak:
@@ -178,8 +195,20 @@ def loudness(source: Path, trim: str) -> tuple[float, float]:
 
 
 def encode(source: Path, audio_filter: str, out: Path) -> None:
-    ffmpeg("-y", "-i", str(source), "-af", audio_filter, "-ar", str(SAMPLE_RATE),
-           *MP3_ARGS, *BITEXACT, "-f", "mp3", str(out))
+    ffmpeg(
+        "-y",
+        "-i",
+        str(source),
+        "-af",
+        audio_filter,
+        "-ar",
+        str(SAMPLE_RATE),
+        *MP3_ARGS,
+        *BITEXACT,
+        "-f",
+        "mp3",
+        str(out),
+    )
 
 
 def duration(path: Path) -> float:
@@ -211,12 +240,17 @@ def prepare(recording: Recording, sources: Path, out: Path) -> tuple[float, floa
     if peak > MAX_TRUE_PEAK_DBTP:
         raise PreparationError(
             f"{recording.source}: at {TARGET_LUFS} LUFS the true peak reaches "
-            f"{peak:.1f} dBTP (limit {MAX_TRUE_PEAK_DBTP})")
+            f"{peak:.1f} dBTP (limit {MAX_TRUE_PEAK_DBTP})"
+        )
 
     # The short version keeps the full version's gain, so both sound alike.
     fade_start = (analysis.short_end / SAMPLE_RATE) - FADE_S
-    encode(source, f"{normalised(gain)},atrim=end_sample={analysis.short_end},"
-           f"afade=t=out:st={fade_start:.4f}:d={FADE_S}", short)
+    encode(
+        source,
+        f"{normalised(gain)},atrim=end_sample={analysis.short_end},"
+        f"afade=t=out:st={fade_start:.4f}:d={FADE_S}",
+        short,
+    )
     return duration(full), duration(short)
 
 
@@ -236,7 +270,8 @@ def main(argv: list[str]) -> int:
         if sorted(by_id) != sorted(r.id for r in RECORDINGS):
             raise PreparationError(
                 f"the catalogue ships {shipped_ids(catalogue)}, the sources make "
-                f"{[r.id for r in RECORDINGS]}")
+                f"{[r.id for r in RECORDINGS]}"
+            )
         # Every source is checked before anything is written.
         for recording in RECORDINGS:
             check_source(args.sources / recording.source, recording.sha256)

@@ -23,11 +23,16 @@ class PrepareAdhan(unittest.TestCase):
             done = prepare("--out", out)
             self.assertEqual(done.returncode, 0, done.stderr)
             made = sorted(p.name for p in Path(out).iterdir())
-            self.assertEqual(made, sorted([p.name for p in ADHAN.glob("*.mp3")] + ["catalogue.json"]))
+            self.assertEqual(
+                made, sorted([p.name for p in ADHAN.glob("*.mp3")] + ["catalogue.json"])
+            )
             for name in made:
                 # catalogue.json carries the measured durations
-                self.assertEqual((Path(out) / name).read_bytes(), (ADHAN / name).read_bytes(),
-                                 f"{name} differs from the committed file")
+                self.assertEqual(
+                    (Path(out) / name).read_bytes(),
+                    (ADHAN / name).read_bytes(),
+                    f"{name} differs from the committed file",
+                )
 
     def test_refuses_a_source_that_is_not_the_original(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -41,8 +46,10 @@ class PrepareAdhan(unittest.TestCase):
             done = prepare("--sources", str(sources), "--out", str(out))
             self.assertEqual(done.returncode, 1)
             self.assertIn(f"{altered}: SHA-256 is ", done.stderr)
-            self.assertIn("expected 35fe06b08fe80505c550c33fed8a783fa9901ddc81ac884958b4be048f5b2a79",
-                          done.stderr)
+            self.assertIn(
+                "expected 35fe06b08fe80505c550c33fed8a783fa9901ddc81ac884958b4be048f5b2a79",
+                done.stderr,
+            )
             self.assertFalse(out.exists(), "nothing may be written from a wrong source")
 
 

@@ -97,7 +97,7 @@ function interfaceTexts(): Found[] {
 function inRange(unicodeRange: string): (codePoint: number) => boolean {
   const spans = unicodeRange.split(",").map((part) => {
     const [from, to = from] = part.trim().replace(/^U\+/i, "").split("-");
-    return [parseInt(from!, 16), parseInt(to!, 16)] as const;
+    return [parseInt(from, 16), parseInt(to, 16)] as const;
   });
   return (cp) => spans.some(([from, to]) => cp >= from && cp <= to);
 }

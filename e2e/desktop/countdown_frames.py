@@ -27,11 +27,13 @@ pid = int(sys.argv[1])
 
 
 def window():
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                           capture_output=True, text=True).stdout.split()
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True, text=True
+    ).stdout.split()
     for w in found:
-        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w],
-                               capture_output=True, text=True).stdout.split()
+        shell = subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", w], capture_output=True, text=True
+        ).stdout.split()
         g = dict(line.split("=", 1) for line in shell)
         if int(g["WIDTH"]) > 100:  # not the tray's own small windows
             return tuple(int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
@@ -39,21 +41,31 @@ def window():
 
 
 def capture(x, y, width, height):
-    return Gdk.pixbuf_get_from_window(Gdk.get_default_root_window(), x, y, width, height).get_pixels()
+    return Gdk.pixbuf_get_from_window(
+        Gdk.get_default_root_window(), x, y, width, height
+    ).get_pixels()
 
 
 def colours(frame, width):
     """How many different colours a capture holds: a drawn page has hundreds, the window's bare
     background or the window manager's frame a few."""
     stride = (width * 3 + 3) & ~3
-    rows = (frame[r:r + width * 3] for r in range(0, len(frame), stride))
-    return len({row[i:i + 3] for row in rows for i in range(0, len(row), 3)})
+    rows = (frame[r : r + width * 3] for r in range(0, len(frame), stride))
+    return len({row[i : i + 3] for row in rows for i in range(0, len(row), 3)})
 
 
 def activate():
     Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
-        f"org.kde.StatusNotifierItem-{pid}-1", "/StatusNotifierItem", "org.kde.StatusNotifierItem",
-        "Activate", GLib.Variant("(ii)", (0, 0)), None, Gio.DBusCallFlags.NONE, 5000, None)
+        f"org.kde.StatusNotifierItem-{pid}-1",
+        "/StatusNotifierItem",
+        "org.kde.StatusNotifierItem",
+        "Activate",
+        GLib.Variant("(ii)", (0, 0)),
+        None,
+        Gio.DBusCallFlags.NONE,
+        5000,
+        None,
+    )
 
 
 def watch(area):
@@ -87,8 +99,11 @@ def countdown():
     time.sleep(1.1)
     after = capture(x, y, width, height)
     stride = len(before) // height
-    rows = [r for r in range(height)
-            if before[r * stride:(r + 1) * stride] != after[r * stride:(r + 1) * stride]]
+    rows = [
+        r
+        for r in range(height)
+        if before[r * stride : (r + 1) * stride] != after[r * stride : (r + 1) * stride]
+    ]
     if not rows:
         sys.exit("nothing in the window changed over a second")
     band = (x, y + max(0, rows[0] - 4), width, rows[-1] - rows[0] + 9)
@@ -109,8 +124,13 @@ def countdown():
             if current is None:
                 current = round(at)
         timeline.append(f"{at:.0f} ms {kind}")
-    return {"stale": stale, "current_ms": current, "captures": taken,
-            "turned": frames[-1][1] != seen_before, "timeline": timeline}
+    return {
+        "stale": stale,
+        "current_ms": current,
+        "captures": taken,
+        "turned": frames[-1][1] != seen_before,
+        "timeline": timeline,
+    }
 
 
 print(json.dumps(countdown()))

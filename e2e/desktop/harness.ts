@@ -64,7 +64,7 @@ export async function waitFor<T>(
   for (;;) {
     try {
       const value = await probe();
-      if (value !== undefined && value !== false) return value as T;
+      if (value !== undefined && value !== false) return value;
     } catch (error) {
       lastError = error;
     }
@@ -427,6 +427,13 @@ export async function minimiseWindow(id: string): Promise<void> {
 
 // ---------------------------------------------------------------- tray
 
+/** One line the tray watcher prints: its readiness, or a service that registered. */
+interface TrayRecord {
+  ready?: boolean;
+  service?: string;
+  sender?: string;
+}
+
 /** A StatusNotifierWatcher on the session bus that records the items registering with it. */
 export class TrayWatcher {
   private constructor(
@@ -443,16 +450,12 @@ export class TrayWatcher {
     return watcher;
   }
 
-  private records(): Array<{
-    ready?: boolean;
-    service?: string;
-    sender?: string;
-  }> {
+  private records(): TrayRecord[] {
     return this.process
       .output()
       .split("\n")
       .filter((l) => l.startsWith("{"))
-      .map((l) => JSON.parse(l));
+      .map((l) => JSON.parse(l) as TrayRecord);
   }
 
   /** Services registered so far, oldest first. */
@@ -480,18 +483,22 @@ async function sni(args: string[]): Promise<string> {
 }
 
 export async function trayTooltip(item: string): Promise<string> {
-  return JSON.parse(await sni(["tooltip", item])).title;
+  return (JSON.parse(await sni(["tooltip", item])) as { title: string }).title;
 }
 export async function trayTitle(item: string): Promise<string> {
-  return JSON.parse(await sni(["title", item]));
+  return JSON.parse(await sni(["title", item])) as string;
 }
 export async function trayActivate(item: string): Promise<void> {
   await sni(["activate", item]);
 }
-export async function trayMenu(
-  item: string,
-): Promise<Array<{ id: number; type: string; label: string; visible: boolean }>> {
-  return JSON.parse(await sni(["menu", item]));
+interface TrayMenuEntry {
+  id: number;
+  type: string;
+  label: string;
+  visible: boolean;
+}
+export async function trayMenu(item: string): Promise<TrayMenuEntry[]> {
+  return JSON.parse(await sni(["menu", item])) as TrayMenuEntry[];
 }
 /** The entries of the tray menu a host shows now, a separator as "—". */
 export async function trayMenuShown(item: string): Promise<string[]> {
@@ -501,7 +508,7 @@ export async function trayMenuShown(item: string): Promise<string[]> {
 }
 /** The direction the tray menu asks its host to lay it out in: "ltr" or "rtl". */
 export async function trayMenuDirection(item: string): Promise<string> {
-  return JSON.parse(await sni(["direction", item]));
+  return JSON.parse(await sni(["direction", item])) as string;
 }
 export async function trayMenuClick(item: string, label: string): Promise<void> {
   await sni(["click", item, label]);

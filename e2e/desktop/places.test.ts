@@ -73,7 +73,7 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
   });
   expect(stored).toEqual(CABIN);
 
-  const next = await nextAlarmInCore(session!);
+  const next = await nextAlarmInCore(session);
   expect(next).toEqual({ ...expectedNextAlarm(Date.now(), CABIN)!, url: null });
   expect(next.body.startsWith("Cabin، ")).toBe(true);
 
@@ -86,7 +86,7 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
     "the home screen of the stored place",
     async () => (await pageText(".city-button")) === "Cabin",
   );
-  expect(await nextAlarmInCore(session!)).toEqual({
+  expect(await nextAlarmInCore(session)).toEqual({
     ...expectedNextAlarm(Date.now(), CABIN)!,
     url: null,
   });

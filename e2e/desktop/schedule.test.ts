@@ -104,7 +104,7 @@ test("a city name cut inside a surrogate pair still reaches the core, and the ho
     [SETTINGS_KEY, JSON.stringify({ location: CAIRO })],
   );
   await session.navigate(await session.execute<string>("return location.href"));
-  const next = await nextAlarmInCore(session!);
+  const next = await nextAlarmInCore(session);
   expect(next.body.startsWith("القاهرة\uFFFD، ")).toBe(true);
   expect(
     await session.execute("return document.querySelector('.home [role=alert]') === null"),

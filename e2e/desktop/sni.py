@@ -20,7 +20,7 @@ import sys
 import gi
 
 gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib
+from gi.repository import Gio, GLib  # noqa: E402 (after the version is chosen)
 
 WATCHER_XML = """<node><interface name="org.kde.StatusNotifierWatcher">
   <method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
@@ -47,8 +47,14 @@ def watch():
     def on_call(conn, sender, path, iface, method, params, invocation):
         if method == "RegisterStatusNotifierItem":
             service = params.unpack()[0]
-            items.append(service if service.startswith(":") or not service.startswith("/") else sender + service)
-            conn.emit_signal(None, path, iface, "StatusNotifierItemRegistered", GLib.Variant("(s)", (items[-1],)))
+            items.append(
+                service
+                if service.startswith(":") or not service.startswith("/")
+                else sender + service
+            )
+            conn.emit_signal(
+                None, path, iface, "StatusNotifierItemRegistered", GLib.Variant("(s)", (items[-1],))
+            )
             emit({"service": service, "sender": sender})
         invocation.return_value(None)
 
@@ -68,8 +74,9 @@ def watch():
         emit({"error": "name taken"})
         loop.quit()
 
-    Gio.bus_own_name_on_connection(bus, "org.kde.StatusNotifierWatcher", Gio.BusNameOwnerFlags.DO_NOT_QUEUE,
-                                   acquired, lost)
+    Gio.bus_own_name_on_connection(
+        bus, "org.kde.StatusNotifierWatcher", Gio.BusNameOwnerFlags.DO_NOT_QUEUE, acquired, lost
+    )
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGINT, loop.quit)
     loop.run()
@@ -84,27 +91,54 @@ def address(item):
 
 def call(dest, path, iface, method, args, reply=None):
     bus = Gio.bus_get_sync(Gio.BusType.SESSION)
-    return bus.call_sync(dest, path, iface, method, args, GLib.VariantType(reply) if reply else None,
-                         Gio.DBusCallFlags.NONE, 5000, None)
+    return bus.call_sync(
+        dest,
+        path,
+        iface,
+        method,
+        args,
+        GLib.VariantType(reply) if reply else None,
+        Gio.DBusCallFlags.NONE,
+        5000,
+        None,
+    )
 
 
 def item_property(item, name):
     dest, path = address(item)
-    value = call(dest, path, "org.freedesktop.DBus.Properties", "Get",
-                 GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", name)), "(v)")
+    value = call(
+        dest,
+        path,
+        "org.freedesktop.DBus.Properties",
+        "Get",
+        GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", name)),
+        "(v)",
+    )
     return value.unpack()[0]
 
 
 def menu_entries(item):
     dest, _ = address(item)
     menu_path = item_property(item, "Menu")
-    _, layout = call(dest, menu_path, "com.canonical.dbusmenu", "GetLayout",
-                     GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))").unpack()
+    _, layout = call(
+        dest,
+        menu_path,
+        "com.canonical.dbusmenu",
+        "GetLayout",
+        GLib.Variant("(iias)", (0, -1, [])),
+        "(u(ia{sv}av))",
+    ).unpack()
     entries = []
     for child in layout[2]:
         entry_id, props, _ = child
-        entries.append({"id": entry_id, "type": props.get("type", "standard"), "label": props.get("label", ""),
-                        "visible": props.get("visible", True)})
+        entries.append(
+            {
+                "id": entry_id,
+                "type": props.get("type", "standard"),
+                "label": props.get("label", ""),
+                "visible": props.get("visible", True),
+            }
+        )
     return dest, menu_path, entries
 
 
@@ -124,16 +158,27 @@ def main(argv):
         emit(menu_entries(argv[2])[2])
     elif command == "direction":
         dest, _ = address(argv[2])
-        value = call(dest, item_property(argv[2], "Menu"), "org.freedesktop.DBus.Properties", "Get",
-                     GLib.Variant("(ss)", ("com.canonical.dbusmenu", "TextDirection")), "(v)")
+        value = call(
+            dest,
+            item_property(argv[2], "Menu"),
+            "org.freedesktop.DBus.Properties",
+            "Get",
+            GLib.Variant("(ss)", ("com.canonical.dbusmenu", "TextDirection")),
+            "(v)",
+        )
         emit(value.unpack()[0])
     elif command == "click":
         dest, menu_path, entries = menu_entries(argv[2])
         matches = [e["id"] for e in entries if e["label"] == argv[3]]
         if not matches:
             sys.exit(f"no menu entry {argv[3]!r}")
-        call(dest, menu_path, "com.canonical.dbusmenu", "Event",
-             GLib.Variant("(isvu)", (matches[0], "clicked", GLib.Variant("i", 0), 0)))
+        call(
+            dest,
+            menu_path,
+            "com.canonical.dbusmenu",
+            "Event",
+            GLib.Variant("(isvu)", (matches[0], "clicked", GLib.Variant("i", 0), 0)),
+        )
     else:
         sys.exit(__doc__)
 

@@ -203,7 +203,7 @@ describe("Quran passages", () => {
         "utf8",
       ),
     ) as string[];
-    const bare = (text: string) => text.replace(/[\u0640\u064B-\u065F\u0670]/g, "");
+    const bare = (text: string) => text.replace(/[\u064B-\u065F\u0670\u0640]/g, "");
     expect(bare(shipped.basmala)).toBe("بسم الله الرحمن الرحيم");
     expect(bare(shipped.kursi)).toBe(clean[261]);
     expect(bare(shipped.kursi).startsWith("الله لا إله إلا هو الحي القيوم")).toBe(true);

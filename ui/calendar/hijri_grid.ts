@@ -92,7 +92,7 @@ export function hijriGrid(
       today: sameCivilDate(date, today),
     };
   });
-  const cells: (GridDay | null)[] = [...Array(column(dates[0])).fill(null), ...days];
+  const cells: (GridDay | null)[] = [...Array<null>(column(dates[0])).fill(null), ...days];
   while (cells.length % 7 !== 0) cells.push(null);
   const weeks = Array.from({ length: cells.length / 7 }, (_, w) => cells.slice(w * 7, w * 7 + 7));
 

@@ -64,9 +64,10 @@ function Word({ word }: { word: ShapedWord }) {
 
 export interface ShapedTextProps extends Omit<
   JSX.HTMLAttributes<HTMLElement>,
-  "children" | "style" | "as"
+  "children" | "style" | "as" | "class"
 > {
   text: string;
+  class?: string;
   face: FaceName;
   /** The element the text is: a span unless given. */
   as?: "span" | "p" | "div";

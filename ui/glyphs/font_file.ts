@@ -48,7 +48,10 @@ export async function sfntBytes(file: ArrayBuffer): Promise<Uint8Array> {
   const outView = new DataView(out.buffer);
   let power = 1;
   let log = 0;
-  while (power * 2 <= numTables) ((power *= 2), log++);
+  while (power * 2 <= numTables) {
+    power *= 2;
+    log++;
+  }
   outView.setUint32(0, flavor);
   outView.setUint16(4, numTables);
   outView.setUint16(6, power * 16);

@@ -23,7 +23,7 @@ export const FONT_PATHS = {
 
 export function fontBytes(path: string): ArrayBuffer {
   const data = readFileSync(path);
-  return data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength) as ArrayBuffer;
+  return data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength);
 }
 
 const INTERFACE_FOLDER = join(modules, "@fontsource-variable/vazirmatn/files");
@@ -45,7 +45,8 @@ function interfaceFont(name: string): ArrayBuffer | undefined {
 
 /** Answers a font address with the shipped file of that name, or 404. */
 export async function fontFetch(input: RequestInfo | URL): Promise<Response> {
-  const name = String(input).split("/").pop()!.split("?")[0];
+  const address = input instanceof Request ? input.url : input instanceof URL ? input.href : input;
+  const name = address.split("/").pop()!.split("?")[0];
   const path = pathOf(name);
   const bytes = path ? fontBytes(path) : interfaceFont(name);
   return bytes ? new Response(bytes) : new Response(null, { status: 404 });

@@ -57,12 +57,12 @@ describe("QuranLibrary", () => {
   it("writes no middle dot in the surah and juz lists, and counts verses in agreement", () => {
     quran.reading.set({ bookmarks: [{ surah: 2, ayah: 255, at: 1 }] });
     library();
-    const rows = () => [...document.querySelectorAll(".quran-row")].map((row) => row.textContent!);
+    const rows = () => [...document.querySelectorAll(".quran-row")].map((row) => row.textContent);
     const surahRows = rows();
     fireEvent.click(screen.getByRole("tab", { name: "الأجزاء" }));
     // beside Arabic-Indic digits the dot has the shape of a zero: «٧ · آية» reads «٧٠ آية»
     expect(
-      [...surahRows, ...rows(), document.body.textContent!].filter((t) => t.includes("·")),
+      [...surahRows, ...rows(), document.body.textContent].filter((t) => t.includes("·")),
     ).toEqual([]);
     expect(surahRows[0]).toContain("مكية، ٧ آيات");
     expect(surahRows[107]).toContain("مكية، ٣ آيات");
@@ -72,7 +72,7 @@ describe("QuranLibrary", () => {
 
   it("clears the search with its one clear button, the field drawing none of its own", () => {
     library();
-    const field = screen.getByRole("searchbox") as HTMLInputElement;
+    const field = screen.getByRole<HTMLInputElement>("searchbox");
     // a search-type field gets the engine's cancel button beside ours
     expect(field.type).toBe("text");
     expect(screen.queryByRole("button", { name: "مسح" })).toBeNull();

@@ -35,7 +35,7 @@ const highlighted = () =>
   [...document.querySelectorAll(".verse.highlighted")].map((el) =>
     Number((el as HTMLElement).dataset.ayah),
   );
-const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+const wait = (ms: number) => void act(() => void vi.advanceTimersByTime(ms));
 
 function reader(target: VerseRef) {
   const open = vi.fn();
@@ -202,7 +202,7 @@ describe("QuranReader", () => {
     }
     const counter = () => document.querySelector(".reader-foot")?.textContent;
     const recite = (surah: number, ayah: number) =>
-      act(() =>
+      void act(() =>
         quran.player.state.set({ status: "playing", surah, ayah, reciterId: "", error: null }),
       );
 

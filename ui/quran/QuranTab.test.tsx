@@ -28,7 +28,7 @@ describe("QuranTab", () => {
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("سورة الفاتحة");
     fireEvent.click(screen.getByRole("button", { name: "رجوع" }));
     // the library is built anew: empty search, the surah list
-    expect((screen.getByRole("searchbox") as HTMLInputElement).value).toBe("");
+    expect(screen.getByRole<HTMLInputElement>("searchbox").value).toBe("");
     expect(document.querySelectorAll(".quran-row")).toHaveLength(114);
   });
 

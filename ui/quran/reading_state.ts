@@ -93,7 +93,7 @@ export function mergeReadingState(
     reciterId: typeof stored.reciterId === "string" ? stored.reciterId : defaults.reciterId,
     downloaded:
       Array.isArray(stored.downloaded) && stored.downloaded.every((key) => typeof key === "string")
-        ? (stored.downloaded as string[])
+        ? stored.downloaded
         : defaults.downloaded,
     followPlayback:
       typeof stored.followPlayback === "boolean" ? stored.followPlayback : defaults.followPlayback,

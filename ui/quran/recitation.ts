@@ -2,12 +2,7 @@
 // elements, the system media controls and the core through the page's bridge.
 import { localFileUrl, type Bridge } from "../app/services/bridge";
 import { createDownloads, type Downloads } from "./downloads";
-import {
-  createRecitationPlayer,
-  type AudioElement,
-  type MediaControls,
-  type RecitationPlayer,
-} from "./player";
+import { createRecitationPlayer, type RecitationPlayer } from "./player";
 import type { ReadingStore } from "./reading_state";
 import { openStoredVerse, releaseStoredVerse } from "./stored_verse";
 
@@ -39,13 +34,13 @@ export function createRecitation(bridge: Bridge, reading: ReadingStore): Recitat
   const mediaSession: MediaSession | undefined =
     typeof navigator !== "undefined" ? navigator.mediaSession : undefined;
   const player = createRecitationPlayer({
-    createAudio: () => new Audio() as AudioElement,
+    createAudio: () => new Audio(),
     resolveLocalFiles: (reciterId, names) => resolveLocalFiles(bridge, reciterId, names),
     reciterId: () => reading.get().reciterId,
     isLocal: (url) => url.startsWith(LOCAL_PREFIX),
     openLocal: openStoredVerse,
     release: releaseStoredVerse,
-    mediaControls: mediaSession as MediaControls | undefined,
+    mediaControls: mediaSession,
     makeMetadata:
       typeof MediaMetadata === "undefined" ? undefined : (fields) => new MediaMetadata(fields),
   });

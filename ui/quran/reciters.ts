@@ -10,7 +10,7 @@ export interface Reciter {
 
 // Set for the build from the same setting the core's content policy and downloader use.
 export const RECITATION_SERVER_BASE: string =
-  import.meta.env.VITE_RECITATION_SERVER || "https://everyayah.com";
+  (import.meta.env.VITE_RECITATION_SERVER as string | undefined) || "https://everyayah.com";
 export const RECITATION_SERVER_NAME = "EveryAyah.com";
 
 export const RECITERS: readonly Reciter[] = [

@@ -52,7 +52,7 @@ function prayers(
   const all = { ...DEFAULT_SETTINGS.alerts.prayers };
   for (const [name, alert] of Object.entries(overrides)) {
     const key = name as keyof typeof all;
-    all[key] = { ...all[key], ...alert } as PrayerAlert;
+    all[key] = { ...all[key], ...alert };
   }
   return all;
 }

@@ -106,8 +106,10 @@ export function createStore<T extends object>(initial: T): Store<T> {
 
 export type StoredMerge<T> = (stored: Record<string, unknown>, defaults: T) => T;
 
-const overlayTopLevel = <T extends object>(stored: Record<string, unknown>, defaults: T): T =>
-  ({ ...defaults, ...stored }) as T;
+const overlayTopLevel = <T extends object>(stored: Record<string, unknown>, defaults: T): T => ({
+  ...defaults,
+  ...stored,
+});
 
 export interface PersistentStore<T extends object> extends Store<T> {
   /** How storage has answered this store; watch it to tell the user what was not kept. */

@@ -31,7 +31,7 @@ export function AdhanOverlay({ onAdhan }: { onAdhan?: () => void }) {
   useEffect(() => {
     if (!playing) return;
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") requestStop();
+      if (event.key === "Escape") void requestStop();
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
@@ -56,7 +56,7 @@ export function AdhanOverlay({ onAdhan }: { onAdhan?: () => void }) {
       </div>
       <h2 id="adhan-title">{alarm.title}</h2>
       <p id="adhan-body">{alarm.body}</p>
-      <button ref={stopButton} class="primary-button stop-adhan" onClick={requestStop}>
+      <button ref={stopButton} class="primary-button stop-adhan" onClick={() => void requestStop()}>
         إيقاف الأذان
       </button>
       <small>أو اضغط Esc</small>

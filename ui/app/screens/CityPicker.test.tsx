@@ -92,7 +92,7 @@ describe("CityPicker", () => {
 
 describe("CityPicker with the world's places", () => {
   let back: ReturnType<typeof vi.fn<() => void>>;
-  const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+  const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label);
   const fill = (label: string, value: string) =>
     fireEvent.input(field(label), { target: { value } });
 
@@ -137,7 +137,7 @@ describe("CityPicker with the world's places", () => {
     fill("الاسم", "الكوخ");
     fill("خط العرض", "٦٣٫٤٣");
     fill("خط الطول", "10,39");
-    const zone = screen.getByLabelText("المنطقة الزمنية") as HTMLSelectElement;
+    const zone = screen.getByLabelText<HTMLSelectElement>("المنطقة الزمنية");
     expect(zone.value).toBe("Europe/Oslo");
     expect(screen.getByText("مقترحة من الإحداثيات (أقرب مدينة: Trondheim)")).toBeTruthy();
     fireEvent.click(screen.getByText("حفظ الموقع"));
@@ -175,7 +175,7 @@ describe("CityPicker with the world's places", () => {
     expect(screen.queryByText("خط العرض لا يتجاوز ٩٠ شمالاً أو جنوباً")).toBeNull();
     expect(screen.queryByText("اختر المنطقة الزمنية")).toBeNull();
     expect(screen.getByText("أدخل اسماً للموقع")).toBeTruthy();
-    expect((screen.getByLabelText("المنطقة الزمنية") as HTMLSelectElement).value).toBe(
+    expect(screen.getByLabelText<HTMLSelectElement>("المنطقة الزمنية").value).toBe(
       "Africa/Johannesburg",
     );
   });

@@ -29,7 +29,7 @@ const currentRow = () => text(".times-card li.current .row-name");
 const highlight = () =>
   (document.querySelector(".home") as HTMLElement).style.getPropertyValue("--highlight");
 const tick = (ms: number) =>
-  act(() => {
+  void act(() => {
     vi.advanceTimersByTime(ms);
   });
 
@@ -225,7 +225,7 @@ describe("HomeScreen without a city", () => {
 
 describe("redrawing", () => {
   const setVisibility = (value: DocumentVisibilityState) =>
-    act(() => {
+    void act(() => {
       Object.defineProperty(document, "visibilityState", { value, configurable: true });
       document.dispatchEvent(new Event("visibilitychange"));
     });

@@ -24,6 +24,7 @@ export function LazyPage<P>({ title, back, load, props }: LazyPageProps<P>) {
     };
   }, []);
   // a module that cannot be fetched fails like a page that cannot be drawn
+  // eslint-disable-next-line @typescript-eslint/only-throw-error -- whatever the import rejected with
   if (loaded.error) throw loaded.error;
   const Page = loaded.page;
   if (Page) return <Page {...(props as P & object)} />;

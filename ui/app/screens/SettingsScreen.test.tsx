@@ -113,9 +113,9 @@ describe("SettingsScreen writes", () => {
     open();
     const hijri = screen.getByRole("group", { name: "تعديل التاريخ الهجري" });
     expect(within(hijri).getByRole("status").textContent).toBe("+٢ يومان");
-    expect(
-      (within(hijri).getByRole("button", { name: "زيادة" }) as HTMLButtonElement).disabled,
-    ).toBe(true);
+    expect(within(hijri).getByRole<HTMLButtonElement>("button", { name: "زيادة" }).disabled).toBe(
+      true,
+    );
     fireEvent.click(within(hijri).getByRole("button", { name: "إنقاص" }));
     chooseEntry(select("الأرقام"), "latn");
     chooseEntry(select("نظام الساعة"), "24h");
@@ -210,7 +210,7 @@ describe("SettingsScreen previews", () => {
     host.answers["plugin:autostart|is_enabled"] = false;
     open();
     await flush();
-    const box = screen.getByRole("checkbox", { name: /التشغيل تلقائياً/ }) as HTMLInputElement;
+    const box = screen.getByRole<HTMLInputElement>("checkbox", { name: /التشغيل تلقائياً/ });
     expect(box.checked).toBe(false);
     host.answers["plugin:autostart|is_enabled"] = true;
     fireEvent.click(box);

@@ -207,7 +207,7 @@ export function SettingsScreen({ back, go, hasPhotos }: SettingsScreenProps) {
 
   const methodOptions = [
     { value: "auto", label: autoMethodLabel(s.location) },
-    ...METHOD_ORDER.map((id) => ({ value: id as string, label: MethodCatalogue[id].name })),
+    ...METHOD_ORDER.map((id) => ({ value: id, label: MethodCatalogue[id].name })),
   ];
   const reminderOptions = REMINDER_CHOICES.map((n) => ({
     value: String(n),

@@ -13,8 +13,8 @@ function renderStepper(value: number, numerals: "arab" | "latn" = "arab") {
   return {
     onChange,
     shown: () => screen.getByRole("status").textContent,
-    plus: screen.getByRole("button", { name: "زيادة" }) as HTMLButtonElement,
-    minus: screen.getByRole("button", { name: "إنقاص" }) as HTMLButtonElement,
+    plus: screen.getByRole<HTMLButtonElement>("button", { name: "زيادة" }),
+    minus: screen.getByRole<HTMLButtonElement>("button", { name: "إنقاص" }),
   };
 }
 

@@ -177,7 +177,7 @@ describe("checking", () => {
 describe("installing", () => {
   const progressLine = () => screen.queryByRole("status")?.textContent ?? null;
   const emit = (event: string, data: object) =>
-    act(() => host.emit("updater-download", { event, data }));
+    void act(() => host.emit("updater-download", { event, data }));
 
   async function startInstall() {
     host.answers[CHECK] = offer("0.9.1");

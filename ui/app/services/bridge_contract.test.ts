@@ -46,7 +46,7 @@ function literalKeys(body: string): string[] {
     } else part += ch;
   }
   parts.push(part);
-  return parts.map((p) => p.trim().split(/[:\s]/)[0]!).filter((k) => k !== "");
+  return parts.map((p) => p.trim().split(/[:\s]/)[0]).filter((k) => k !== "");
 }
 
 function callsIn(pattern: RegExp): Call[] {
@@ -54,7 +54,7 @@ function callsIn(pattern: RegExp): Call[] {
     const text = readFileSync(file, "utf8");
     return [...text.matchAll(pattern)].map((m) => ({
       file: relative(uiRoot, file),
-      name: m[1]!,
+      name: m[1],
       // No arguments at all: none; an object literal: its keys; anything else cannot be read here.
       keys: m[2] === ")" ? [] : m[3] === undefined ? null : literalKeys(m[3]),
     }));
@@ -83,7 +83,7 @@ describe("the page's bridge calls keep to the contract", () => {
       const missing = expected.filter((k) => !call.keys!.includes(k));
       return extra.length + missing.length === 0
         ? []
-        : [`${call.file}: ${call.name} extra [${extra}] missing [${missing}]`];
+        : [`${call.file}: ${call.name} extra [${extra.join(",")}] missing [${missing.join(",")}]`];
     });
     expect(wrong).toEqual([]);
   });
@@ -95,7 +95,7 @@ describe("the page's bridge calls keep to the contract", () => {
 
   test("the alarm record, the local-file address and the verse bound have the contract's shape", () => {
     const bridgeSource = readFileSync(join(uiRoot, "app/services/bridge.ts"), "utf8");
-    const alarmBody = /export interface Alarm \{([^}]*)\}/.exec(bridgeSource)![1]!;
+    const alarmBody = /export interface Alarm \{([^}]*)\}/.exec(bridgeSource)![1];
     const alarmKeys = [...alarmBody.matchAll(/^\s*(\w+)\??:/gm)].map((m) => m[1]);
     expect(alarmKeys).toEqual(contract.alarmKeys);
     expect(localFileUrl("/home/u/r/001001.mp3")).toMatch(

@@ -57,21 +57,21 @@ describe("loadFonts", () => {
     });
     await Promise.resolve();
     const [kufi, naskh] = FakeFace.made;
-    expect(naskh!.loadCalled).toBe(false);
+    expect(naskh.loadCalled).toBe(false);
     expect(registered).toEqual([naskh]);
     expect(done).toBe(false);
 
-    kufi!.finish(true);
+    kufi.finish(true);
     expect(await result).toBe(1);
     expect(registered).toEqual([naskh, kufi]);
-    expect(kufi!.source).toBe('url("/k.woff2") format("woff2")');
+    expect(kufi.source).toBe('url("/k.woff2") format("woff2")');
   });
 
   test("a face that fails is left out without failing the others", async () => {
     const registered = useFakeEngine();
     const result = loadFonts([file("Kufi", "/a.woff2", true), file("Kufi", "/b.woff2", true)]);
-    FakeFace.made[0]!.finish(false);
-    FakeFace.made[1]!.finish(true);
+    FakeFace.made[0].finish(false);
+    FakeFace.made[1].finish(true);
     expect(await result).toBe(1);
     expect(registered.map((face) => face.source)).toEqual(['url("/b.woff2") format("woff2")']);
   });
@@ -85,14 +85,14 @@ describe("loadFonts", () => {
         [file("Kufi", "/slow.woff2", true), file("Kufi", "/ok.woff2", true)],
         1500,
       ).then((n) => (count = n));
-      FakeFace.made[1]!.finish(true);
+      FakeFace.made[1].finish(true);
       await vi.advanceTimersByTimeAsync(1499);
       expect(count).toBeUndefined();
       await vi.advanceTimersByTimeAsync(1);
       expect(count).toBe(1);
       expect(registered.map((face) => face.source)).toEqual(['url("/ok.woff2") format("woff2")']);
 
-      FakeFace.made[0]!.finish(true);
+      FakeFace.made[0].finish(true);
       await vi.advanceTimersByTimeAsync(0);
       expect(registered.map((face) => face.source)).toEqual([
         'url("/ok.woff2") format("woff2")',

@@ -71,21 +71,21 @@ export function startBackgroundSync(services: AppServices): void {
       // the registration is retried at the next change or start
     });
 
-  runSync();
+  void runSync();
   let autostart = settings.get().autostart;
-  followAutostart(autostart);
+  void followAutostart(autostart);
 
   let pending: ReturnType<typeof setTimeout> | undefined;
   settings.subscribe((s) => {
     if (s.autostart !== autostart) {
       autostart = s.autostart;
-      followAutostart(autostart);
+      void followAutostart(autostart);
     }
     // one sync for a burst of changes, half a second after the last
     clearTimeout(pending);
-    pending = setTimeout(runSync, SYNC_DEBOUNCE_MS);
+    pending = setTimeout(() => void runSync(), SYNC_DEBOUNCE_MS);
   });
-  setInterval(runSync, SYNC_PERIOD_MS);
+  setInterval(() => void runSync(), SYNC_PERIOD_MS);
   // the tray's «إسكات أذان اليوم»: the city's day is the page's to know
   void bridge.listen("quiet-day-requested", () =>
     settings.set((s) => quietTodayChange(s, Date.now())),
