@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "host/updater_plugin.h"
 #include "recording_app_handle.h"
 #include "signing_key.h"
+#include "updater/updater_commands.h"
 #include "verse_server.h"
 
 namespace fs = std::filesystem;
@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
     const fs::path installed = dir.path() / ("home" + std::to_string(run)) / "noorvia";
     fs::create_directories(installed.parent_path());
     fs::copy(tree, installed, fs::copy_options::recursive);
-    auto service = std::make_shared<host::UpdaterService>(
+    auto service = std::make_shared<UpdaterService>(
         updater::UpdaterSettings{.endpoint = server.base() + "/data/u/latest.json",
                                  .publicKey = key.publicKey(),
                                  .currentVersion = "0.9.0",
                                  .http = {.caFile = server.caFile()}},
-        installed / "noorvia-desktop", "com.zarqelvo.noorvia.desktop", host::UpdaterTexts{});
+        installed / "noorvia-desktop", "com.zarqelvo.noorvia.desktop", UpdaterTexts{});
     host::CommandRegistry registry;
-    (void)registry.add(host::updaterPlugin(service).commands);
+    (void)registry.add(updaterPlugin(service).commands);
     testing::RecordingAppHandle app;
     host::CommandContext context{app};
     std::promise<host::CommandResult> answer;

@@ -4,11 +4,15 @@
 #include <memory>
 
 #include "alarms/alarm_context.h"
+#include "recitations/recitation_service.h"
+#include "updater/updater_service.h"
 
 namespace noorvia {
 
 struct AppState {
   std::shared_ptr<AlarmContext> alarms = std::make_shared<AlarmContext>();
+  std::shared_ptr<RecitationService> recitations{};
+  std::shared_ptr<UpdaterService> updater{};
 };
 
 } // namespace noorvia

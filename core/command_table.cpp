@@ -11,6 +11,8 @@
 #include "lifecycle.h"
 #include "native_texts.h"
 #include "packaged_config.h"
+#include "recitations/recitation_commands.h"
+#include "updater/updater_commands.h"
 
 namespace noorvia {
 
@@ -51,12 +53,14 @@ std::vector<CommandEntry> commandTable(const AppState& state) {
                  std::make_move_iterator(more.end()));
   };
   append(alarmCommands(state.alarms));
+  append(recitationCommands(state.recitations));
   return table;
 }
 
-std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> updater) {
+std::vector<host::Plugin> corePlugins(const AppState& state) {
   std::vector<host::Plugin> plugins;
-  plugins.push_back(host::notificationsPlugin(std::string(config::DISPLAY_NAME)));
+  plugins.push_back(
+      host::notificationsPlugin(std::string(config::DISPLAY_NAME), config::appIcon()));
   plugins.push_back(host::autostartPlugin(std::string(config::BUNDLE_ID),
                                           std::string(config::DISPLAY_NAME),
                                           {std::string(HIDDEN_FLAG)}));
@@ -64,7 +68,7 @@ std::vector<host::Plugin> corePlugins(std::shared_ptr<host::UpdaterService> upda
                                          .open = std::string(texts::DIALOG_OPEN),
                                          .save = std::string(texts::DIALOG_SAVE),
                                          .ok = std::string(texts::DIALOG_OK)}));
-  plugins.push_back(host::updaterPlugin(std::move(updater)));
+  plugins.push_back(updaterPlugin(state.updater));
   plugins.push_back(host::relaunchPlugin());
   plugins.push_back(host::printPlugin());
   return plugins;

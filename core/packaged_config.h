@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/app_icon.h"
 #include "host/application.h"
 #include "updater/updater.h"
 #include "version.h"
@@ -19,6 +20,9 @@ inline constexpr std::string_view BUNDLE_ID = "com.zarqelvo.noorvia";
 inline constexpr std::string_view EXECUTABLE_NAME = "noorvia-desktop";
 inline constexpr std::string_view WINDOW_TITLE = DISPLAY_NAME;
 inline constexpr std::string_view MAIN_WINDOW = "main";
+
+// The program's icon (packaging/icons), compiled in.
+host::AppIcon appIcon();
 
 // Build settings (see core/CMakeLists.txt).
 std::string_view recitationServerBase();

@@ -12,7 +12,6 @@
 #include "lifecycle.h"
 #include "native_texts.h"
 #include "packaged_config.h"
-#include "recitation_commands.h"
 
 namespace noorvia {
 namespace {
@@ -27,13 +26,14 @@ std::expected<void, std::string> startupHook(host::Application& app, const AppSt
   if (auto started = startSchedulerThread(handle, alarms); !started)
     host::fatal("spawn scheduler thread: " + started.error());
 
-  if (!host::installDefaultWindowIcon())
+  if (!host::installDefaultWindowIcon(config::appIcon()))
     host::fatal("app icon");
   auto tray = host::Tray::create({
       .id = std::string(config::MAIN_WINDOW),
       .appId = std::string(config::BUNDLE_ID),
       .title = std::string(config::DISPLAY_NAME),
       .tooltip = std::string(config::WINDOW_TITLE),
+      .icon = config::appIcon(),
       .menu = {{"show", std::string(texts::TRAY_SHOW)},
                {std::string(STOP_ADHAN_ENTRY), std::string(texts::STOP_ADHAN), false},
                {"quiet", std::string(texts::TRAY_QUIET_DAY)},
@@ -69,15 +69,15 @@ int runNoorvia(int argc, char** argv) {
   auto launch = host::currentLaunchCommand();
   if (!launch)
     host::fatal(failure + launch.error());
-  auto updater = std::make_shared<host::UpdaterService>(
-      config::updaterSettings(), launch->executable, std::string(config::DESKTOP_ENTRY),
-      host::UpdaterTexts{.systemWide = std::string(texts::UPDATE_SYSTEM_WIDE),
-                         .notInstallTree = std::string(texts::UPDATE_NOT_INSTALLED)});
-
-  auto recitations = std::make_shared<RecitationService>(
-      *dataDir, RecitationServer{.base = std::string(config::recitationServerBase()),
-                                 .caFile = std::string(config::recitationServerCa())});
-  AppState state;
+  AppState state{
+      .recitations = std::make_shared<RecitationService>(
+          *dataDir, RecitationServer{.base = std::string(config::recitationServerBase()),
+                                     .caFile = std::string(config::recitationServerCa())}),
+      .updater = std::make_shared<UpdaterService>(
+          config::updaterSettings(), launch->executable, std::string(config::DESKTOP_ENTRY),
+          UpdaterTexts{.systemWide = std::string(texts::UPDATE_SYSTEM_WIDE),
+                       .notInstallTree = std::string(texts::UPDATE_NOT_INSTALLED)}),
+  };
   auto [audioSender, audioReceiver] = makeAudioQueue();
   state.alarms->audioCommands = std::move(audioSender);
   if (auto found = host::resourceDir())
@@ -93,20 +93,19 @@ int runNoorvia(int argc, char** argv) {
   app.singleInstance([handle](const std::vector<std::string>&, const std::string&) {
        handle->showMainWindow(); // a second start only brings this instance forward
      })
-      .setup([&state, receiver, updater](host::Application& started) {
-        host::forgetPreviousVersion(updater); // this start proves the update good
+      .setup([&state, receiver](host::Application& started) {
+        forgetPreviousVersion(state.updater); // this start proves the update good
         return startupHook(started, state, std::move(*receiver));
       })
       .onWindowEvent([handle, &app](host::WindowEvent& event) {
         hideOnClose(event, *handle, app.trayShown());
       })
-      .commands(commandTable(state))
-      .commands(recitationCommands(recitations));
-  for (host::Plugin& plugin : corePlugins(updater))
+      .commands(commandTable(state));
+  for (host::Plugin& plugin : corePlugins(state))
     app.plugin(std::move(plugin));
   const int status = app.run(argc, argv);
-  recitations->stop();
-  updater->stop();
+  state.recitations->stop();
+  state.updater->stop();
   return status;
 }
 

@@ -6,9 +6,9 @@
 
 namespace noorvia::host {
 
-std::vector<PixbufPtr> appIconPixbufs() {
+std::vector<PixbufPtr> appIconPixbufs(AppIcon icon) {
   std::vector<PixbufPtr> pixbufs;
-  for (const AppIconImage& image : appIconImages()) {
+  for (const AppIconImage& image : icon) {
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
     if (!loader)
       continue;
@@ -22,8 +22,8 @@ std::vector<PixbufPtr> appIconPixbufs() {
   return pixbufs;
 }
 
-bool installDefaultWindowIcon() {
-  std::vector<PixbufPtr> pixbufs = appIconPixbufs();
+bool installDefaultWindowIcon(AppIcon icon) {
+  std::vector<PixbufPtr> pixbufs = appIconPixbufs(icon);
   if (pixbufs.empty())
     return false;
   GList* list = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The application icon compiled into the executable: one PNG per size.
+// The program's icon as the program hands it to the framework: one PNG per size.
 #include <span>
 
 namespace noorvia::host {
@@ -9,11 +9,11 @@ struct AppIconImage {
   std::span<const unsigned char> png;
 };
 
-// All sizes, smallest first (16, 24, 32, 48, 64, 256).
-std::span<const AppIconImage> appIconImages();
+// Every size, smallest first. The images stay where they are; the framework keeps the span.
+using AppIcon = std::span<const AppIconImage>;
 
 // Makes the icon the default of every window; false when no image could be decoded,
 // in which case the program has no icon.
-bool installDefaultWindowIcon();
+bool installDefaultWindowIcon(AppIcon icon);
 
 } // namespace noorvia::host

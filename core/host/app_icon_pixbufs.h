@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/app_icon.h"
+
 namespace noorvia::host {
 
 struct PixbufUnref {
@@ -12,7 +14,7 @@ struct PixbufUnref {
 };
 using PixbufPtr = std::unique_ptr<GdkPixbuf, PixbufUnref>;
 
-// One pixbuf per embedded size, smallest first; images that fail to decode are left out.
-std::vector<PixbufPtr> appIconPixbufs();
+// One pixbuf per size of `icon`, smallest first; images that fail to decode are left out.
+std::vector<PixbufPtr> appIconPixbufs(AppIcon icon);
 
 } // namespace noorvia::host

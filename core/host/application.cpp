@@ -252,7 +252,7 @@ int Application::run(int argc, char** argv) {
     std::fprintf(stderr,
                  "%s: cannot open a display. Start it inside a desktop session, or set DISPLAY "
                  "(for example under xvfb-run).\n",
-                 argc > 0 ? argv[0] : "noorvia-desktop");
+                 argc > 0 ? argv[0] : impl_->config.identity.productName.c_str());
     return 1;
   }
   Impl& impl = *impl_;

@@ -37,6 +37,7 @@ using CapsWaiter = std::function<void(std::optional<Capabilities>)>;
 // Everything here is the main thread's.
 struct State {
   std::string appName;
+  AppIcon icon;
   GDBusConnection* bus = nullptr;
   bool busFailed = false;
   std::vector<BusWaiter> waitingForBus;
@@ -183,7 +184,7 @@ void withCapabilities(GDBusConnection* bus, CapsWaiter then) {
 
 // The mark travels with the notification: the program is not installed under an icon name.
 GVariant* imageHint() {
-  for (const PixbufPtr& p : appIconPixbufs()) {
+  for (const PixbufPtr& p : appIconPixbufs(state().icon)) {
     GdkPixbuf* pixbuf = p.get();
     if (gdk_pixbuf_get_width(pixbuf) != 64)
       continue;
@@ -246,8 +247,9 @@ std::string escapeNotificationMarkup(const std::string& text) {
   return out;
 }
 
-void initNotifications(const std::string& appName) {
+void initNotifications(const std::string& appName, AppIcon icon) {
   state().appName = appName;
+  state().icon = icon;
 }
 
 void queryNotificationPermission(std::function<void(bool)> done) {

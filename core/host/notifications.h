@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/app_icon.h"
+
 namespace noorvia::host {
 
 inline constexpr std::chrono::milliseconds NOTIFICATION_CALL_TIMEOUT{2000};
@@ -37,8 +39,8 @@ struct NotificationRequest {
 // Names one notification of this process, valid before the server has answered.
 using NotificationTicket = std::uint64_t;
 
-// Once, before any other call.
-void initNotifications(const std::string& appName);
+// Once, before any other call. The notifications carry `icon`'s 64-pixel image, if it has one.
+void initNotifications(const std::string& appName, AppIcon icon = {});
 
 // "Permission" means a notification server answers: there is nothing to ask the user on
 // this platform, and with no server a notification would be lost.

@@ -4,7 +4,7 @@
 
 namespace noorvia::host {
 
-Plugin notificationsPlugin(std::string appName) {
+Plugin notificationsPlugin(std::string appName, AppIcon icon) {
   return Plugin{
       "notification",
       {
@@ -28,8 +28,8 @@ Plugin notificationsPlugin(std::string appName) {
                               [respond](bool) { respond(Json(nullptr)); });
            })},
       },
-      [appName = std::move(appName)](CommandContext&) -> std::expected<void, std::string> {
-        initNotifications(appName);
+      [appName = std::move(appName), icon](CommandContext&) -> std::expected<void, std::string> {
+        initNotifications(appName, icon);
         return {};
       }};
 }

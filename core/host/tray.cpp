@@ -386,7 +386,7 @@ std::expected<std::unique_ptr<Tray>, std::string> Tray::create(TrayOptions optio
   if (options.menu.empty())
     return std::unexpected("tray: empty menu");
   auto impl = std::make_unique<Impl>();
-  impl->pixbufs = appIconPixbufs();
+  impl->pixbufs = appIconPixbufs(options.icon);
   if (impl->pixbufs.empty())
     return std::unexpected("tray: the application icon cannot be decoded");
   impl->tooltip = options.tooltip;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/app_icon.h"
+
 namespace noorvia::host {
 
 struct TrayMenuEntry {
@@ -23,6 +25,7 @@ struct TrayOptions {
   std::string appId; // published as the item's Id
   std::string title; // the application's name as hosts show it
   std::string tooltip;
+  AppIcon icon;
   std::vector<TrayMenuEntry> menu;
   std::function<void(const std::string& entryId)> onMenuEntry;
   // A click of the left button, delivered on its release; nothing else reaches it.

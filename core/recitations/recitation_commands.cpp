@@ -1,4 +1,4 @@
-#include "recitation_commands.h"
+#include "recitations/recitation_commands.h"
 
 #include "recitations/verse_names.h"
 
@@ -17,18 +17,6 @@ CommandResult invalidKey() {
 }
 
 } // namespace
-
-RecitationService::RecitationService(DataDir dataDir, RecitationServer server)
-    : dataDir(std::move(dataDir)), server(std::move(server)) {}
-
-RecitationService::~RecitationService() {
-  stop();
-}
-
-void RecitationService::stop() {
-  quitting = true;
-  workers.shutdown();
-}
 
 std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationService> service) {
   return {

@@ -7,7 +7,8 @@
 #include "alarms/audio_queue.h"
 #include "command_table.h"
 #include "host/local_files.h"
-#include "recitation_commands.h"
+#include "recitations/recitation_commands.h"
+#include "updater/updater_commands.h"
 
 namespace noorvia {
 namespace {
@@ -18,17 +19,17 @@ Json contract() {
 }
 
 TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
-  std::vector<host::CommandEntry> entries = commandTable(AppState{});
-  auto recitations =
-      std::make_shared<RecitationService>(DataDir(std::unexpected("none")), RecitationServer{});
-  for (host::CommandEntry& entry : recitationCommands(recitations))
-    entries.push_back(std::move(entry));
-  recitations->stop();
-  auto updater = std::make_shared<host::UpdaterService>(updater::UpdaterSettings{}, "", "",
-                                                        host::UpdaterTexts{});
-  for (host::Plugin& plugin : corePlugins(updater))
+  const AppState state{
+      .recitations =
+          std::make_shared<RecitationService>(DataDir(std::unexpected("none")), RecitationServer{}),
+      .updater =
+          std::make_shared<UpdaterService>(updater::UpdaterSettings{}, "", "", UpdaterTexts{}),
+  };
+  std::vector<host::CommandEntry> entries = commandTable(state);
+  for (host::Plugin& plugin : corePlugins(state))
     for (host::CommandEntry& entry : plugin.commands)
       entries.push_back(std::move(entry));
+  state.recitations->stop();
   Json actual = Json::object();
   for (const auto& entry : entries) {
     Json args = Json::array();
@@ -45,7 +46,7 @@ TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
   EXPECT_EQ(expected.at("events"),
             Json::array({std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
                          std::string(QUIET_DAY_EVENT), std::string(RECITATION_PROGRESS_EVENT),
-                         std::string(host::UPDATER_DOWNLOAD_EVENT)}));
+                         std::string(UPDATER_DOWNLOAD_EVENT)}));
 
   Json keys = Json::array();
   const Json alarm = alarmToJson(Alarm{});

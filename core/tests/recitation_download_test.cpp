@@ -6,7 +6,7 @@
 #include <csignal>
 #include <future>
 
-#include "recitation_commands.h"
+#include "recitations/recitation_commands.h"
 #include "recording_app_handle.h"
 #include "scratch_dir.h"
 #include "verse_server.h"

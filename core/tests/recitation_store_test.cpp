@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "recitation_commands.h"
+#include "recitations/recitation_commands.h"
 #include "recitations/verse_names.h"
 #include "recording_app_handle.h"
 #include "scratch_dir.h"

@@ -1,6 +1,6 @@
 // The updater facility end to end through its bridge commands: a loopback HTTPS server with its
 // own CA, packages signed by the minisign CLI, and a per-user install tree in a scratch folder.
-#include "host/updater_plugin.h"
+#include "updater/updater_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,11 +8,11 @@
 #include <future>
 #include <thread>
 
-#include "host/update_install.h"
 #include "native_texts.h"
 #include "package_archive.h"
 #include "recording_app_handle.h"
 #include "signing_key.h"
+#include "updater/update_install.h"
 #include "verse_server.h"
 
 namespace noorvia::host {
@@ -134,7 +134,8 @@ protected:
   void expectOldTreeUntouched() {
     EXPECT_EQ(readText(tree() / "noorvia-desktop"), "#!/bin/sh\necho 0.9.0\n");
     EXPECT_EQ(readText(tree() / "adhan/nabawi.mp3"), "ID3 0.9.0");
-    EXPECT_FALSE(fs::exists(previousTree({.root = tree(), .executable = "noorvia-desktop"})));
+    EXPECT_FALSE(
+        fs::exists(updater::previousTree({.root = tree(), .executable = "noorvia-desktop"})));
     // Nothing is left beside the tree: no staging folder, no download.
     std::vector<std::string> beside;
     for (const auto& entry : fs::directory_iterator(tree().parent_path()))
@@ -215,7 +216,8 @@ TEST_F(Updater, InstallSwapsInTheNewTreeAndKeepsThePrevious) {
   EXPECT_TRUE(installed->is_null());
   EXPECT_EQ(readText(tree() / "noorvia-desktop"), "#!/bin/sh\necho 0.9.1\n");
   EXPECT_EQ(readText(tree() / "adhan/nabawi.mp3"), "ID3 0.9.1");
-  const fs::path previous = previousTree({.root = tree(), .executable = "noorvia-desktop"});
+  const fs::path previous =
+      updater::previousTree({.root = tree(), .executable = "noorvia-desktop"});
   EXPECT_EQ(readText(previous / "noorvia-desktop"), "#!/bin/sh\necho 0.9.0\n");
   EXPECT_EQ(readText(dir.path() / "home/.local/share/com.zarqelvo.noorvia/settings"), "mine");
 

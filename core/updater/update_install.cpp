@@ -1,4 +1,4 @@
-#include "host/update_install.h"
+#include "updater/update_install.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 
 #include "updater/tar_archive.h"
 
-namespace noorvia::host {
+namespace noorvia::updater {
 namespace fs = std::filesystem;
 namespace {
 
@@ -102,4 +102,4 @@ void removePreviousTree(const InstallTree& tree) {
   fs::remove_all(previousTree(tree), ignored);
 }
 
-} // namespace noorvia::host
+} // namespace noorvia::updater

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-namespace noorvia::host {
+namespace noorvia::updater {
 
 struct InstallTree {
   std::filesystem::path root;       // the folder that gets replaced
@@ -41,4 +41,4 @@ std::expected<void, std::string> installPackage(const InstallTree& tree,
 std::filesystem::path previousTree(const InstallTree& tree);
 void removePreviousTree(const InstallTree& tree);
 
-} // namespace noorvia::host
+} // namespace noorvia::updater

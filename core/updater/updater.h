@@ -1,6 +1,6 @@
 #pragma once
 // The update check and the verified download, the portable half of the updater facility.
-// Installing what was downloaded is the platform's (core/host/update_install.h).
+// Installing what was downloaded is the install tree's swap (update_install.h).
 #include <atomic>
 #include <expected>
 #include <filesystem>

@@ -1,7 +1,8 @@
-# Embeds packaging/icons/noorvia-<size>.png into a generated source of byte arrays.
+# Embeds packaging/icons/noorvia-<size>.png into a generated source of byte arrays, the
+# program's icon as it hands it to the framework (config::appIcon()).
 set(NOORVIA_ICON_SIZES 16 24 32 48 64 256)
 set(_icon_cpp "${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp")
-set(_icon_body "// Generated from packaging/icons by app_icon.cmake.\n#include \"host/app_icon.h\"\n\nnamespace noorvia::host {\nnamespace {\n")
+set(_icon_body "// Generated from packaging/icons by app_icon.cmake.\n#include \"packaged_config.h\"\n\nnamespace noorvia::config {\nnamespace {\n")
 set(_icon_table "")
 foreach(size IN LISTS NOORVIA_ICON_SIZES)
   set(_png "${PROJECT_SOURCE_DIR}/packaging/icons/noorvia-${size}.png")
@@ -11,7 +12,7 @@ foreach(size IN LISTS NOORVIA_ICON_SIZES)
   string(APPEND _icon_body "const unsigned char png${size}[] = {${_bytes}};\n")
   string(APPEND _icon_table "    {${size}, png${size}},\n")
 endforeach()
-string(APPEND _icon_body "const AppIconImage images[] = {\n${_icon_table}};\n} // namespace\n\n")
-string(APPEND _icon_body "std::span<const AppIconImage> appIconImages() { return images; }\n\n} // namespace noorvia::host\n")
+string(APPEND _icon_body "const host::AppIconImage images[] = {\n${_icon_table}};\n} // namespace\n\n")
+string(APPEND _icon_body "host::AppIcon appIcon() { return images; }\n\n} // namespace noorvia::config\n")
 file(CONFIGURE OUTPUT "${_icon_cpp}" CONTENT "${_icon_body}" @ONLY)
-set(NOORVIA_APP_ICON_SOURCES "${_icon_cpp}" "${CMAKE_CURRENT_SOURCE_DIR}/app_icon.cpp")
+set(NOORVIA_APP_ICON_SOURCES "${_icon_cpp}")
