@@ -1,5 +1,7 @@
 #include "recitations/recitation_commands.h"
 
+#include <functional>
+
 #include "recitations/verse_names.h"
 
 namespace noorvia {
@@ -14,6 +16,17 @@ using Files = std::vector<std::string>;
 // Keys are checked before anything keeps them: a key is small and has one form.
 CommandResult invalidKey() {
   return std::unexpected(std::string("invalid download key"));
+}
+
+// Runs `use` on the stored folder of the call's "reciter"; a reciter with nothing stored has an
+// empty folder.
+CommandResult withReciterFolder(const RecitationService& service, const Args& args,
+                                const std::function<Json(const ReciterFolder&)>& use) {
+  auto folder = ReciterFolder::open(service.dataDir, args.get<std::string>("reciter"),
+                                    ReciterFolder::Missing::isEmpty);
+  if (!folder)
+    return std::unexpected(folder.error());
+  return use(*folder);
 }
 
 } // namespace
@@ -64,24 +77,20 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
       {"delete_recitation_files",
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
-         auto folder = ReciterFolder::open(service->dataDir, args.get<std::string>("reciter"),
-                                           ReciterFolder::Missing::isEmpty);
-         if (!folder)
-           return std::unexpected(folder.error());
-         deleteVerseFiles(*folder, args.get<Files>("files"));
-         return Json();
+         return withReciterFolder(*service, args, [&](const ReciterFolder& folder) {
+           deleteVerseFiles(folder, args.get<Files>("files"));
+           return Json();
+         });
        })},
       {"recitation_paths",
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
-         auto folder = ReciterFolder::open(service->dataDir, args.get<std::string>("reciter"),
-                                           ReciterFolder::Missing::isEmpty);
-         if (!folder)
-           return std::unexpected(folder.error());
-         Json paths = Json::array();
-         for (auto& path : storedVersePaths(*folder, args.get<Files>("files")))
-           paths.push_back(path ? Json(*path) : Json());
-         return paths;
+         return withReciterFolder(*service, args, [&](const ReciterFolder& folder) {
+           Json paths = Json::array();
+           for (auto& path : storedVersePaths(folder, args.get<Files>("files")))
+             paths.push_back(path ? Json(*path) : Json());
+           return paths;
+         });
        })},
   };
 }
