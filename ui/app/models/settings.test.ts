@@ -136,6 +136,7 @@ describe("reading the stored record", () => {
       ["a wrong-typed volume", { volume: "loud" }, {}],
       ["a quiet day that is no date", { quietDay: "tomorrow" }, {}],
       ["a volume out of range, and null flags", { volume: 7, autostart: null, showPhotos: 0 }, {}],
+      ["a volume below the slider's lowest", { volume: 0.05 }, {}],
       [
         "a location without coordinates",
         { location: { ...location, latitude: undefined } },

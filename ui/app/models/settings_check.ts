@@ -7,6 +7,13 @@ import { FIVE_PRAYERS, PRAYER_EVENTS, isHighLatitudeRule } from "../../prayer/da
 import { isMethodId } from "../../prayer/methods";
 import type { PrayerAlert, SavedLocation, Settings, SoundChoice } from "./settings_types";
 import { isIsoCivilDate } from "./quiet_day";
+import {
+  HIJRI_ADJUSTMENT_RANGE,
+  REMINDER_CHOICES,
+  TIME_ADJUSTMENT_RANGE,
+  VOLUME_RANGE,
+  type NumberRange,
+} from "./settings_ranges";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { isPlainRecord } from "./store";
 
@@ -27,8 +34,10 @@ const isOneOf =
     values.includes(v);
 const isNumberIn = (min: number, max: number) => (v: unknown) =>
   typeof v === "number" && Number.isFinite(v) && v >= min && v <= max;
-const isWholeIn = (min: number, max: number) => (v: unknown) =>
-  Number.isInteger(v) && isNumberIn(min, max)(v);
+const isWholeIn =
+  ({ min, max }: NumberRange) =>
+  (v: unknown) =>
+    Number.isInteger(v) && isNumberIn(min, max)(v);
 
 /** A zone name the page's clock accepts. */
 export function isTimeZone(v: unknown): boolean {
@@ -80,7 +89,10 @@ function checkRecord<T extends object>(stored: unknown, defaults: T, checks: Che
   return record as T;
 }
 
-const REMINDER_MINUTES_MAX = 60;
+const REMINDER_MINUTES: NumberRange = {
+  min: Math.min(...REMINDER_CHOICES),
+  max: Math.max(...REMINDER_CHOICES),
+};
 
 /** An entry without `reminderMinutes` (an older record) stays without: it means no reminder. */
 const prayerAlert: Check<PrayerAlert> = (stored, fallback) => {
@@ -93,10 +105,7 @@ const prayerAlert: Check<PrayerAlert> = (stored, fallback) => {
     ),
   } as PrayerAlert;
   if ("reminderMinutes" in stored) {
-    entry.reminderMinutes = valid<number>(isWholeIn(0, REMINDER_MINUTES_MAX))(
-      stored.reminderMinutes,
-      0,
-    );
+    entry.reminderMinutes = valid<number>(isWholeIn(REMINDER_MINUTES))(stored.reminderMinutes, 0);
   }
   return entry;
 };
@@ -112,7 +121,11 @@ const CALC_CHECKS: Checks<Calc> = {
   madhab: valid(isOneOf("shafi", "hanafi")),
   highLatitudeRule: valid((v) => v === "auto" || isHighLatitudeRule(v)),
   adjustments: (v, d) =>
-    checkRecord(v, d, every(PRAYER_EVENTS, valid<number | undefined>(isWholeIn(-30, 30)))),
+    checkRecord(
+      v,
+      d,
+      every(PRAYER_EVENTS, valid<number | undefined>(isWholeIn(TIME_ADJUSTMENT_RANGE))),
+    ),
   ramadanIshaExtension: valid(isFlag),
 };
 
@@ -151,15 +164,15 @@ const checkAlerts: Check<Alerts> = (stored, d) => {
   );
 };
 
-// Ranges are those of the settings screen, the only writer of the record.
+// Ranges are those of the settings screen, the only writer of the record (settings_ranges.ts).
 const SETTINGS_CHECKS: Checks<Settings> = {
   location: valid(orNull(isSavedLocation)),
   calc: (v, d) => checkRecord(v, d, CALC_CHECKS),
-  hijriAdjustment: valid(isWholeIn(-2, 2)),
+  hijriAdjustment: valid(isWholeIn(HIJRI_ADJUSTMENT_RANGE)),
   numerals: valid(isOneOf("arab", "latn")),
   clock: valid(isOneOf("12h", "24h")),
   alerts: checkAlerts,
-  volume: valid(isNumberIn(0, 1)),
+  volume: valid(isNumberIn(VOLUME_RANGE.min, VOLUME_RANGE.max)),
   showWindowOnAdhan: valid(isFlag),
   autostart: valid(isFlag),
   showPhotos: valid(isFlag),

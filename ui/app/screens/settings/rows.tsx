@@ -1,0 +1,60 @@
+// The settings page's building blocks: a titled section and its rows.
+import type { ComponentChildren } from "preact";
+import { Stepper, type StepperProps } from "../Stepper";
+
+export function Row(props: {
+  label: string;
+  hint?: string;
+  wide?: boolean;
+  /** a drop-down list names itself; a label around it would reopen it on every choice */
+  list?: boolean;
+  children: ComponentChildren;
+}) {
+  const { label, hint, wide, list, children } = props;
+  const Element = list ? "div" : "label";
+  return (
+    // long entries get the whole width under the label rather than being cut off
+    <Element class={wide ? "row wide" : "row"}>
+      <span class="row-label">
+        <span>{label}</span>
+        {hint && <span class="row-hint">{hint}</span>}
+      </span>
+      {children}
+    </Element>
+  );
+}
+
+export function StepperRow({ label, ...stepper }: StepperProps & { label: string }) {
+  return (
+    <div class="row" role="group" aria-label={label}>
+      <span>{label}</span>
+      <Stepper {...stepper} />
+    </div>
+  );
+}
+
+export function CheckRow(props: {
+  label: string;
+  hint?: string;
+  checked: boolean;
+  onChange: (on: boolean) => void;
+}) {
+  return (
+    <Row label={props.label} hint={props.hint}>
+      <input
+        type="checkbox"
+        checked={props.checked}
+        onChange={(e) => props.onChange(e.currentTarget.checked)}
+      />
+    </Row>
+  );
+}
+
+export function Section({ title, children }: { title: string; children: ComponentChildren }) {
+  return (
+    <section>
+      <h2 class="section-title">{title}</h2>
+      <div class="section">{children}</div>
+    </section>
+  );
+}
