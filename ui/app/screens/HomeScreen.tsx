@@ -2,7 +2,6 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import { PRAYER_EVENTS, type PrayerName } from "../../prayer/day_times";
 import {
   formatClockTime,
-  formatCountdown,
   formatGregorianDate,
   formatHijriDate,
   PART_SEPARATOR,
@@ -14,7 +13,6 @@ import {
   markedRows,
   backgroundImage,
   createHomeClock,
-  delayPastNext,
   entryWeekday,
   fittedPhotoUrl,
   nextEventLabel,
@@ -27,8 +25,10 @@ import { useSettings } from "../services/app_services";
 import { QuietDay } from "./QuietDay";
 import { SyncNotice } from "./SyncNotice";
 import { ShapedText } from "../../glyphs";
+import { Countdown } from "./Countdown";
+import { useClock } from "./use_clock";
 
-const TICK_MS = 1000;
+const MINUTE_MS = 60_000;
 const FADE_MS = 600;
 
 /** A background photograph with its caption, as the photograph catalogue supplies it. */
@@ -55,33 +55,12 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
   const settings = useSettings();
   const dedication = dedicationName();
   const clock = useRef(createHomeClock()).current;
-  const [now, setNow] = useState(Date.now);
-  const drawn = useRef(false);
-  drawn.current = shown && tabVisible;
-
-  // Redrawn each second, as the countdown changes, while someone can see the page. Hidden, nothing is
-  // drawn and no timer runs; showing the window again redraws at once. (The tray tooltip
-  // follows the clock on its own, tray_tooltip.ts.)
-  useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const tick = () => {
-      clearTimeout(timer);
-      if (document.visibilityState === "hidden") return;
-      if (drawn.current) setNow(Date.now());
-      timer = setTimeout(tick, delayPastNext(Date.now(), TICK_MS));
-    };
-    tick();
-    document.addEventListener("visibilitychange", tick);
-    return () => {
-      clearTimeout(timer);
-      document.removeEventListener("visibilitychange", tick);
-    };
-  }, []);
-
-  useEffect(() => {
-    // back on top or in front again: no stale second
-    if (shown && tabVisible) setNow(Date.now());
-  }, [shown, tabVisible]);
+  const drawn = shown && tabVisible;
+  // Prayer times and the city's midnight fall on whole minutes, so the screen is drawn again once a
+  // minute, while someone can see it; the countdown turns its own seconds. Hidden, nothing is
+  // drawn and no timer runs; showing the window again redraws at once. (The tray tooltip follows
+  // the clock on its own, tray_tooltip.ts.)
+  const now = useClock(MINUTE_MS, drawn);
 
   const { day, status } = clock(now, settings);
   const { location, numerals, clock: clockStyle } = settings;
@@ -134,9 +113,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             <div class="next-time">{timeText(status.next.time)}</div>
             <div class="countdown">
               <span class="countdown-word">بعد</span>
-              <span class="countdown-value">
-                {formatCountdown(status.next.time - now, numerals)}
-              </span>
+              <Countdown target={status.next.time} now={now} active={drawn} numerals={numerals} />
             </div>
           </section>
           <ul class="times-card">
