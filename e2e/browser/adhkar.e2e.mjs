@@ -19,6 +19,8 @@ try {
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(base);
   await page.getByRole("tab", { name: "الأذكار" }).click();
+  // the tab's code is fetched at its first opening
+  await page.locator(".adhkar-row").first().waitFor();
   assert.equal(await page.locator(".adhkar-row").count(), 4);
   await page.getByRole("button", { name: /^أذكار النوم/ }).click();
   await page.getByRole("button", { name: "تكبير الخط" }).click();

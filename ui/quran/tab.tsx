@@ -1,9 +1,9 @@
 import type { Bridge } from "../app/services/bridge";
 import { frameTab } from "../app/screens/frame_tab";
-import { BookIcon } from "../app/screens/icons";
 import type { QuranLoader } from "./load";
 import { createQuranServices } from "./quran_services";
 import { QuranTab } from "./QuranTab";
+import { QURAN_TAB } from "./tab_entry";
 
 /**
  * The Quran in the frame: one page, with the library and the reader inside it. The text comes
@@ -12,10 +12,7 @@ import { QuranTab } from "./QuranTab";
 export function quranTab(bridge: Bridge, loader?: QuranLoader) {
   const services = createQuranServices(bridge, loader);
   return frameTab<"quran">({
-    id: "quran",
-    label: "المصحف",
-    icon: BookIcon,
-    firstPage: "quran",
+    ...QURAN_TAB,
     renderPage: (_, { tabVisible }) => <QuranTab active={tabVisible} services={services} />,
   });
 }

@@ -1,8 +1,9 @@
 // @vitest-environment happy-dom
-import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
+import { act, cleanup, fireEvent, screen, waitFor } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppFrame } from "./AppFrame";
 import { frameTab } from "./frame_tab";
+import { lazyTab } from "./lazy_tab";
 import { appTabs } from "./tabs";
 import { DEFAULT_SETTINGS } from "../models/settings";
 import { DEFAULT_LOCATION } from "../models/home_model";
@@ -181,5 +182,34 @@ describe("AppFrame with any tabs", () => {
     expect(document.querySelectorAll("#panel-a > .stack-page")).toHaveLength(2);
     fireEvent.click(screen.getAllByRole("tab")[1]);
     expect(heading("b")).toBe("b:first:true");
+  });
+
+  it("fetches a lazy tab's code at its first opening only, and keeps its pages after", async () => {
+    const load = vi.fn(async () => tab("b"));
+    const entry = { id: "b", label: "b", icon: Plain, firstPage: "first" };
+    renderWithServices(<AppFrame tabs={[tab("a"), lazyTab({ ...entry, load })]} />, services);
+    fireEvent.click(screen.getAllByRole("button", { name: "on" })[0]);
+    expect(load).not.toHaveBeenCalled();
+
+    fireEvent.click(screen.getAllByRole("tab")[1]);
+    await waitFor(() => expect(heading("b")).toBe("b:first:true"));
+    fireEvent.click(document.querySelector<HTMLElement>("#panel-b button")!);
+    fireEvent.click(screen.getAllByRole("tab")[0]);
+    fireEvent.click(screen.getAllByRole("tab")[1]);
+    expect([heading("a"), heading("b")]).toEqual(["a:second:true", "b:second:true"]);
+    expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it("shows a lazy tab whose code cannot be fetched as a page that failed", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const load = () => Promise.reject(new TypeError("Failed to fetch dynamically imported module"));
+    const entry = { id: "b", label: "b", icon: Plain, firstPage: "first" };
+    renderWithServices(<AppFrame tabs={[tab("a"), lazyTab({ ...entry, load })]} />, services);
+    fireEvent.click(screen.getAllByRole("tab")[1]);
+    await waitFor(() =>
+      expect(document.querySelector("#panel-b [role=alert]")?.textContent).toContain(
+        "تعذّر عرض هذه الصفحة",
+      ),
+    );
   });
 });
