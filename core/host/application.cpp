@@ -84,8 +84,7 @@ struct Application::Impl final : HandleTarget {
   // ---- HandleTarget ----
   void evaluate(const std::string& script) override {
     if (view)
-      webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
-                                          nullptr, nullptr, nullptr, nullptr, nullptr);
+      evaluateInBridgeWorld(view, script);
   }
   void showMainWindow() override {
     if (window)

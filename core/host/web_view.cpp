@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -180,12 +181,20 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
   g_signal_connect_data(
       content, "script-message-received::noorvia", G_CALLBACK(onScriptMessage), target,
       [](gpointer data, GClosure*) { delete static_cast<BridgeTarget*>(data); }, GConnectFlags(0));
-  webkit_user_content_manager_register_script_message_handler(content, BRIDGE_MESSAGE_HANDLER);
-  WebKitUserScript* script =
-      webkit_user_script_new(BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+  // The handler is reachable from the bridge's own world only, whose script bounds what the
+  // page can have posted.
+  webkit_user_content_manager_register_script_message_handler_in_world(
+      content, BRIDGE_MESSAGE_HANDLER, BRIDGE_WORLD);
+  const std::string worldScript = bridgeWorldScript();
+  for (WebKitUserScript* script :
+       {webkit_user_script_new_for_world(worldScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, BRIDGE_WORLD,
+                                         nullptr, nullptr),
+        webkit_user_script_new(PAGE_BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)}) {
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
 
   WebKitSettings* settings = viewSettings();
   auto* view = WEBKIT_WEB_VIEW(g_object_new(
@@ -200,6 +209,11 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
 
   webkit_web_view_set_background_color(view, &background);
   return view;
+}
+
+void evaluateInBridgeWorld(WebKitWebView* view, const std::string& script) {
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                      BRIDGE_WORLD, nullptr, nullptr, nullptr, nullptr);
 }
 
 void afterNextPaint(WebKitWebView* view, std::function<void()> painted) {

@@ -36,6 +36,10 @@ void allowCertificates(WebKitWebContext* context, const std::vector<AllowedCerti
 WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& bridge,
                              const GdkRGBA& background, bool controlledByAutomation);
 
+// Runs a script of the core's side of the bridge (a call's answer, an event) where the
+// bridge's page script keeps window.__noorviaCore.
+void evaluateInBridgeWorld(WebKitWebView* view, const std::string& script);
+
 // Calls `painted` once the page has painted a frame after this call (two animation frames on), or
 // once the page cannot answer. A hidden page paints nothing, so the answer waits for it to be
 // shown.

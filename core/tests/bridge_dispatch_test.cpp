@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/bridge_script.h"
 #include "host/call_id.h"
 #include "host/main_loop.h"
 #include "recording_app_handle.h"
@@ -116,13 +115,6 @@ private:
   std::condition_variable changed_;
   std::vector<std::function<void()>> tasks_;
 };
-
-TEST(BridgeScript, ThePageHoldsNoMoreWaitingCallsThanTheCoreAndRefusesWithItsAnswer) {
-  const std::string script = host::BRIDGE_SCRIPT;
-  EXPECT_NE(script.find("pending.size >= " + std::to_string(host::MAX_WAITING_CALLS)),
-            std::string::npos);
-  EXPECT_NE(script.find(std::string("reject(\"") + host::BRIDGE_BUSY + "\")"), std::string::npos);
-}
 
 TEST(CallId, TheLeadingIdIsReadFromTheHeadAsTheBridgeWritesIt) {
   const std::pair<std::string, std::optional<std::string>> cases[] = {

@@ -1,7 +1,8 @@
 // Hostile calls from the page: each gets its error, none ends the program or changes the
 // schedule it holds.
+import { readFileSync, writeFileSync } from "node:fs";
 import { afterEach, expect, test } from "vitest";
-import { type Session, startShown, stopEverything } from "./harness";
+import { Session, startShown, stopEverything } from "./harness";
 
 let session: Session;
 afterEach(stopEverything);
@@ -68,8 +69,8 @@ test("every hostile call is answered with its error and the schedule stays as it
   });
   expect(await invoke("stop_adhan", "{}")).toEqual({ value: null });
 
-  // Messages the page's bridge would never write, posted straight to the handler: nobody
-  // waits on them, but none may run or end the program.
+  // Messages the page's bridge would never write, handed to the bridge as its own calls are:
+  // nobody waits on them, but none may run or end the program.
   const raw = [
     `{"id":900,"cmd":"set_schedule","args":{"alarms":[]},"args":{"alarms":[]}}`,
     `{"id":"901","cmd":"set_schedule","args":{"alarms":[]}}`,
@@ -80,8 +81,55 @@ test("every hostile call is answered with its error and the schedule stays as it
     `{"id":905,"cmd":"set_schedule","args":{"alarms":${"[".repeat(100_000)}${"]".repeat(100_000)}}}`,
   ];
   await session.execute(
-    `for (const text of arguments[0]) window.webkit.messageHandlers.noorvia.postMessage(text);`,
+    `for (const text of arguments[0])
+       window.dispatchEvent(new CustomEvent("noorvia-call", { detail: text }));`,
     [raw as never],
   );
   expect(await invoke("next_alarm", "{}")).toEqual(next);
 });
+
+/** Resident memory of `pid` now, in MiB, after forgetting its peak so far. */
+function residentFromNow(pid: number): number {
+  writeFileSync(`/proc/${pid}/clear_refs`, "5");
+  return Number(/^VmRSS:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))![1]) / 1024;
+}
+const peakResident = (pid: number) =>
+  Number(/^VmHWM:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))![1]) / 1024;
+
+test("the page's scripts cannot reach the message handler, and a flood of 1 MiB calls is refused before it is posted", async () => {
+  session = await Session.start(["--hidden"]);
+  await session.navigate("app://main/e2e-blank");
+  expect(await session.execute("return typeof window.webkit?.messageHandlers?.noorvia")).toBe(
+    "undefined",
+  );
+
+  const before = residentFromNow(session.pid);
+  // 3,000 calls of 1 MiB each, through the door the page's world has (the handler itself, were
+  // it reachable), all in one task: the bridge can post only what its bound holds, 8 MiB, and
+  // answers every other call at once.
+  const answers = await session.executeAsync<Record<string, number>>(
+    `const done = arguments[arguments.length - 1];
+     const count = 3000;
+     const pad = "x".repeat((1 << 20) - 64);
+     const counts = {};
+     let seen = 0;
+     window.addEventListener("noorvia-answer", (event) => {
+       const [id, ok, value] = JSON.parse(event.detail);
+       if (id < 1000000) return;
+       const outcome = ok ? "answered" : String(value);
+       counts[outcome] = (counts[outcome] ?? 0) + 1;
+       if (++seen === count) done(counts);
+     });
+     const handler = window.webkit?.messageHandlers?.noorvia;
+     for (let i = 0; i < count; i++) {
+       const text = '{"id":' + (1000000 + i) + ',"cmd":"is_adhan_playing","args":{"p":"' + pad + '"}}';
+       if (handler) handler.postMessage(text);
+       else window.dispatchEvent(new CustomEvent("noorvia-call", { detail: text }));
+     }`,
+  );
+  expect(answers).toEqual({ answered: 8, "busy: too many calls are waiting; try again": 2992 });
+  // Posted straight to the handler, the same flood waited in the program, over a gigabyte. The
+  // web process's own peak is the page's making: reading 3 GB of strings it made, whoever reads.
+  expect(peakResident(session.pid) - before).toBeLessThan(64);
+  expect(await session.invoke("is_adhan_playing")).toEqual({ ok: true, value: false });
+}, 120_000);
