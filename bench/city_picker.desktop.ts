@@ -5,7 +5,9 @@
 //   E2E_BENCH=1 e2e/desktop/run city_picker
 import { buildSync } from "esbuild";
 import { afterEach, test } from "vitest";
-import { Session, stopEverything, waitFor } from "../e2e/desktop/harness";
+import { stopEverything } from "../e2e/desktop/harness/cleanup";
+import { waitFor } from "../e2e/desktop/harness/commands";
+import { Session } from "../e2e/desktop/harness/webdriver";
 import { TYPED_QUERIES } from "./typed_queries";
 
 const RUNS = 5;

@@ -3,7 +3,7 @@
 // desktop harness:
 //   E2E_BENCH=1 e2e/desktop/run quit_under_load
 import { afterEach, test } from "vitest";
-import { stopEverything } from "../e2e/desktop/harness";
+import { stopEverything } from "../e2e/desktop/harness/cleanup";
 import {
   quitAfterAlarmBurst,
   quitWithNotificationsStuck,

@@ -7,19 +7,17 @@
 //   E2E_BENCH=1 e2e/desktop/run recitation_playback
 import { mkdirSync, readFileSync, rmSync } from "node:fs";
 import { afterEach, test } from "vitest";
+import { stopEverything } from "../e2e/desktop/harness/cleanup";
+import { generateTone, run, waitFor } from "../e2e/desktop/harness/commands";
+import { env } from "../e2e/desktop/harness/env";
+import { recordOutput } from "../e2e/desktop/harness/processes";
 import {
-  env,
-  generateTone,
   openSurah114,
   recitationTestServer,
-  recordOutput,
-  run,
-  Session,
   startVerseServer,
-  stopEverything,
   SURAH_114_RECORDINGS,
-  waitFor,
-} from "../e2e/desktop/harness";
+} from "../e2e/desktop/harness/recitation";
+import { Session } from "../e2e/desktop/harness/webdriver";
 
 const RUNS = 4;
 const RATE = 8000; // what recordOutput writes

@@ -6,7 +6,10 @@
 //   E2E_BENCH=1 e2e/desktop/run shaped_text
 import { readFileSync } from "node:fs";
 import { afterEach, test } from "vitest";
-import { Session, stopEverything, waitFor, webProcessOf } from "../e2e/desktop/harness";
+import { stopEverything } from "../e2e/desktop/harness/cleanup";
+import { waitFor } from "../e2e/desktop/harness/commands";
+import { webProcessOf } from "../e2e/desktop/harness/processes";
+import { Session } from "../e2e/desktop/harness/webdriver";
 
 const RUNS = 5;
 

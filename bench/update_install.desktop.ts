@@ -6,7 +6,10 @@
 // by the runner for benchmarks), in the same monotonic clock as process.hrtime.
 import { readFileSync, statSync } from "node:fs";
 import { afterEach, test } from "vitest";
-import { env, Session, stopEverything, waitFor } from "../e2e/desktop/harness";
+import { stopEverything } from "../e2e/desktop/harness/cleanup";
+import { waitFor } from "../e2e/desktop/harness/commands";
+import { env } from "../e2e/desktop/harness/env";
+import { Session } from "../e2e/desktop/harness/webdriver";
 import {
   buildReleases,
   installTree090,

@@ -4,24 +4,14 @@
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  env,
-  mainWindow,
-  NotificationMonitor,
-  run,
-  Session,
-  startShown,
-  stopEverything,
-  toneForCases,
-  waitFor,
-  waitForWindow,
-  adhanEvents,
-  recordAdhanEvents,
-  exitRecordingBinary,
-  NO_AUDIO,
-  skipFor,
-  waitForErrorLine,
-} from "./harness";
+import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
+import { stopEverything } from "./harness/cleanup";
+import { run, toneForCases, waitFor } from "./harness/commands";
+import { env, NO_AUDIO, skipFor } from "./harness/env";
+import { NotificationMonitor } from "./harness/notifications";
+import { exitRecordingBinary, waitForErrorLine } from "./harness/processes";
+import { Session, startShown } from "./harness/webdriver";
+import { mainWindow, waitForWindow } from "./harness/windows";
 
 afterEach(stopEverything);
 

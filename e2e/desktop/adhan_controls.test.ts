@@ -5,25 +5,19 @@ import { chmodSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
 import { CITIES, savedLocation } from "../../ui/app/models/cities";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
+import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
+import { stopEverything } from "./harness/cleanup";
+import { runOk, toneForCases, waitFor } from "./harness/commands";
 import {
-  adhanEvents,
   busNameOwner,
-  env,
   killNotificationDaemon,
-  mainWindow,
-  NotificationMonitor,
-  recordAdhanEvents,
   reviveNotifications,
-  runOk,
-  Session,
-  stopEverything,
-  toneForCases,
-  TrayWatcher,
-  trayMenuClick,
-  trayMenuShown,
-  waitFor,
-  waitForWindow,
-} from "./harness";
+} from "./harness/desktop_faults";
+import { env } from "./harness/env";
+import { NotificationMonitor } from "./harness/notifications";
+import { TrayWatcher, trayMenuClick, trayMenuShown } from "./harness/tray";
+import { Session } from "./harness/webdriver";
+import { mainWindow, waitForWindow } from "./harness/windows";
 
 afterEach(stopEverything);
 

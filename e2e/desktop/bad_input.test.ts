@@ -2,7 +2,8 @@
 // schedule it holds.
 import { readFileSync, writeFileSync } from "node:fs";
 import { afterEach, expect, test } from "vitest";
-import { Session, startShown, stopEverything } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { Session, startShown } from "./harness/webdriver";
 
 let session: Session;
 afterEach(stopEverything);

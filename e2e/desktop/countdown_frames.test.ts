@@ -4,7 +4,10 @@
 // after it).
 import { afterEach, expect, test } from "vitest";
 import { fileURLToPath } from "node:url";
-import { Session, TrayWatcher, run, stopEverything, waitFor } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, waitFor } from "./harness/commands";
+import { TrayWatcher } from "./harness/tray";
+import { Session } from "./harness/webdriver";
 import { CAIRO, forgetStoredSettings } from "./stored_city";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
 

@@ -3,7 +3,10 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import { env, run, startShown, stopEverything, waitFor } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { startShown } from "./harness/webdriver";
 
 const shipped = JSON.parse(
   readFileSync(join(import.meta.dirname, "../../resources/adhan/catalogue.json"), "utf8"),

@@ -2,17 +2,11 @@
 // the real scheduler: the overlay shows the alarm, Escape stops the adhan, the overlay closes and
 // the window no longer stays above the others.
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  mainWindow,
-  run,
-  Session,
-  stopEverything,
-  toneForCases,
-  waitFor,
-  waitForWindow,
-  NO_AUDIO,
-  skipFor,
-} from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, toneForCases, waitFor } from "./harness/commands";
+import { NO_AUDIO, skipFor } from "./harness/env";
+import { Session } from "./harness/webdriver";
+import { mainWindow, waitForWindow } from "./harness/windows";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
 
 afterEach(stopEverything);

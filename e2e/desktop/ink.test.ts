@@ -15,7 +15,10 @@ import {
 } from "../ink/fixtures.mjs";
 import type { InkPage, LineInk } from "../ink/ink.mjs";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
-import { env, run, startShown, stopEverything } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run } from "./harness/commands";
+import { env } from "./harness/env";
+import { startShown } from "./harness/webdriver";
 import { CAIRO } from "./stored_city";
 
 let figures: Record<string, LineInk[]>;

@@ -1,29 +1,27 @@
 // Start-up, second start, close-to-tray and the tray icon, on the program started directly.
 import { afterEach, describe, expect, test } from "vitest";
+import { stopEverything } from "./harness/cleanup";
+import { generateTone, run, waitFor } from "./harness/commands";
+import { NO_AUDIO, skipFor } from "./harness/env";
+import { exitRecordingBinary, startApp } from "./harness/processes";
 import {
-  closeWindow,
-  exitRecordingBinary,
-  generateTone,
-  mainWindow,
-  minimiseWindow,
-  popupMenuShown,
-  run,
-  Session,
-  startApp,
   startXEmbedTray,
-  stopEverything,
   trayActivate,
   trayMenuDirection,
   trayMenuShown,
   trayTitle,
   trayMenuClick,
   TrayWatcher,
-  waitFor,
-  waitForWindow,
   xembedIcons,
-  NO_AUDIO,
-  skipFor,
-} from "./harness";
+} from "./harness/tray";
+import { Session } from "./harness/webdriver";
+import {
+  closeWindow,
+  mainWindow,
+  minimiseWindow,
+  popupMenuShown,
+  waitForWindow,
+} from "./harness/windows";
 
 afterEach(stopEverything);
 

@@ -4,25 +4,14 @@ import { createServer, type Server } from "node:http";
 import { createServer as createNetServer, type AddressInfo } from "node:net";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import {
-  closeWindow,
-  dialogWindow,
-  env,
-  NotificationMonitor,
-  run,
-  runOk,
-  Session,
-  startApp,
-  startShown,
-  stopEverything,
-  trayMenuClick,
-  trayTooltip,
-  webProcessOf,
-  TrayWatcher,
-  typeInto,
-  waitFor,
-  waitForWindow,
-} from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, runOk, waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { NotificationMonitor } from "./harness/notifications";
+import { startApp, webProcessOf } from "./harness/processes";
+import { trayMenuClick, trayTooltip, TrayWatcher } from "./harness/tray";
+import { Session, startShown } from "./harness/webdriver";
+import { closeWindow, dialogWindow, typeInto, waitForWindow } from "./harness/windows";
 
 let session: Session;
 afterEach(stopEverything);

@@ -6,7 +6,10 @@ import { afterEach, expect, test } from "vitest";
 import { readFileSync } from "node:fs";
 import { parseWorldPlaces } from "../../ui/app/places/world_places_file";
 import { SETTINGS_KEY, type SavedLocation } from "../../ui/app/models/settings";
-import { Session, startShown, stopEverything, typeInto, waitFor } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { waitFor } from "./harness/commands";
+import { Session, startShown } from "./harness/webdriver";
+import { typeInto } from "./harness/windows";
 import { expectedNextAlarm, forgetStoredSettings, nextAlarmInCore } from "./stored_city";
 
 let session: Session | undefined;

@@ -2,7 +2,7 @@
 // leaves none of its processes behind. How long it takes is measured in
 // bench/quit_under_load.desktop.ts.
 import { afterEach, describe, expect, test } from "vitest";
-import { stopEverything } from "./harness";
+import { stopEverything } from "./harness/cleanup";
 import { quitAfterAlarmBurst, quitWithNotificationsStuck } from "./quit_under_load";
 
 afterEach(stopEverything);

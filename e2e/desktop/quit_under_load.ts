@@ -2,20 +2,13 @@
 // no longer answers, and a burst of alarms all falling due at once. The cases check that the
 // program ends whole; the benchmark (bench/quit_under_load.desktop.ts) times the same runs.
 import { expect } from "vitest";
-import {
-  busNameOwner,
-  childrenOf,
-  env,
-  exitRecordingBinary,
-  generateTone,
-  NotificationMonitor,
-  processRuns,
-  run,
-  Session,
-  trayMenuClick,
-  TrayWatcher,
-  waitFor,
-} from "./harness";
+import { generateTone, run, waitFor } from "./harness/commands";
+import { busNameOwner } from "./harness/desktop_faults";
+import { env } from "./harness/env";
+import { NotificationMonitor } from "./harness/notifications";
+import { childrenOf, exitRecordingBinary, processRuns } from "./harness/processes";
+import { trayMenuClick, TrayWatcher } from "./harness/tray";
+import { Session } from "./harness/webdriver";
 
 const QUIT = "خروج";
 

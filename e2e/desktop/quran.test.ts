@@ -4,7 +4,10 @@ import { createHash } from "node:crypto";
 import { readdirSync, readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import { env, run, startShown, stopEverything, waitFor } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { startShown } from "./harness/webdriver";
 
 afterEach(stopEverything);
 

@@ -5,22 +5,18 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { afterEach, describe, expect, test } from "vitest";
+import { stopEverything } from "./harness/cleanup";
+import { generateTone, run, waitFor } from "./harness/commands";
+import { env, skipFor } from "./harness/env";
 import {
-  dialogWindow,
-  env,
-  generateTone,
   openSurah114,
   recitationTestServer,
-  run,
-  Session,
   startVerseServer,
-  stopEverything,
   SURAH_114_RECORDINGS,
-  typeInto,
-  waitFor,
   NOT_A_TEST_BUILD,
-  skipFor,
-} from "./harness";
+} from "./harness/recitation";
+import { Session } from "./harness/webdriver";
+import { dialogWindow, typeInto } from "./harness/windows";
 
 const server = recitationTestServer();
 const skipped = skipFor("the recitation cases", server ? undefined : NOT_A_TEST_BUILD);

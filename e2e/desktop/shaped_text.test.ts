@@ -3,7 +3,11 @@
 // verses' text on the clipboard. Leaves a screenshot of the reader in the run's out folder.
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import { env, run, startShown, stopEverything, typeInto, waitFor, type Session } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { startShown, type Session } from "./harness/webdriver";
+import { typeInto } from "./harness/windows";
 
 afterEach(stopEverything);
 

@@ -4,7 +4,10 @@ import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { dirname } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
-import { env, NO_AUDIO, Session, skipFor, stopEverything, waitFor } from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { waitFor } from "./harness/commands";
+import { env, NO_AUDIO, skipFor } from "./harness/env";
+import { Session } from "./harness/webdriver";
 
 afterEach(stopEverything);
 

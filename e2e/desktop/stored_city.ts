@@ -5,7 +5,8 @@ import { DEFAULT_SETTINGS, SETTINGS_KEY, type SavedLocation } from "../../ui/app
 import type { Alarm } from "../../ui/app/services/bridge";
 import { scheduleContext } from "../../ui/app/services/sync";
 import { zonedCivilDate } from "../../ui/prayer/time";
-import { waitFor, type Session } from "./harness";
+import { waitFor } from "./harness/commands";
+import type { Session } from "./harness/webdriver";
 
 const {
   id: cityId,

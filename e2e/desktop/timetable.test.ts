@@ -6,16 +6,11 @@ import { existsSync, renameSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, describe, expect, test } from "vitest";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
-import {
-  dialogWindow,
-  env,
-  run,
-  Session,
-  startShown,
-  stopEverything,
-  typeInto,
-  waitFor,
-} from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { run, waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { Session, startShown } from "./harness/webdriver";
+import { dialogWindow, typeInto } from "./harness/windows";
 import { CAIRO } from "./stored_city";
 
 afterEach(stopEverything);

@@ -4,40 +4,33 @@
 import { createHash, randomBytes } from "node:crypto";
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
+import { stopEverything } from "./harness/cleanup";
+import { toneForCases, waitFor } from "./harness/commands";
 import {
-  env,
   killAudioServer,
   killNotificationDaemon,
-  mountRefusal,
-  NotificationMonitor,
   notificationsShown,
-  openSurah114,
-  programPids,
-  recitationTestServer,
   restoreDesktopServices,
   resumeNotificationDaemon,
   reviveNotifications,
-  Session,
-  SmallDisk,
   soundPlaying,
   startAudioServer,
-  startVerseServer,
-  startXEmbedTray,
-  stopEverything,
   stopNotificationDaemon,
+} from "./harness/desktop_faults";
+import { env, NO_AUDIO, skipFor } from "./harness/env";
+import { mountRefusal, SmallDisk, unmountDisks } from "./harness/full_disk";
+import { NotificationMonitor } from "./harness/notifications";
+import { programPids, exitRecordingBinary } from "./harness/processes";
+import {
+  openSurah114,
+  recitationTestServer,
+  startVerseServer,
   SURAH_114_RECORDINGS,
-  toneForCases,
-  TrayWatcher,
-  unmountDisks,
-  waitFor,
-  xembedIcons,
-  adhanEvents,
-  recordAdhanEvents,
-  exitRecordingBinary,
-  NO_AUDIO,
   NOT_A_TEST_BUILD,
-  skipFor,
-} from "./harness";
+} from "./harness/recitation";
+import { startXEmbedTray, TrayWatcher, xembedIcons } from "./harness/tray";
+import { Session } from "./harness/webdriver";
 import {
   prepareReleases,
   installTree090,

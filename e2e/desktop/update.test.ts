@@ -5,14 +5,12 @@ import { fileURLToPath } from "node:url";
 import { afterEach, beforeAll, expect, test } from "vitest";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { formatDigits } from "../../ui/prayer/format";
-import {
-  mainWindow,
-  NotificationMonitor,
-  programPids,
-  Session,
-  stopEverything,
-  waitFor,
-} from "./harness";
+import { stopEverything } from "./harness/cleanup";
+import { waitFor } from "./harness/commands";
+import { NotificationMonitor } from "./harness/notifications";
+import { programPids } from "./harness/processes";
+import { Session } from "./harness/webdriver";
+import { mainWindow } from "./harness/windows";
 import { CAIRO } from "./stored_city";
 import {
   archive,

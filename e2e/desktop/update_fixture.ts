@@ -14,7 +14,10 @@ import {
 } from "node:fs";
 import { createServer } from "node:net";
 import { fileURLToPath } from "node:url";
-import { env, programPids, startVerseServer, waitFor } from "./harness";
+import { waitFor } from "./harness/commands";
+import { env } from "./harness/env";
+import { programPids } from "./harness/processes";
+import { startVerseServer } from "./harness/recitation";
 
 const REPO = fileURLToPath(new URL("../..", import.meta.url));
 const RELEASES = `${env.work}/update`;
