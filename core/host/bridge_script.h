@@ -3,16 +3,17 @@
 //
 // The message handler exists only in a script world of the bridge's own (BRIDGE_WORLD), which
 // the page's scripts cannot reach. The script there is the one door to the core: it takes call
-// messages from the page as strings in "noorvia-call" DOM events, and posts one only while it
-// is within the core's bounds (MAX_WAITING_CALLS calls not yet answered, their text at most
-// MAX_WAITING_BYTES, each message at most MAX_BRIDGE_MESSAGE_BYTES); a call past them is
-// answered at once without being posted, so whatever the page does, no more than the bound
-// waits in WebKit or in the core. The core settles calls and sends events by evaluating
-// window.__noorviaCore in that world; answers and events go on to the page as strings in
-// "noorvia-answer" and "noorvia-event" events. Only strings cross: a DOM event's object detail
-// would be copied between worlds.
+// messages from the page as strings in cancelable "noorvia-call" DOM events, and posts one only
+// while it is within the core's bounds (MAX_WAITING_CALLS calls not yet answered, their text at
+// most MAX_WAITING_BYTES, each message at most MAX_BRIDGE_MESSAGE_BYTES). A call past them is
+// refused by cancelling its event, before any of its text is read, so whatever the page does,
+// no more than the bound waits in WebKit or in the core, and a refused message costs nothing.
+// The core settles calls and sends events by evaluating window.__noorviaCore in that world;
+// answers and events go on to the page as strings in "noorvia-answer" and "noorvia-event"
+// events. Only strings cross: a DOM event's object detail would be copied between worlds.
 //
-// In the page's world, window.__noorviaHost is the interface's door, speaking those events.
+// In the page's world, window.__noorviaHost is the interface's door, speaking those events; a
+// cancelled call is rejected with the core's own words for it.
 #include <string>
 
 #include "common/json_text.h"
@@ -24,7 +25,7 @@ namespace noorvia::host {
 inline constexpr const char* BRIDGE_MESSAGE_HANDLER = "noorvia";
 inline constexpr const char* BRIDGE_WORLD = "noorvia-bridge";
 
-inline constexpr const char* PAGE_BRIDGE_SCRIPT = R"JS((() => {
+inline constexpr const char* PAGE_BRIDGE_SCRIPT_BODY = R"JS(
   if (window.__noorviaHost) return;
   const pending = new Map();
   const listeners = new Map();
@@ -61,7 +62,10 @@ inline constexpr const char* PAGE_BRIDGE_SCRIPT = R"JS((() => {
           return;
         }
         pending.set(id, { resolve, reject });
-        window.dispatchEvent(new CustomEvent("noorvia-call", { detail: text }));
+        if (!window.dispatchEvent(new CustomEvent("noorvia-call", { detail: text, cancelable: true }))) {
+          pending.delete(id);
+          reject(text.length > maxMessageUnits ? tooLarge : busy);
+        }
       });
     },
     listen(event, handler) {
@@ -74,7 +78,7 @@ inline constexpr const char* PAGE_BRIDGE_SCRIPT = R"JS((() => {
     },
   };
   Object.defineProperty(window, "__noorviaHost", { value: Object.freeze(host) });
-})();)JS";
+)JS";
 
 // The bridge world's script, given its bounds in UTF-16 units: a message's bytes are never
 // fewer than its units, so a bound on units holds the bytes within three times it.
@@ -89,19 +93,17 @@ inline constexpr const char* BRIDGE_WORLD_SCRIPT_BODY = R"JS(
   window.addEventListener("noorvia-call", (event) => {
     const text = event.detail;
     if (typeof text !== "string") return;
-    // The id leads the message, as the page writes it; a message without one, or with the id of
-    // a call still waiting, names no caller that could be answered. Only the head is read, so a
-    // message refused is not copied whole.
-    const head = /^\{"id":(0|[1-9][0-9]{0,14})[,}]/.exec(text.slice(0, 24));
-    if (!head) return;
-    const id = Number(head[1]);
-    if (waiting.has(id)) return;
-    if (text.length > maxMessageUnits) {
-      answer(id, false, tooLarge);
+    if (text.length > maxMessageUnits || waiting.size >= maxWaitingCalls ||
+        waitingUnits + text.length > maxWaitingUnits) {
+      event.preventDefault();
       return;
     }
-    if (waiting.size >= maxWaitingCalls || waitingUnits + text.length > maxWaitingUnits) {
-      answer(id, false, busy);
+    // The id leads the message, as the page writes it; a message without one, or with the id of
+    // a call still waiting, names no caller that could be answered.
+    const head = /^\{"id":(0|[1-9][0-9]{0,14})[,}]/.exec(text);
+    const id = head ? Number(head[1]) : undefined;
+    if (id === undefined || waiting.has(id)) {
+      event.preventDefault();
       return;
     }
     waiting.set(id, text.length);
@@ -127,13 +129,22 @@ inline constexpr const char* BRIDGE_WORLD_SCRIPT_BODY = R"JS(
   Object.defineProperty(window, "__noorviaCore", { value: Object.freeze(core) });
 )JS";
 
-inline std::string bridgeWorldScript() {
+// Each script takes the bounds as arguments of the function it is the body of, so the page
+// side holds the very numbers and words the core uses.
+inline std::string withBridgeBounds(const char* body) {
   const std::string tooLarge =
       "invalid bridge message: larger than " + std::to_string(MAX_BRIDGE_MESSAGE_BYTES) + " bytes";
   return std::string("((maxWaitingCalls, maxWaitingUnits, maxMessageUnits, busy, tooLarge) => {") +
-         BRIDGE_WORLD_SCRIPT_BODY + "})(" + std::to_string(MAX_WAITING_CALLS) + "," +
+         body + "})(" + std::to_string(MAX_WAITING_CALLS) + "," +
          std::to_string(MAX_WAITING_BYTES) + "," + std::to_string(MAX_BRIDGE_MESSAGE_BYTES) + "," +
          dumpJson(Json(BRIDGE_BUSY)) + "," + dumpJson(Json(tooLarge)) + ");";
+}
+
+inline std::string pageBridgeScript() {
+  return withBridgeBounds(PAGE_BRIDGE_SCRIPT_BODY);
+}
+inline std::string bridgeWorldScript() {
+  return withBridgeBounds(BRIDGE_WORLD_SCRIPT_BODY);
 }
 
 } // namespace noorvia::host

@@ -186,11 +186,12 @@ WebKitWebView* createWebView(WebKitWebContext* context, const BridgeEndpoint& br
   webkit_user_content_manager_register_script_message_handler_in_world(
       content, BRIDGE_MESSAGE_HANDLER, BRIDGE_WORLD);
   const std::string worldScript = bridgeWorldScript();
+  const std::string pageScript = pageBridgeScript();
   for (WebKitUserScript* script :
        {webkit_user_script_new_for_world(worldScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, BRIDGE_WORLD,
                                          nullptr, nullptr),
-        webkit_user_script_new(PAGE_BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(pageScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr)}) {
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);

@@ -3,6 +3,8 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { afterEach, expect, test } from "vitest";
 import { stopEverything } from "./harness/cleanup";
+import { waitFor } from "./harness/commands";
+import { webProcessOf } from "./harness/processes";
 import { Session, startShown } from "./harness/webdriver";
 
 let session: Session;
@@ -104,33 +106,31 @@ test("the page's scripts cannot reach the message handler, and a flood of 1 MiB 
     "undefined",
   );
 
-  const before = residentFromNow(session.pid);
+  const web = await waitFor("the web process", () => webProcessOf(session.pid));
+  const before = { program: residentFromNow(session.pid), web: residentFromNow(web) };
   // 3,000 calls of 1 MiB each, through the door the page's world has (the handler itself, were
-  // it reachable), all in one task: the bridge can post only what its bound holds, 8 MiB, and
-  // answers every other call at once.
-  const answers = await session.executeAsync<Record<string, number>>(
+  // it reachable), all in one task: the bridge posts only what its bound holds, 8 MiB, and
+  // refuses every other call unread.
+  const outcome = await session.executeAsync<Record<string, number>>(
     `const done = arguments[arguments.length - 1];
-     const count = 3000;
      const pad = "x".repeat((1 << 20) - 64);
-     const counts = {};
-     let seen = 0;
+     const outcome = { posted: 0, refused: 0, answered: 0 };
      window.addEventListener("noorvia-answer", (event) => {
-       const [id, ok, value] = JSON.parse(event.detail);
-       if (id < 1000000) return;
-       const outcome = ok ? "answered" : String(value);
-       counts[outcome] = (counts[outcome] ?? 0) + 1;
-       if (++seen === count) done(counts);
+       const [id, ok] = JSON.parse(event.detail);
+       if (id >= 1000000 && ok && ++outcome.answered === outcome.posted) done(outcome);
      });
      const handler = window.webkit?.messageHandlers?.noorvia;
-     for (let i = 0; i < count; i++) {
+     for (let i = 0; i < 3000; i++) {
        const text = '{"id":' + (1000000 + i) + ',"cmd":"is_adhan_playing","args":{"p":"' + pad + '"}}';
        if (handler) handler.postMessage(text);
-       else window.dispatchEvent(new CustomEvent("noorvia-call", { detail: text }));
+       const call = new CustomEvent("noorvia-call", { detail: text, cancelable: true });
+       if (handler || window.dispatchEvent(call)) outcome.posted++;
+       else outcome.refused++;
      }`,
   );
-  expect(answers).toEqual({ answered: 8, "busy: too many calls are waiting; try again": 2992 });
-  // Posted straight to the handler, the same flood waited in the program, over a gigabyte. The
-  // web process's own peak is the page's making: reading 3 GB of strings it made, whoever reads.
-  expect(peakResident(session.pid) - before).toBeLessThan(64);
+  expect(outcome).toEqual({ posted: 8, refused: 2992, answered: 8 });
+  // Posted straight to the handler, the same flood waited in the program, over a gigabyte.
+  expect(peakResident(session.pid) - before.program).toBeLessThan(64);
+  expect(peakResident(web) - before.web).toBeLessThan(64);
   expect(await session.invoke("is_adhan_playing")).toEqual({ ok: true, value: false });
 }, 120_000);
