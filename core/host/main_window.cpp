@@ -1,6 +1,7 @@
 #include "host/main_window.h"
 
 #include "host/application.h"
+#include "host/window_fit.h"
 #include <functional>
 #include <string_view>
 
@@ -19,6 +20,22 @@ void paintBackground(GtkWidget* window, const std::string& color) {
 
 // How long a window that came back waits for its content to paint afresh before showing it anyway,
 // so that a page that does not answer never keeps the window empty.
+// The work area (the screen less its panels) of the monitor a new window opens on: the primary
+// one, or the first; none when the display reports no monitor.
+WindowSize primaryWorkArea() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display)
+    return {};
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0)
+    monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor)
+    return {};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {.width = area.width, .height = area.height};
+}
+
 constexpr guint kFreshPaintBoundMs = 750;
 // The page answers once its fresh frame has been made; the frame reaches this process later,
 // 20-60 ms on a busy machine. A content whose picture is still the one it had when it went away
@@ -142,7 +159,10 @@ MainWindow::MainWindow(GtkApplication* app, const WindowDefinition& definition, 
   veil_->freshPaint = std::move(freshPaint);
   gtk_application_add_window(app, GTK_WINDOW(window_));
   gtk_window_set_title(GTK_WINDOW(window_), definition.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), definition.width, definition.height);
+  const WindowSize size =
+      fitToWorkArea({definition.width, definition.height},
+                    {definition.minWidth, definition.minHeight}, primaryWorkArea());
+  gtk_window_set_default_size(GTK_WINDOW(window_), size.width, size.height);
   GdkGeometry hints{};
   hints.min_width = definition.minWidth;
   hints.min_height = definition.minHeight;
