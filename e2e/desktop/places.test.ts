@@ -62,7 +62,7 @@ test("a custom place typed into its form is stored, drives the alarms and surviv
   // proposed from the nearest listed place, which the web view read from the places file
   await waitFor("the zone proposed from the coordinates", () =>
     session!.execute<boolean>(
-      "return document.querySelector('#custom-timeZone').value === 'Europe/Oslo'",
+      "return document.querySelector('#custom-timeZone').textContent === 'Europe/Oslo'",
     ),
   );
   await session.click(".custom-place .primary-button");

@@ -8,6 +8,7 @@ import { CityPicker } from "./CityPicker";
 import { SETTINGS_KEY } from "../models/settings";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 import { OSLO } from "../testing/places";
+import { listValue } from "../testing/list_box";
 
 const services = createTestServices();
 const shippedIndex = shippedPlaceIndex();
@@ -95,6 +96,7 @@ describe("CityPicker with the world's places", () => {
   const field = (label: string) => screen.getByLabelText<HTMLInputElement>(label);
   const fill = (label: string, value: string) =>
     fireEvent.input(field(label), { target: { value } });
+  const zoneButton = () => screen.getByRole("combobox", { name: "المنطقة الزمنية" });
 
   async function open(load: () => Promise<PlaceIndex> = async () => shippedIndex) {
     localStorage.clear();
@@ -137,8 +139,7 @@ describe("CityPicker with the world's places", () => {
     fill("الاسم", "الكوخ");
     fill("خط العرض", "٦٣٫٤٣");
     fill("خط الطول", "10,39");
-    const zone = screen.getByLabelText<HTMLSelectElement>("المنطقة الزمنية");
-    expect(zone.value).toBe("Europe/Oslo");
+    expect(listValue(zoneButton())).toBe("Europe/Oslo");
     expect(screen.getByText("مقترحة من الإحداثيات (أقرب مدينة: Trondheim)")).toBeTruthy();
     fireEvent.click(screen.getByText("حفظ الموقع"));
     expect(getSettings().location).toEqual({
@@ -150,6 +151,26 @@ describe("CityPicker with the world's places", () => {
       timeZone: "Europe/Oslo",
     });
     expect(back).toHaveBeenCalledTimes(1);
+  });
+
+  it("takes a zone chosen from its list by the keyboard over the proposed one", async () => {
+    await open();
+    fireEvent.click(screen.getByText("موقع مخصص"));
+    fill("الاسم", "الكوخ");
+    fill("خط العرض", "63.43");
+    fill("خط الطول", "10.39");
+    // the label names the list's button, as it named the field
+    expect(screen.getByLabelText("المنطقة الزمنية")).toBe(zoneButton());
+    fireEvent.keyDown(zoneButton(), { key: "ArrowDown" });
+    const list = screen.getByRole("listbox", { name: "المنطقة الزمنية" });
+    expect(list.querySelector('[aria-selected="true"]')!.textContent).toBe("Europe/Oslo");
+    for (const key of "Europe/Ber") fireEvent.keyDown(list, { key });
+    fireEvent.keyDown(list, { key: "Enter" });
+    expect(screen.queryByRole("listbox")).toBeNull();
+    expect(zoneButton().textContent).toBe("Europe/Berlin");
+    expect(screen.queryByText(/مقترحة من الإحداثيات/)).toBeNull();
+    fireEvent.click(screen.getByText("حفظ الموقع"));
+    expect(getSettings().location).toMatchObject({ name: "الكوخ", timeZone: "Europe/Berlin" });
   });
 
   it("says what is wrong with each field and stores nothing", async () => {
@@ -175,8 +196,6 @@ describe("CityPicker with the world's places", () => {
     expect(screen.queryByText("خط العرض لا يتجاوز ٩٠ شمالاً أو جنوباً")).toBeNull();
     expect(screen.queryByText("اختر المنطقة الزمنية")).toBeNull();
     expect(screen.getByText("أدخل اسماً للموقع")).toBeTruthy();
-    expect(screen.getByLabelText<HTMLSelectElement>("المنطقة الزمنية").value).toBe(
-      "Africa/Johannesburg",
-    );
+    expect(listValue(zoneButton())).toBe("Africa/Johannesburg");
   });
 });

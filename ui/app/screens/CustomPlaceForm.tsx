@@ -8,6 +8,7 @@ import {
   type CustomPlaceForm as FormText,
 } from "../places/custom_place";
 import { nearestPlace, type PlaceIndex } from "../places/place_search";
+import { ListBox } from "./ListBox";
 
 /** Every zone the page's clock knows, with those of the places file and the stored one. */
 function zoneChoices(index: PlaceIndex | null, current: string): string[] {
@@ -49,7 +50,13 @@ export function CustomPlaceForm({
   const [form, setForm] = useState(() => startText(current));
   const [zonePicked, setZonePicked] = useState(form.timeZone !== "");
   const [errors, setErrors] = useState<CustomPlaceErrors>({});
-  const zones = useMemo(() => zoneChoices(index, form.timeZone), [index, form.timeZone]);
+  const zoneOptions = useMemo(
+    () => [
+      { value: "", label: "—" },
+      ...zoneChoices(index, form.timeZone).map((zone) => ({ value: zone, label: zone })),
+    ],
+    [index, form.timeZone],
+  );
 
   const latitude = readDecimal(form.latitude);
   const longitude = readDecimal(form.longitude);
@@ -106,23 +113,17 @@ export function CustomPlaceForm({
         <label class="custom-label" for="custom-timeZone">
           المنطقة الزمنية
         </label>
-        <select
+        <ListBox
           id="custom-timeZone"
+          label="المنطقة الزمنية"
           value={timeZone}
-          dir="ltr"
-          aria-invalid={zoneError ? "true" : undefined}
-          onChange={(event) => {
+          options={zoneOptions}
+          invalid={zoneError !== undefined}
+          onChange={(zone) => {
             setZonePicked(true);
-            change("timeZone", event.currentTarget.value);
+            change("timeZone", zone);
           }}
-        >
-          <option value="">—</option>
-          {zones.map((zone) => (
-            <option key={zone} value={zone}>
-              {zone}
-            </option>
-          ))}
-        </select>
+        />
         {nearest && !zonePicked && (
           <small class="custom-hint">مقترحة من الإحداثيات (أقرب مدينة: {nearest.name})</small>
         )}

@@ -101,4 +101,31 @@ describe("ListBox", () => {
     fireEvent.click(screen.getByRole("option", { name: "بدون" }));
     expect(changed.mock.calls).toEqual([["off"]]);
   });
+
+  it("moves to the entry the typed letters begin, the same letter again to the next one", () => {
+    vi.useFakeTimers();
+    try {
+      const { changed, button, list, activeLabel } = show("adhan");
+      fireEvent.keyDown(button, { key: "ArrowDown" });
+      // letters typed together, and the entry active after them
+      const steps = [
+        ["أ", "أذان مختصر"],
+        ["أ", "أذان كامل"],
+        ["إ", "إشعار فقط"],
+        ["بد", "بدون"],
+        ["أذ", "أذان كامل"],
+        // no entry begins «أب»: the list stays where «أ» took it
+        ["أب", "أذان مختصر"],
+      ];
+      const seen = steps.map(([letters]) => {
+        vi.advanceTimersByTime(1000);
+        for (const key of letters) fireEvent.keyDown(list()!, { key });
+        return [letters, activeLabel()];
+      });
+      expect(seen).toEqual(steps);
+      expect(changed).not.toHaveBeenCalled();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });

@@ -13,10 +13,26 @@ export interface ListBoxProps<T extends string> {
   /** the accessible name; the row's visible label says the same */
   label?: string;
   title?: string;
+  /** the button's id, for a `<label for>` beside it */
+  id?: string;
+  /** marks the choice as one to mend, as an invalid field is marked */
+  invalid?: boolean;
 }
 
 // below this much room under the button the list opens upwards, where there is more room
 const LIST_ROOM_PX = 260;
+// letters typed within this long of each other make one prefix to jump to
+const TYPED_PREFIX_MS = 800;
+
+/** The first entry from `from` on (then from the top) whose label starts with `prefix`. */
+function entryStartingWith(labels: readonly string[], prefix: string, from: number): number {
+  const wanted = prefix.toLocaleLowerCase();
+  for (let step = 0; step < labels.length; step++) {
+    const index = (from + step) % labels.length;
+    if (labels[index].toLocaleLowerCase().startsWith(wanted)) return index;
+  }
+  return -1;
+}
 
 /**
  * A drop-down list in the page's own style, right to left: the button shows the chosen entry,
@@ -24,8 +40,9 @@ const LIST_ROOM_PX = 260;
  * click, and closed without a change by Escape, Tab or a click elsewhere.
  */
 export function ListBox<T extends string>(props: ListBoxProps<T>) {
-  const { value, options, onChange, label, title } = props;
+  const { value, options, onChange, label, title, invalid } = props;
   const id = useId();
+  const typed = useRef({ text: "", at: 0 });
   const [open, setOpen] = useState(false);
   const [active, setActive] = useState(0);
   const [upwards, setUpwards] = useState(false);
@@ -83,6 +100,17 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
     }
   };
 
+  // typing a letter or a few moves to the next entry they begin, as in a long list of names
+  const jumpToTyped = (key: string) => {
+    const now = Date.now();
+    const continued = now - typed.current.at < TYPED_PREFIX_MS;
+    typed.current = { text: (continued ? typed.current.text : "") + key, at: now };
+    const labels = options.map((o) => o.label);
+    const start = continued ? active : active + 1;
+    const found = entryStartingWith(labels, typed.current.text, start);
+    if (found >= 0) setActive(found);
+  };
+
   const onListKey = (event: KeyboardEvent) => {
     const last = options.length - 1;
     const moves: Record<string, number> = {
@@ -105,6 +133,9 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
       close(true);
     } else if (event.key === "Tab") {
       close(false);
+    } else if (event.key.length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      jumpToTyped(event.key);
     }
   };
 
@@ -112,6 +143,7 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
     <div class="list-box" ref={root}>
       <button
         ref={button}
+        id={props.id}
         type="button"
         class="list-box-button"
         role="combobox"
@@ -119,6 +151,7 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
         data-hint={title}
         aria-haspopup="listbox"
         aria-expanded={open}
+        aria-invalid={invalid ? "true" : undefined}
         aria-controls={open ? `${id}-list` : undefined}
         onClick={() => (open ? close(true) : show(chosen))}
         onKeyDown={onButtonKey}
