@@ -58,6 +58,31 @@ try {
     () => JSON.parse(localStorage.getItem("noorvia-desktop-quran") ?? "{}").lastRead?.ayah === 255,
   );
 
+  // a verse whose top only shows at the bottom of the reading area opens its menu in sight
+  await page.evaluate(() => {
+    const body = document.querySelector(".reader-body");
+    const verse = document.querySelector('[data-ayah="256"]');
+    body.scrollTop = verse.offsetTop - body.clientHeight + 60;
+  });
+  await page.waitForFunction(() =>
+    document.querySelector('[data-ayah="256"]').checkVisibility({ contentVisibilityAuto: true }),
+  );
+  const below = await page.evaluate(() => {
+    const body = document.querySelector(".reader-body").getBoundingClientRect();
+    return body.bottom - document.querySelector('[data-ayah="256"]').getBoundingClientRect().top;
+  });
+  assert.ok(below > 20 && below < 100, `2:256 begins ${below} px above the area's bottom`);
+  await page.locator('[data-ayah="256"] p').click({ position: { x: 200, y: 20 } });
+  const menu = page.locator('[data-ayah="256"] .verse-menu');
+  await menu.waitFor();
+  await page.waitForFunction(() => {
+    const body = document.querySelector(".reader-body").getBoundingClientRect();
+    const box = document.querySelector(".verse-menu").getBoundingClientRect();
+    return box.top >= body.top && box.bottom <= body.bottom + 1;
+  });
+  await page.locator('[data-ayah="256"] p').click({ position: { x: 200, y: 20 } });
+  await menu.waitFor({ state: "detached" });
+
   await page.reload();
   await page.getByRole("tab", { name: "المصحف" }).click();
   assert.equal(
@@ -65,6 +90,14 @@ try {
     "أكمل من حيث توقفت\nسورة البقرة، الآية ٢٥٥",
   );
   await page.locator(".bookmark-snippet").waitFor();
+  // the verse is cut to one line, its ellipsis at that line's end
+  assert.ok(
+    await page.locator(".bookmark-snippet").evaluate((snippet) => {
+      const line = parseFloat(getComputedStyle(snippet).lineHeight);
+      return snippet.scrollWidth > snippet.clientWidth && snippet.offsetHeight < line * 1.5;
+    }),
+    "the bookmark's snippet is one clipped line",
+  );
   assert.equal(
     await page.locator(".bookmark-open > span").first().innerText(),
     "البقرة، الآية ٢٥٥",

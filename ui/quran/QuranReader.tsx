@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { QURAN_FONT } from "../app/services/fonts";
 import { BackIcon, BookmarkIcon, ChevronIcon, CopyIcon, PlayIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
@@ -152,6 +152,12 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
     scroller.scrollTo({ top: Math.max(0, top), behavior: "smooth" });
   }, [recitedAyah, followPlayback]);
 
+  // a verse near the bottom of the view opens its menu out of sight: brought just into view
+  const menuBox = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (menu !== null) menuBox.current?.scrollIntoView?.({ block: "nearest" });
+  }, [menu]);
+
   const toggleMenu = (ayah: number) => {
     // finishing a text selection is not a choice of the verse
     if (window.getSelection()?.toString()) return;
@@ -242,7 +248,11 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
                     eager={ref.ayah >= target.ayah && ref.ayah < target.ayah + OPENING_VERSES}
                   />
                   {menuOpen && (
-                    <div class="verse-menu" onClick={(event) => event.stopPropagation()}>
+                    <div
+                      ref={menuBox}
+                      class="verse-menu"
+                      onClick={(event) => event.stopPropagation()}
+                    >
                       {onPlay && (
                         <button type="button" onClick={() => (setMenu(null), onPlay(ref))}>
                           <PlayIcon size={16} />
