@@ -121,6 +121,8 @@ function desktopDriver(size: "default" | "maximised", folder: string) {
       await waitFor(what, () => s.execute<boolean>(script, [arg as never]), 25_000, 100);
     },
     async shot(name: string) {
+      // the notification daemon's bubbles (the adhan's) lie over the window's corner
+      await run("dunstctl", ["close-all"]);
       await runOk("import", ["-window", window!.id, `${folder}/${name}.png`]);
     },
   };
