@@ -108,7 +108,8 @@ json alarmToJson(const Alarm& alarm) {
   out["body"] = alarm.body;
   out["sound"] = optionalToJson(alarm.sound);
   out["url"] = optionalToJson(alarm.url);
-  out["name"] = optionalToJson(alarm.name);
+  if (alarm.name) // newer than the other keys: absent rather than null, as older pages sent it
+    out["name"] = *alarm.name;
   return out;
 }
 

@@ -12,7 +12,8 @@
 namespace noorvia {
 
 // `id` and `triggerAt` must be JSON integers within int64; `kind`, `title`, `body` strings;
-// `event`, `sound`, `url`, `name` string, null or absent. Other keys are ignored.
+// `event`, `sound`, `url`, `name` string, null or absent; `name` is written only when present.
+// Other keys are ignored.
 std::expected<Alarm, std::string> readAlarm(const Json& value);
 // A week of prayers with their reminders is about a hundred alarms; a list far beyond that is
 // a fault, refused before any element is read.

@@ -81,8 +81,7 @@ TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne)
                          {"title", "t"},
                          {"body", "b"},
                          {"sound", nullptr},
-                         {"url", nullptr},
-                         {"name", nullptr}}));
+                         {"url", nullptr}}));
   EXPECT_EQ(call("set_schedule", {{"alarms", Json::array()}}), CommandResult(Json(0)));
   EXPECT_EQ(call("next_alarm"), CommandResult(Json()));
 }

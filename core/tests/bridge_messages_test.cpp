@@ -207,7 +207,7 @@ TEST_F(BridgeMessages, NextAlarmIsSettledWithItsKeysInWireOrder) {
             R"({"id":5,"triggerAt":)" +
                 std::to_string(later) +
                 R"(,"kind":"adhan","event":"maghrib","title":"t","body":"b",)"
-                R"("sound":"bundled:nabawi","url":null,"name":null}))");
+                R"("sound":"bundled:nabawi","url":null}))");
 }
 
 TEST(BridgeEmit, PassesTheAdhanPayloadOnAsWrittenAndRefusesNonJson) {
@@ -223,7 +223,7 @@ TEST(BridgeEmit, PassesTheAdhanPayloadOnAsWrittenAndRefusesNonJson) {
   EXPECT_EQ(host::emitScript("adhan", payload),
             "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan\","
             R"({"id":7,"triggerAt":1767225600000,"kind":"adhan","event":"fajr","title":"t",)"
-            R"("body":"b","sound":null,"url":null,"name":null}))");
+            R"("body":"b","sound":null,"url":null}))");
   EXPECT_EQ(host::emitScript("adhan-state", "true"),
             "window.__noorviaCore&&window.__noorviaCore.emit(\"adhan-state\",true)");
   for (const char* bad : {"", "{", "true);alert(1", "1 2", "{\"a\":1}//"})

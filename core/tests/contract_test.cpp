@@ -49,7 +49,9 @@ TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
                          std::string(UPDATER_DOWNLOAD_EVENT)}));
 
   Json keys = Json::array();
-  const Json alarm = alarmToJson(Alarm{});
+  Alarm named; // every key, the optional name too
+  named.name = "الفجر";
+  const Json alarm = alarmToJson(named);
   for (const auto& [key, value] : alarm.items())
     keys.push_back(key);
   EXPECT_EQ(expected.at("alarmKeys"), keys);
