@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/local_file_answer.h"
+#include "platform/linux/local_file_answer.h"
 #include "scratch_dir.h"
 
 namespace noorvia {

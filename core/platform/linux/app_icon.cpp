@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "host/app_icon_pixbufs.h"
+#include "platform/linux/app_icon_pixbufs.h"
 
 namespace noorvia::host {
 

@@ -1,10 +1,10 @@
-#include "host/asset_scheme.h"
+#include "platform/linux/asset_scheme.h"
 
 #include <string>
 #include <string_view>
 
 #include "host/image_fit.h"
-#include "host/scheme_response.h"
+#include "platform/linux/scheme_response.h"
 
 namespace noorvia::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/automation.h"
+#include "platform/linux/automation.h"
 
 #include "host/application.h"
 

@@ -1,4 +1,4 @@
-#include "host/local_file_answer.h"
+#include "platform/linux/local_file_answer.h"
 
 #include <gio/gunixinputstream.h>
 

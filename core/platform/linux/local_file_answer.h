@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/scheme_answer.h"
+#include "platform/linux/scheme_answer.h"
 
 namespace noorvia::host {
 

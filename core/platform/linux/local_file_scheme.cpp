@@ -1,12 +1,12 @@
-#include "host/local_file_scheme.h"
+#include "platform/linux/local_file_scheme.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/local_file_answer.h"
+#include "platform/linux/local_file_answer.h"
 #include "host/local_files.h"
-#include "host/scheme_response.h"
+#include "platform/linux/scheme_response.h"
 
 namespace noorvia::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/main_window.h"
+#include "platform/linux/main_window.h"
 
 #include "host/application.h"
 #include "host/window_fit.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "host/app_icon_pixbufs.h"
+#include "platform/linux/app_icon_pixbufs.h"
 
 namespace noorvia::host {
 namespace {

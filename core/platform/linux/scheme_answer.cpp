@@ -1,4 +1,4 @@
-#include "host/scheme_answer.h"
+#include "platform/linux/scheme_answer.h"
 
 #include <vector>
 

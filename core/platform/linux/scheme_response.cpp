@@ -1,4 +1,4 @@
-#include "host/scheme_response.h"
+#include "platform/linux/scheme_response.h"
 
 namespace noorvia::host {
 namespace {

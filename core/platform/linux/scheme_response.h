@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "host/scheme_answer.h"
+#include "platform/linux/scheme_answer.h"
 
 namespace noorvia::host {
 

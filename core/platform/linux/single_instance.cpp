@@ -1,4 +1,4 @@
-#include "host/single_instance.h"
+#include "platform/linux/single_instance.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "host/startup_probe.h"
+#include "platform/linux/startup_probe.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "host/app_icon_pixbufs.h"
+#include "platform/linux/app_icon_pixbufs.h"
 
 namespace noorvia::host {
 namespace {

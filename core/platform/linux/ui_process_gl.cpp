@@ -1,4 +1,4 @@
-#include "host/ui_process_gl.h"
+#include "platform/linux/ui_process_gl.h"
 
 #include <glib.h>
 

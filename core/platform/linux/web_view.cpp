@@ -1,4 +1,4 @@
-#include "host/web_view.h"
+#include "platform/linux/web_view.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,7 +8,7 @@
 
 #include "host/application.h"
 #include "host/bridge_script.h"
-#include "host/ui_process_gl.h"
+#include "platform/linux/ui_process_gl.h"
 
 namespace noorvia::host {
 namespace {
