@@ -1,6 +1,7 @@
 #pragma once
 // The file-open and save dialogs and the question box. All return at once and answer later,
 // on the GTK main thread, once the user has chosen; run them on that thread only.
+#include <expected>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,5 +47,10 @@ struct MessageDialogOptions {
 
 // True exactly when the OK button was chosen.
 void messageDialog(const MessageDialogOptions& options, std::function<void(bool)> done);
+
+// Writes `content` as the whole of the file at `path` (a save dialog's choice): the whole text or
+// nothing, written beside the file and renamed over it. Any thread.
+std::expected<void, std::string> writeWholeFile(const std::string& path,
+                                                const std::string& content);
 
 } // namespace noorvia::host

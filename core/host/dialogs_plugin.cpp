@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include <glib.h>
-
 #include "host/dialogs.h"
 
 namespace noorvia::host {
@@ -75,15 +73,10 @@ private:
   std::shared_ptr<bool> open_ = std::make_shared<bool>(false);
 };
 
-// The whole text or nothing: written beside the file and renamed over it.
 CommandResult writeText(const std::string& path, const std::string& content) {
-  GError* error = nullptr;
-  if (!g_file_set_contents(path.c_str(), content.data(), static_cast<gssize>(content.size()),
-                           &error)) {
-    std::string message = error->message;
-    g_error_free(error);
-    return std::unexpected(message);
-  }
+  auto written = writeWholeFile(path, content);
+  if (!written)
+    return std::unexpected(written.error());
   return Json(path);
 }
 

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
-#include <memory>
 #include <optional>
-
-#include <sys/stat.h>
+#include <system_error>
 
 namespace noorvia::host {
 namespace {
@@ -26,11 +23,12 @@ int hexValue(char c) {
   return -1;
 }
 
-std::expected<std::filesystem::path, std::string> canonical(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), std::free);
-  if (!resolved)
+std::expected<std::filesystem::path, std::string> resolvedPath(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::canonical(path, error);
+  if (error)
     return std::unexpected(std::string("no such file"));
-  return std::filesystem::path(resolved.get());
+  return resolved;
 }
 
 } // namespace
@@ -83,17 +81,17 @@ resolveLocalFile(const std::filesystem::path& root, std::string_view encodedPath
     if (segment == "..")
       return std::unexpected(std::string("parent segment"));
 
-  auto canonicalRoot = canonical(root.string());
+  auto canonicalRoot = resolvedPath(root);
   if (!canonicalRoot)
     return std::unexpected(std::string("scope folder missing"));
-  auto file = canonical(*decoded);
+  auto file = resolvedPath(*decoded);
   if (!file)
     return std::unexpected(file.error());
   const std::string prefix = canonicalRoot->string() + "/";
   if (!file->string().starts_with(prefix))
     return std::unexpected(std::string("outside the scope"));
-  struct stat info {};
-  if (stat(file->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(*file, error))
     return std::unexpected(std::string("not a regular file"));
   return *file;
 }

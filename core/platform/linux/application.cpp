@@ -11,16 +11,16 @@
 #include <optional>
 #include <utility>
 
-#include "platform/linux/asset_scheme.h"
-#include "platform/linux/automation.h"
 #include "host/bridge_dispatch.h"
 #include "host/bridge_messages.h"
-#include "platform/linux/local_file_scheme.h"
 #include "host/main_thread_handle.h"
+#include "host/tray.h"
+#include "platform/linux/asset_scheme.h"
+#include "platform/linux/automation.h"
+#include "platform/linux/local_file_scheme.h"
 #include "platform/linux/main_window.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/startup_probe.h"
-#include "host/tray.h"
 #include "platform/linux/ui_process_gl.h"
 #include "platform/linux/web_view.h"
 

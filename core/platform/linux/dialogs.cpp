@@ -140,4 +140,16 @@ void messageDialog(const MessageDialogOptions& options, std::function<void(bool)
   gtk_widget_show(dialog);
 }
 
+std::expected<void, std::string> writeWholeFile(const std::string& path,
+                                                const std::string& content) {
+  GError* error = nullptr;
+  if (!g_file_set_contents(path.c_str(), content.data(), static_cast<gssize>(content.size()),
+                           &error)) {
+    std::string message = error->message;
+    g_error_free(error);
+    return std::unexpected(message);
+  }
+  return {};
+}
+
 } // namespace noorvia::host

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/local_file_answer.h"
 #include "host/local_files.h"
+#include "platform/linux/local_file_answer.h"
 #include "platform/linux/scheme_response.h"
 
 namespace noorvia::host {
