@@ -21,6 +21,8 @@ export interface CountdownProps {
 export function Countdown({ target, now, active, numerals }: CountdownProps) {
   const ticked = useClock(SECOND_MS, active);
   return (
-    <span class="countdown-value">{formatCountdown(target - Math.max(now, ticked), numerals)}</span>
+    <span class={numerals === "latn" ? "countdown-value latin-digits" : "countdown-value"}>
+      {formatCountdown(target - Math.max(now, ticked), numerals)}
+    </span>
   );
 }
