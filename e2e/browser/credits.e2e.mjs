@@ -40,7 +40,8 @@ const headings = (page) => page.locator(`${visible} h1, ${visible} h2`).allInner
     assert.equal(await page.locator(".photo-caption").count(), 0);
     await page.getByRole("button", { name: "الإعدادات" }).click();
     await page.getByRole("button", { name: TITLE }).click();
-    await page.locator(`${visible} h1`, { hasText: TITLE }).waitFor();
+    // the page's code is fetched at its first opening: its head shows before the page
+    await page.locator(`${visible} .credits h1`, { hasText: TITLE }).waitFor();
     assert.deepEqual(await headings(page), [
       TITLE,
       "المصحف الشريف (النص لا يُعدَّل إطلاقاً)",
@@ -140,7 +141,8 @@ try {
       /^ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة · تصوير: \S/,
     );
     await caption.click();
-    await page.locator(`${visible} h1`, { hasText: TITLE }).waitFor();
+    // the page's code is fetched at its first opening: its head shows before the page
+    await page.locator(`${visible} .credits h1`, { hasText: TITLE }).waitFor();
     const ownSection = (await headings(page))[2];
     assert.match(ownSection, /^تصوير /);
     assert.deepEqual(

@@ -29,9 +29,11 @@ describe("credits", () => {
       s.execute<boolean>("return !!document.querySelector('.home')"),
     );
     await s.execute("document.querySelector('[aria-label=\"الإعدادات\"]').click()");
-    await s.execute(`
-      [...document.querySelectorAll('${page} button.row')]
-        .find((b) => b.textContent.includes('الحقوق والمصادر')).click();`);
+    // the settings page's code is fetched at its first opening
+    const creditsRow = `[...document.querySelectorAll('${page} button.row')]
+      .find((b) => b.textContent.includes('الحقوق والمصادر'))`;
+    await waitFor("the settings page", () => s.execute<boolean>(`return !!${creditsRow}`));
+    await s.execute(`${creditsRow}.click();`);
     await waitFor("the credits page", () =>
       s.execute<boolean>(
         `return !!document.querySelector('${page} .credits') && document.fonts.status === 'loaded'`,

@@ -83,10 +83,11 @@ describe("AppFrame", () => {
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
   });
 
-  it("pushes pages on the prayer stack and pops them one at a time back to home", () => {
+  it("pushes pages on the prayer stack and pops them one at a time back to home", async () => {
     renderWithServices(<AppFrame tabs={appTabs(services.bridge, [], sources)} />, services);
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
-    fireEvent.click(screen.getByRole("button", { name: /لم تُختر بعد/ }));
+    // the settings page's code is fetched at its first opening
+    fireEvent.click(await screen.findByRole("button", { name: /لم تُختر بعد/ }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("اختيار المدينة");
     fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
@@ -95,7 +96,7 @@ describe("AppFrame", () => {
     expect(document.querySelectorAll("#panel-times > .stack-page")).toHaveLength(1);
   });
 
-  it("keeps the tab bar and the settings page when the home screen fails, and retries it after a change", () => {
+  it("keeps the tab bar and the settings page when the home screen fails, and retries it after a change", async () => {
     updateSettings(structuredClone(DEFAULT_SETTINGS));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     failing.home = true;
@@ -111,7 +112,7 @@ describe("AppFrame", () => {
     fireEvent.click(screen.getByRole("button", { name: "فتح الإعدادات" }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الإعدادات");
     failing.home = false;
-    fireEvent.click(screen.getByRole("checkbox", { name: /إشعار عند الشروق/ }));
+    fireEvent.click(await screen.findByRole("checkbox", { name: /إشعار عند الشروق/ }));
     fireEvent.click(visiblePage()!.querySelector('[aria-label="رجوع"]')!);
     expect(visiblePage()?.querySelector(".home")).not.toBeNull();
     expect(screen.queryByRole("alert")).toBeNull();
@@ -122,7 +123,7 @@ describe("the prayer tab's photographs", () => {
   const photos = joinPhotographs(PHOTOGRAPHS, { "own-04": "/assets/own-04.jpg" });
   const caption = () => screen.queryByRole("button", { name: /^ساعة مكة والمسجد الحرام نهاراً/ });
 
-  it("shows the packaged photograph after sunrise and opens the credits from its caption", () => {
+  it("shows the packaged photograph after sunrise and opens the credits from its caption", async () => {
     vi.useFakeTimers({ toFake: ["Date"] });
     // Makkah, 09:00 on 1 March 2025: between sunrise and Dhuhr
     vi.setSystemTime(new Date("2025-03-01T09:00:00+03:00"));
@@ -133,15 +134,17 @@ describe("the prayer tab's photographs", () => {
     expect(layer.style.backgroundImage).toContain("/assets/own-04.jpg");
     fireEvent.click(caption()!);
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الحقوق والمصادر");
-    expect(visiblePage()?.textContent).toContain("ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة");
+    await waitFor(() =>
+      expect(visiblePage()?.textContent).toContain("ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة"),
+    );
   });
 
-  it("reaches the credits from the settings with the photographs off", () => {
+  it("reaches the credits from the settings with the photographs off", async () => {
     updateSettings({ ...structuredClone(DEFAULT_SETTINGS), showPhotos: false });
     renderWithServices(<AppFrame tabs={appTabs(services.bridge, photos, sources)} />, services);
     expect(caption()).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "الإعدادات" }));
-    fireEvent.click(screen.getByRole("button", { name: "الحقوق والمصادر" }));
+    fireEvent.click(await screen.findByRole("button", { name: "الحقوق والمصادر" }));
     expect(visiblePage()?.querySelector("h1")?.textContent).toBe("الحقوق والمصادر");
   });
 });

@@ -1,7 +1,6 @@
 // The prayer tab: the home screen with the settings, city, credits, month's timetable, qibla and
-// Hijri calendar pages above it; the code of the city picker (with the world's places) and of
-// the last three is fetched when each first opens.
-import { CreditsPage } from "../../credits/CreditsPage";
+// Hijri calendar pages above it; the code of every page but the home screen (the city picker's
+// with the world's places) is fetched when each first opens.
 import { backgroundPhotoPicker, type ShownPhotograph } from "../../credits/photographs";
 import type { PlaceIndex } from "../places/place_search";
 import { frameTab } from "./frame_tab";
@@ -10,7 +9,6 @@ import { ClockIcon } from "./icons";
 import { LazyPage } from "./LazyPage";
 import type { PrayerPage } from "./prayer_pages";
 import { ScreenError } from "./ScreenBoundary";
-import { SettingsScreen } from "./SettingsScreen";
 
 /** The places' loader from its own module, made at the first opening and kept for the next. */
 function placesOnDemand(): () => Promise<PlaceIndex> {
@@ -40,7 +38,14 @@ export function prayerTab(
         case "home":
           return <HomeScreen go={go} shown={onTop} tabVisible={tabVisible} photoFor={photoFor} />;
         case "settings":
-          return <SettingsScreen back={back} go={go} hasPhotos={photos.length > 0} />;
+          return (
+            <LazyPage
+              title="الإعدادات"
+              back={back}
+              load={() => import("./SettingsScreen").then((m) => m.SettingsScreen)}
+              props={{ back, go, hasPhotos: photos.length > 0 }}
+            />
+          );
         case "city":
           return (
             <LazyPage
@@ -51,7 +56,14 @@ export function prayerTab(
             />
           );
         case "credits":
-          return <CreditsPage back={back} photos={photos} />;
+          return (
+            <LazyPage
+              title="الحقوق والمصادر"
+              back={back}
+              load={() => import("../../credits/CreditsPage").then((m) => m.CreditsPage)}
+              props={{ back, photos }}
+            />
+          );
         case "timetable":
           return (
             <LazyPage
