@@ -5,8 +5,7 @@ import { METHOD_ORDER, MethodCatalogue, methodForCountry } from "../../../prayer
 import { choiceExplanation, HIGH_LATITUDE_CHOICES } from "../../models/high_latitude";
 import type { SavedLocation, Settings } from "../../models/settings";
 import { HIJRI_ADJUSTMENT_RANGE, TIME_ADJUSTMENT_RANGE } from "../../models/settings_ranges";
-import { ListBox as Choice } from "../ListBox";
-import { CheckRow, Row, Section, StepperRow } from "./rows";
+import { CheckRow, ChoiceRow, Section, StepperRow } from "./rows";
 import { useSettingsWriters } from "./settings_writers";
 
 /** The first method entry: "auto", named after the method the chosen city's country gets. */
@@ -23,38 +22,30 @@ export function CalculationSection({ settings }: { settings: Settings }) {
   ];
   return (
     <Section title="الحساب">
-      <Row label="طريقة الحساب" wide list>
-        <Choice
-          label="طريقة الحساب"
-          value={calc.method}
-          options={methodOptions}
-          onChange={(method) => setCalc({ method })}
-        />
-      </Row>
-      <Row label="مذهب العصر" list>
-        <Choice
-          label="مذهب العصر"
-          value={calc.madhab}
-          options={[
-            { value: "shafi", label: "الجمهور" },
-            { value: "hanafi", label: "الحنفي" },
-          ]}
-          onChange={(madhab) => setCalc({ madhab })}
-        />
-      </Row>
-      <Row
+      <ChoiceRow
+        label="طريقة الحساب"
+        wide
+        value={calc.method}
+        options={methodOptions}
+        onChange={(method) => setCalc({ method })}
+      />
+      <ChoiceRow
+        label="مذهب العصر"
+        value={calc.madhab}
+        options={[
+          { value: "shafi", label: "الجمهور" },
+          { value: "hanafi", label: "الحنفي" },
+        ]}
+        onChange={(madhab) => setCalc({ madhab })}
+      />
+      <ChoiceRow
         label="قاعدة خطوط العرض العليا"
         hint={choiceExplanation(calc.highLatitudeRule, settings.location)}
         wide
-        list
-      >
-        <Choice
-          label="قاعدة خطوط العرض العليا"
-          value={calc.highLatitudeRule}
-          options={HIGH_LATITUDE_CHOICES}
-          onChange={(highLatitudeRule) => setCalc({ highLatitudeRule })}
-        />
-      </Row>
+        value={calc.highLatitudeRule}
+        options={HIGH_LATITUDE_CHOICES}
+        onChange={(highLatitudeRule) => setCalc({ highLatitudeRule })}
+      />
       <CheckRow
         label="العشاء ١٢٠ دقيقة في رمضان"
         hint="لأم القرى وقطر"

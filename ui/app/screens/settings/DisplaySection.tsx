@@ -1,7 +1,6 @@
 import type { Settings } from "../../models/settings";
 import { ChevronIcon } from "../icons";
-import { ListBox as Choice } from "../ListBox";
-import { CheckRow, Row, Section } from "./rows";
+import { CheckRow, ChoiceRow, Section } from "./rows";
 import { useSettingsWriters } from "./settings_writers";
 
 export function DisplaySection(props: {
@@ -14,28 +13,24 @@ export function DisplaySection(props: {
   const { update } = useSettingsWriters();
   return (
     <Section title="العرض">
-      <Row label="الأرقام" list>
-        <Choice
-          label="الأرقام"
-          value={settings.numerals}
-          options={[
-            { value: "arab", label: "١٢٣" },
-            { value: "latn", label: "123" },
-          ]}
-          onChange={(value) => update({ numerals: value })}
-        />
-      </Row>
-      <Row label="نظام الساعة" list>
-        <Choice
-          label="نظام الساعة"
-          value={settings.clock}
-          options={[
-            { value: "12h", label: "١٢ ساعة" },
-            { value: "24h", label: "٢٤ ساعة" },
-          ]}
-          onChange={(clock) => update({ clock })}
-        />
-      </Row>
+      <ChoiceRow
+        label="الأرقام"
+        value={settings.numerals}
+        options={[
+          { value: "arab", label: "١٢٣" },
+          { value: "latn", label: "123" },
+        ]}
+        onChange={(value) => update({ numerals: value })}
+      />
+      <ChoiceRow
+        label="نظام الساعة"
+        value={settings.clock}
+        options={[
+          { value: "12h", label: "١٢ ساعة" },
+          { value: "24h", label: "٢٤ ساعة" },
+        ]}
+        onChange={(clock) => update({ clock })}
+      />
       {hasPhotos && (
         <CheckRow
           label="صور المساجد في الخلفية"

@@ -4,19 +4,27 @@ import { useEffect, useState } from "preact/hooks";
 import { useBridgeEvent } from "../../services/app_services";
 import type { Bridge } from "../../services/bridge";
 
-/** Whether an adhan or a preview is playing, as the core last said. */
-export function useAdhanPlaying(bridge: Bridge): boolean {
-  const [playing, setPlaying] = useState(false);
+/** Asks the core once, and hands its answer to `take` unless the page has gone by then. */
+function useFirstAnswer<T>(
+  bridge: Bridge,
+  ask: (bridge: Bridge) => Promise<T>,
+  take: (answer: T) => void,
+) {
   useEffect(() => {
     let closed = false;
-    bridge
-      .isAdhanPlaying()
-      .then((on) => !closed && setPlaying(on))
+    ask(bridge)
+      .then((answer) => !closed && take(answer))
       .catch(() => {});
     return () => {
       closed = true;
     };
   }, [bridge]);
+}
+
+/** Whether an adhan or a preview is playing, as the core last said. */
+export function useAdhanPlaying(bridge: Bridge): boolean {
+  const [playing, setPlaying] = useState(false);
+  useFirstAnswer(bridge, (b) => b.isAdhanPlaying(), setPlaying);
   useBridgeEvent("adhan-state", (on) => setPlaying(on === true));
   return playing;
 }
@@ -28,16 +36,7 @@ export function useAdhanPlaying(bridge: Bridge): boolean {
  */
 export function useAutostart(bridge: Bridge, wanted: boolean): [boolean, (on: boolean) => void] {
   const [registered, setRegistered] = useState<boolean | undefined>(undefined);
-  useEffect(() => {
-    let closed = false;
-    bridge
-      .autostartRegistered()
-      .then((on) => !closed && setRegistered(on))
-      .catch(() => {});
-    return () => {
-      closed = true;
-    };
-  }, [bridge]);
+  useFirstAnswer(bridge, (b) => b.autostartRegistered(), setRegistered);
   const apply = (on: boolean) => {
     setRegistered(on);
     bridge

@@ -1,5 +1,6 @@
 // The settings page's building blocks: a titled section and its rows.
 import type { ComponentChildren } from "preact";
+import { ListBox, type ListBoxProps } from "../ListBox";
 import { Stepper, type StepperProps } from "../Stepper";
 
 export function Row(props: {
@@ -21,6 +22,20 @@ export function Row(props: {
       </span>
       {children}
     </Element>
+  );
+}
+
+/** A row whose control is a drop-down list of the same name. */
+export function ChoiceRow<T extends string>({
+  label,
+  hint,
+  wide,
+  ...choice
+}: Omit<ListBoxProps<T>, "label"> & { label: string; hint?: string; wide?: boolean }) {
+  return (
+    <Row label={label} hint={hint} wide={wide} list>
+      <ListBox label={label} {...choice} />
+    </Row>
   );
 }
 
