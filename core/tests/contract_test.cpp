@@ -1,4 +1,5 @@
 // The core's side of the bridge against contract/bridge.json, which the interface checks too.
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,20 @@ Json contract() {
   return Json::parse(in);
 }
 
+// An object's members, without the keys that are notes ("//", "// name").
+std::vector<std::string> members(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items())
+    if (!key.starts_with("//"))
+      keys.push_back(key);
+  return keys;
+}
+
+// An argument as the contract writes it: its name, `?` after one that may be left out.
+std::string contractName(const host::ArgSpec& arg) {
+  return arg.mayBeAbsent ? arg.name + "?" : arg.name;
+}
+
 TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   const AppState state{
       .recitations =
@@ -32,29 +47,40 @@ TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   state.recitations->stop();
   Json actual = Json::object();
   for (const auto& entry : entries) {
-    Json args = Json::array();
+    std::vector<std::string> args;
     for (const auto& arg : entry.args)
-      args.push_back(arg.name);
+      args.push_back(contractName(arg));
+    std::ranges::sort(args);
     actual[entry.name] = args;
   }
+  const Json commands = contract().at("commands");
+  Json expected = Json::object();
+  for (const std::string& name : members(commands)) {
+    std::vector<std::string> args = members(commands.at(name).at("args"));
+    std::ranges::sort(args);
+    expected[name] = args;
+  }
   // Compared as sorted objects: the order of the tables is not part of the contract.
-  EXPECT_EQ(nlohmann::json(actual), nlohmann::json(contract().at("commands"))) << actual.dump(2);
+  EXPECT_EQ(nlohmann::json(actual), nlohmann::json(expected)) << actual.dump(2);
 }
 
 TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
   const Json expected = contract();
-  EXPECT_EQ(expected.at("events"),
-            Json::array({std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
-                         std::string(QUIET_DAY_EVENT), std::string(RECITATION_PROGRESS_EVENT),
-                         std::string(UPDATER_DOWNLOAD_EVENT)}));
+  EXPECT_EQ(members(expected.at("events")),
+            (std::vector<std::string>{std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
+                                      std::string(QUIET_DAY_EVENT),
+                                      std::string(RECITATION_PROGRESS_EVENT),
+                                      std::string(UPDATER_DOWNLOAD_EVENT)}));
 
-  Json keys = Json::array();
+  std::vector<std::string> alarmKeys;
+  for (std::string key : members(expected.at("records").at("Alarm"))) {
+    if (key.ends_with('?'))
+      key.pop_back();
+    alarmKeys.push_back(key);
+  }
   Alarm named; // every key, the optional name too
   named.name = "الفجر";
-  const Json alarm = alarmToJson(named);
-  for (const auto& [key, value] : alarm.items())
-    keys.push_back(key);
-  EXPECT_EQ(expected.at("alarmKeys"), keys);
+  EXPECT_EQ(members(alarmToJson(named)), alarmKeys);
 
   EXPECT_EQ(host::localFileUrl("/home/u/a b.mp3"),
             expected.at("localFileUrlPrefix").get<std::string>() + "home/u/a%20b.mp3");

@@ -1,40 +1,34 @@
 // The only door between the page and the native core. Every export works in an ordinary
 // browser too: there the commands resolve to null and events never arrive.
 
-/** One scheduled alarm as exchanged with the core. */
-export interface Alarm {
-  id: number;
-  triggerAt: number;
-  kind: "adhan" | "notification" | "reminder" | "azkar" | "sunrise" | "refresh";
-  event: string | null;
-  title: string;
-  body: string;
-  sound: string | null;
-  url?: string | null;
-  /** What the desktop's media controls show while its adhan plays: the prayer's name. */
-  name?: string | null;
-}
+import type {
+  Alarm,
+  BridgeCommands,
+  BridgeEvents,
+  FileFilter,
+  Preferences,
+  UpdateInfo,
+} from "./bridge_contract.generated";
 
-/** Playback preferences held by the core. */
-export interface Preferences {
-  volume: number;
-  showWindowOnAdhan: boolean;
-}
+// The records, commands and events come from contract/bridge.json, which the core is held to too.
+export type {
+  Alarm,
+  BridgeEvents,
+  FileFilter,
+  Preferences,
+  RecitationProgress,
+  UpdateDownloadEvent,
+  UpdateInfo,
+} from "./bridge_contract.generated";
 
-/** A newer version offered by the update server, as the core's updater reports it. */
-export interface UpdateInfo {
-  version: string;
-  currentVersion: string;
-  date: string | null;
-  body: string | null;
-  rawJson: unknown;
-}
-
-/** One step of an update's download, as the core reports it. */
-export type UpdateDownloadEvent =
-  | { event: "Started"; data: { contentLength: number } }
-  | { event: "Progress"; data: { chunkLength: number } }
-  | { event: "Finished"; data: Record<string, never> };
+export type BridgeCommandName = keyof BridgeCommands;
+export type BridgeCommandArgs<C extends BridgeCommandName> = BridgeCommands[C]["args"];
+export type BridgeCommandAnswer<C extends BridgeCommandName> = BridgeCommands[C]["answer"];
+/** A command whose arguments may all be left out is called without an object. */
+type InvokeArgs<C extends BridgeCommandName> =
+  Record<string, never> extends BridgeCommandArgs<C>
+    ? [args?: BridgeCommandArgs<C>]
+    : [args: BridgeCommandArgs<C>];
 
 export type Unlisten = () => void;
 
@@ -50,35 +44,7 @@ declare global {
   }
 }
 
-/** How far a surah's recitation download has got; `key` names the download. */
-export interface RecitationProgress {
-  key: string;
-  done: number;
-  total: number;
-}
-
-/** The events the core sends, by name, with their payloads. */
-export interface BridgeEvents {
-  /** An alarm's adhan has begun. */
-  adhan: Alarm;
-  /** Whether any adhan (an alarm's or a preview) is playing. */
-  "adhan-state": boolean;
-  /** The tray's «إسكات أذان اليوم». */
-  "quiet-day-requested": null;
-  "recitation-progress": RecitationProgress;
-  /** Progress of the download started by `downloadAndInstallUpdate`. */
-  "updater-download": UpdateDownloadEvent;
-}
-
 export type BridgeEventName = keyof BridgeEvents;
-
-export const BRIDGE_EVENT_NAMES: readonly BridgeEventName[] = [
-  "adhan",
-  "adhan-state",
-  "quiet-day-requested",
-  "recitation-progress",
-  "updater-download",
-];
 
 export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as const;
 
@@ -88,8 +54,12 @@ export const AUDIO_FILE_EXTENSIONS = ["mp3", "wav", "ogg", "m4a", "flac"] as con
  */
 export function createBridge(host?: NativeHost) {
   const native = host !== undefined;
-  const invoke = (cmd: string, args: object = {}): Promise<unknown> =>
-    host ? host.invoke(cmd, args) : Promise.resolve(null);
+  // null outside the program, whatever the command
+  const invoke = <C extends BridgeCommandName>(
+    cmd: C,
+    ...[args = {}]: InvokeArgs<C>
+  ): Promise<BridgeCommandAnswer<C> | null> =>
+    host ? (host.invoke(cmd, args) as Promise<BridgeCommandAnswer<C>>) : Promise.resolve(null);
 
   return {
     native,
@@ -106,7 +76,7 @@ export function createBridge(host?: NativeHost) {
     // ---- commands of the core ----
 
     async setSchedule(alarms: Alarm[]): Promise<number | null> {
-      return (await invoke("set_schedule", { alarms })) as number | null;
+      return invoke("set_schedule", { alarms });
     },
 
     async setPreferences(volume: number, showWindowOnAdhan: boolean): Promise<void> {
@@ -277,7 +247,7 @@ export function createBridge(host?: NativeHost) {
 
     async checkForUpdate(): Promise<UpdateInfo | null> {
       if (!native) return null;
-      return (await invoke("plugin:updater|check")) as UpdateInfo | null;
+      return invoke("plugin:updater|check");
     },
 
     /**
@@ -305,8 +275,8 @@ export interface TextFile {
   content: string;
   /** e.g. "text/calendar" */
   mimeType: string;
-  /** what the save dialog lists, e.g. {name: "تقويم", extensions: ["ics"]} */
-  filter: { name: string; extensions: string[] };
+  /** what the save dialog lists */
+  filter: FileFilter;
 }
 
 function downloadText(file: TextFile): void {

@@ -1,106 +1,104 @@
-// The page's calls into the core, read from the source, against contract/bridge.json — the same
-// file the core's command tables are held to. A renamed command or argument on either side fails
-// here instead of as a silent "unknown command" in the running program.
-import { readdirSync, readFileSync } from "node:fs";
-import { join, relative } from "node:path";
+// The page's side of contract/bridge.json, the file the core's command tables are held to too.
+// The compiler checks every call's name, arguments and answer against the types written from
+// the contract; what is left for run time is whether those types are current, the values the
+// contract fixes, and that the generator refuses a contract it cannot read.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, test } from "vitest";
 import { MAX_VERSE_BYTES } from "../../quran/verse_files";
-import { BRIDGE_EVENT_NAMES, localFileUrl } from "./bridge";
+import { createBridge, localFileUrl } from "./bridge";
 
-const uiRoot = fileURLToPath(new URL("../..", import.meta.url));
-const contract = JSON.parse(readFileSync(join(uiRoot, "../contract/bridge.json"), "utf8")) as {
-  commands: Record<string, string[]>;
-  events: string[];
-  alarmKeys: string[];
-  localFileUrlPrefix: string;
-  maxVerseBytes: number;
-};
+const repoRoot = fileURLToPath(new URL("../../..", import.meta.url));
+const generator = join(repoRoot, "tools/gen_bridge_contract.py");
+const contractText = readFileSync(join(repoRoot, "contract/bridge.json"), "utf8");
+const contract = JSON.parse(contractText) as { localFileUrlPrefix: string; maxVerseBytes: number };
 
-function sourceFiles(dir: string): string[] {
-  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
-    if (entry.name === "node_modules" || entry.name === "dist") return [];
-    const path = join(dir, entry.name);
-    if (entry.isDirectory()) return sourceFiles(path);
-    return /\.tsx?$/.test(entry.name) && !/\.test\.tsx?$/.test(entry.name) ? [path] : [];
-  });
-}
-
-interface Call {
-  file: string;
-  name: string;
-  keys: string[] | null; // null when the arguments are not an object literal
-}
-
-/** Keys of an object literal's source: `a: x, b, c: f(y)` → a, b, c (nesting one level deep). */
-function literalKeys(body: string): string[] {
-  let depth = 0;
-  let part = "";
-  const parts: string[] = [];
-  for (const ch of body) {
-    if ("([{".includes(ch)) depth++;
-    if (")]}".includes(ch)) depth--;
-    if (ch === "," && depth === 0) {
-      parts.push(part);
-      part = "";
-    } else part += ch;
+/** The generator's exit status and complaint, for the tree's contract or another one. */
+function runGenerator(contractJson?: string): { status: number; stderr: string } {
+  const dir = contractJson === undefined ? null : mkdtempSync(join(tmpdir(), "contract-"));
+  const args = [generator, "--check"];
+  if (dir) {
+    writeFileSync(join(dir, "bridge.json"), contractJson!);
+    args.push("--contract", join(dir, "bridge.json"));
   }
-  parts.push(part);
-  return parts.map((p) => p.trim().split(/[:\s]/)[0]).filter((k) => k !== "");
+  try {
+    execFileSync("python3", args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+    return { status: 0, stderr: "" };
+  } catch (error) {
+    const failed = error as { status: number; stderr: string };
+    return { status: failed.status, stderr: failed.stderr };
+  } finally {
+    if (dir) rmSync(dir, { recursive: true });
+  }
 }
 
-function callsIn(pattern: RegExp): Call[] {
-  return sourceFiles(uiRoot).flatMap((file) => {
-    const text = readFileSync(file, "utf8");
-    return [...text.matchAll(pattern)].map((m) => ({
-      file: relative(uiRoot, file),
-      name: m[1],
-      // No arguments at all: none; an object literal: its keys; anything else cannot be read here.
-      keys: m[2] === ")" ? [] : m[3] === undefined ? null : literalKeys(m[3]),
-    }));
-  });
-}
-
-const commandCalls = callsIn(
-  /\b(?:invoke|invokeCommand)\(\s*"([^"]+)"\s*(?:(\))|,\s*\{([^}]*)\})?/g,
-);
-const listenCalls = callsIn(/\blisten\(\s*"([^"]+)"()()/g);
-
-describe("the page's bridge calls keep to the contract", () => {
-  test("the scan finds the calls it is meant to check", () => {
-    const names = new Set(commandCalls.map((c) => c.name));
-    for (const known of ["set_schedule", "play_adhan", "download_recitation", "recitation_paths"]) {
-      expect(names).toContain(known);
-    }
+describe("the bridge's contract", () => {
+  test("the types and names written from it are current", () => {
+    expect(runGenerator()).toEqual({ status: 0, stderr: "" });
   });
 
-  test("every command called exists, with exactly the contract's argument names", () => {
-    const wrong = commandCalls.flatMap((call) => {
-      const expected = contract.commands[call.name];
-      if (expected === undefined) return [`${call.file}: unknown command ${call.name}`];
-      if (call.keys === null) return [];
-      const extra = call.keys.filter((k) => !expected.includes(k));
-      const missing = expected.filter((k) => !call.keys!.includes(k));
-      return extra.length + missing.length === 0
-        ? []
-        : [`${call.file}: ${call.name} extra [${extra.join(",")}] missing [${missing.join(",")}]`];
-    });
-    expect(wrong).toEqual([]);
+  test.each([
+    ["an unknown type", ["commands", "play_adhan", "answer"], "Sound", "unknown type `Sound`"],
+    ["an unreadable type", ["events", "adhan"], "Alarm |", "ends where a type was expected"],
+    ["an unclosed group", ["events", "adhan"], "(Alarm", "`(` without `)`"],
+    [
+      "a command without its answer",
+      ["commands", "stop_adhan"],
+      { args: {} },
+      "`args` and `answer`",
+    ],
+    ["a note on nothing", ["events", "// gone"], "no such event", "a note on `gone`"],
+    ["a key the notation has not", ["records", "Alarm", "a-b"], "string", "`a-b` is not a key"],
+  ])("refuses %s, naming where", (_, path, value, complaint) => {
+    const edited = JSON.parse(contractText) as Record<string, unknown>;
+    let at = edited;
+    for (const key of path.slice(0, -1)) at = at[key] as Record<string, unknown>;
+    at[path.at(-1)!] = value;
+    const { status, stderr } = runGenerator(JSON.stringify(edited));
+    expect(status).toBe(1);
+    expect(stderr).toContain(path.slice(0, -1).join("."));
+    expect(stderr).toContain(complaint);
   });
 
-  test("every event listened for is one the core sends", () => {
-    const heard = [...BRIDGE_EVENT_NAMES, ...listenCalls.map((c) => c.name)];
-    expect(heard.filter((e) => !contract.events.includes(e))).toEqual([]);
+  test("two names that would make the same C++ constant are refused", () => {
+    const edited = JSON.parse(contractText) as { events: Record<string, string> };
+    edited.events["adhan_state"] = "boolean";
+    const { status, stderr } = runGenerator(JSON.stringify(edited));
+    expect(status).toBe(1);
+    expect(stderr).toContain("`adhan_state` and `adhan-state` are both ADHAN_STATE");
   });
 
-  test("the alarm record, the local-file address and the verse bound have the contract's shape", () => {
-    const bridgeSource = readFileSync(join(uiRoot, "app/services/bridge.ts"), "utf8");
-    const alarmBody = /export interface Alarm \{([^}]*)\}/.exec(bridgeSource)![1];
-    const alarmKeys = [...alarmBody.matchAll(/^\s*(\w+)\??:/gm)].map((m) => m[1]);
-    expect(alarmKeys).toEqual(contract.alarmKeys);
+  test("the local-file address and the verse bound are the contract's", () => {
     expect(localFileUrl("/home/u/r/001001.mp3")).toMatch(
       new RegExp(`^${contract.localFileUrlPrefix}`),
     );
     expect(MAX_VERSE_BYTES).toBe(contract.maxVerseBytes);
   });
 });
+
+// Compiled, never run: each line must fail to typecheck, or `tsc` reports the unused directive.
+export function callsTheCompilerRefuses(bridge = createBridge()) {
+  // @ts-expect-error a command the core does not have
+  void bridge.invoke("play_adhaan", { sound: null });
+  // @ts-expect-error an argument left out
+  void bridge.invoke("set_tray_tooltip", {});
+  // @ts-expect-error an argument of the wrong type
+  void bridge.invoke("download_recitation", { key: "k", reciter: "r", folder: "f", files: "x" });
+  // @ts-expect-error a key the command does not take
+  void bridge.invoke("stop_adhan", { sound: null });
+  // @ts-expect-error a command with arguments called without them
+  void bridge.invoke("recitation_paths");
+  void bridge.invoke("is_adhan_playing").then((playing) => {
+    // @ts-expect-error the answer is a boolean (or null outside the program)
+    playing satisfies string;
+  });
+  // @ts-expect-error an event the core never sends
+  void bridge.listen("adhan-started", () => {});
+  void bridge.listen("recitation-progress", (progress) => {
+    // @ts-expect-error the payload is a RecitationProgress
+    progress satisfies string;
+  });
+}
