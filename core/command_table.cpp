@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "alarms/alarm_commands.h"
+#include "common/bridge_contract.generated.h"
 #include "host/autostart_plugin.h"
 #include "host/dialogs_plugin.h"
 #include "host/notifications_plugin.h"
@@ -24,16 +25,18 @@ using host::CommandResult;
 std::vector<CommandEntry> shellCommands(std::shared_ptr<const AlarmContext> alarms) {
   return {
       // the running program's own version, for the credits page (the page's bundle carries none)
-      {"app_version", {}, host::SyncRun([](const Args&, CommandContext&) -> CommandResult {
+      {contract::command::APP_VERSION,
+       {},
+       host::SyncRun([](const Args&, CommandContext&) -> CommandResult {
          return Json(std::string(config::VERSION));
        })},
-      {"set_tray_tooltip",
+      {contract::command::SET_TRAY_TOOLTIP,
        {host::stringArg("text")},
        host::SyncRun([](const Args& args, CommandContext& context) -> CommandResult {
          context.app.setTrayTooltip(args.get<std::string>("text"));
          return Json();
        })},
-      {"release_always_on_top",
+      {contract::command::RELEASE_ALWAYS_ON_TOP,
        {},
        host::SyncRun([alarms](const Args&, CommandContext& context) -> CommandResult {
          // The page sends this when a playback ends; if another one has started meanwhile

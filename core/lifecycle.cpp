@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/bridge_contract.generated.h"
+
 namespace noorvia {
 
 bool startsHidden(const std::vector<std::string>& arguments) {
@@ -24,7 +26,8 @@ void trayMenuHandler(std::string_view entryId, host::AppHandle& app, const Alarm
   } else if (entryId == STOP_ADHAN_ENTRY) {
     alarms.audioCommands.send(StopCommand{});
   } else if (entryId == "quiet") {
-    app.emit(QUIET_DAY_EVENT, "null"); // the page keeps the settings, and the city's day
+    // the page keeps the settings, and the city's day
+    app.emit(contract::event::QUIET_DAY_REQUESTED, "null");
   } else if (entryId == "quit") {
     app.exit(0);
   }

@@ -5,6 +5,7 @@
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
 #include "alarms/timing.h"
+#include "common/bridge_contract.generated.h"
 
 namespace noorvia {
 namespace {
@@ -72,7 +73,7 @@ private:
 
 std::vector<host::CommandEntry> alarmCommands(std::shared_ptr<AlarmContext> alarms) {
   return {
-      {"set_schedule",
+      {contract::command::SET_SCHEDULE,
        {alarmListArg()},
        host::SyncRun([alarms](const Args& args, CommandContext&) -> CommandResult {
          const auto& list = args.get<AlarmListRead>("alarms").alarms;
@@ -80,17 +81,19 @@ std::vector<host::CommandEntry> alarmCommands(std::shared_ptr<AlarmContext> alar
            return std::unexpected(list.error());
          return Json(setSchedule(*alarms->schedule, *list, systemNowMillis()));
        })},
-      {"next_alarm", {}, host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
+      {contract::command::NEXT_ALARM,
+       {},
+       host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
          auto next = nextAlarm(*alarms->schedule, systemNowMillis());
          return next ? alarmToJson(*next) : Json();
        })},
-      {"set_preferences",
+      {contract::command::SET_PREFERENCES,
        {preferencesArg()},
        host::SyncRun([alarms](const Args& args, CommandContext&) -> CommandResult {
          alarms->preferences.set(args.get<Preferences>("prefs"));
          return Json();
        })},
-      {"play_adhan",
+      {contract::command::PLAY_ADHAN,
        {host::optionalStringArg("sound")},
        host::AsyncRun([alarms](const Args& args, CommandContext&, host::Responder respond) {
          // The audio thread resolves the reference: a user's path may sit on a mount that
@@ -103,11 +106,13 @@ std::vector<host::CommandEntry> alarmCommands(std::shared_ptr<AlarmContext> alar
                          .raiseWindow = false,
                          .onResolved = [answer](bool found) { answer->resolved(found); }});
        })},
-      {"stop_adhan", {}, host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
+      {contract::command::STOP_ADHAN,
+       {},
+       host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
          alarms->audioCommands.send(StopCommand{});
          return Json();
        })},
-      {"is_adhan_playing",
+      {contract::command::IS_ADHAN_PLAYING,
        {},
        host::SyncRun([alarms](const Args&, CommandContext&) -> CommandResult {
          return Json(alarms->adhanPlaying->load());

@@ -28,14 +28,8 @@ struct PlayCommand {
 struct StopCommand {};
 using AudioCommand = std::variant<PlayCommand, StopCommand>;
 
-// The events the audio thread emits: an alarm's record once its adhan sounds, and whether a
-// playback is under way.
-inline constexpr std::string_view ADHAN_EVENT = "adhan";
-inline constexpr std::string_view ADHAN_STATE_EVENT = "adhan-state";
 // The tray's entry that stops the adhan; shown only while one plays.
 inline constexpr std::string_view STOP_ADHAN_ENTRY = "stop";
-// Asked from outside the page (the tray): keep the rest of the city's day quiet.
-inline constexpr std::string_view QUIET_DAY_EVENT = "quiet-day-requested";
 
 // The key of the adhan notification's stop button, and the tag naming one alarm's notice.
 inline constexpr std::string_view STOP_ADHAN_ACTION = "stop-adhan";

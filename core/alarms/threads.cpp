@@ -10,6 +10,7 @@
 #include "alarms/alarm_json.h"
 #include "alarms/schedule.h"
 #include "alarms/sound_path.h"
+#include "common/bridge_contract.generated.h"
 
 namespace noorvia {
 namespace {
@@ -55,8 +56,8 @@ std::optional<AdhanPlayback> startPlay(PlayCommand& play, host::AppHandle& app,
   }
   adhanPlaying.store(true);
   if (play.alarm)
-    app.emit(ADHAN_EVENT, writeAlarm(*play.alarm));
-  app.emit(ADHAN_STATE_EVENT, "true");
+    app.emit(contract::event::ADHAN, writeAlarm(*play.alarm));
+  app.emit(contract::event::ADHAN_STATE, "true");
   app.showTrayEntry(std::string(STOP_ADHAN_ENTRY), true);
   if (play.raiseWindow) {
     app.showMainWindow();
@@ -128,7 +129,7 @@ void runAudioLoop(AudioReceiver& commands, host::AppHandle& app, std::atomic<boo
 
     playback->stop();
     adhanPlaying.store(false);
-    app.emit(ADHAN_STATE_EVENT, "false");
+    app.emit(contract::event::ADHAN_STATE, "false");
     app.showTrayEntry(std::string(STOP_ADHAN_ENTRY), false);
     app.setAlwaysOnTop(false);
     if (alarm) {

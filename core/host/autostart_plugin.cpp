@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/bridge_contract.generated.h"
 #include "host/autostart.h"
 #include "host/relaunch.h"
 
@@ -21,12 +22,12 @@ Plugin autostartPlugin(std::string appId, std::string name, std::vector<std::str
   };
   return Plugin{"autostart",
                 {
-                    {"plugin:autostart|is_enabled",
+                    {contract::command::PLUGIN_AUTOSTART_IS_ENABLED,
                      {},
                      SyncRun([config](const Args&, CommandContext&) -> CommandResult {
                        return Json(isAutostartEnabled(config->appId));
                      })},
-                    {"plugin:autostart|enable",
+                    {contract::command::PLUGIN_AUTOSTART_ENABLE,
                      {},
                      SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
                        auto exe = currentExecutable();
@@ -35,7 +36,7 @@ Plugin autostartPlugin(std::string appId, std::string name, std::vector<std::str
                        return toResult(enableAutostart(
                            {config->appId, config->name, config->appId, *exe, config->args}));
                      })},
-                    {"plugin:autostart|disable",
+                    {contract::command::PLUGIN_AUTOSTART_DISABLE,
                      {},
                      SyncRun([config, toResult](const Args&, CommandContext&) -> CommandResult {
                        return toResult(disableAutostart(config->appId));

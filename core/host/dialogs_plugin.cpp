@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "common/bridge_contract.generated.h"
 #include "host/dialogs.h"
 
 namespace noorvia::host {
@@ -88,7 +89,7 @@ Plugin dialogsPlugin(DialogLabels labels) {
   return Plugin{
       "dialog",
       {
-          {"plugin:dialog|open",
+          {contract::command::PLUGIN_DIALOG_OPEN,
            {optionalStringArg("title"), optionalBoolArg("multiple"), optionalBoolArg("directory"),
             filters},
            AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
@@ -110,7 +111,7 @@ Plugin dialogsPlugin(DialogLabels labels) {
                respond(multiple ? Json(paths) : Json(paths.front()));
              });
            })},
-          {"plugin:dialog|save",
+          {contract::command::PLUGIN_DIALOG_SAVE,
            {optionalStringArg("title"), stringArg("fileName"), stringArg("content"), filters},
            AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
              auto respond = slot.take(std::move(asked));
@@ -131,7 +132,7 @@ Plugin dialogsPlugin(DialogLabels labels) {
                               respond(writeText(path, content));
                             });
            })},
-          {"plugin:dialog|message",
+          {contract::command::PLUGIN_DIALOG_MESSAGE,
            {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"),
             optionalStringArg("okLabel"), optionalStringArg("cancelLabel")},
            AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {

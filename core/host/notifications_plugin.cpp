@@ -1,5 +1,6 @@
 #include "host/notifications_plugin.h"
 
+#include "common/bridge_contract.generated.h"
 #include "host/notifications.h"
 
 namespace noorvia::host {
@@ -8,18 +9,18 @@ Plugin notificationsPlugin(std::string appName, AppIcon icon) {
   return Plugin{
       "notification",
       {
-          {"plugin:notification|is_permission_granted",
+          {contract::command::PLUGIN_NOTIFICATION_IS_PERMISSION_GRANTED,
            {},
            AsyncRun([](const Args&, CommandContext&, Responder respond) {
              queryNotificationPermission([respond](bool granted) { respond(Json(granted)); });
            })},
-          {"plugin:notification|request_permission",
+          {contract::command::PLUGIN_NOTIFICATION_REQUEST_PERMISSION,
            {},
            AsyncRun([](const Args&, CommandContext&, Responder respond) {
              queryNotificationPermission(
                  [respond](bool granted) { respond(Json(granted ? "granted" : "denied")); });
            })},
-          {"plugin:notification|notify",
+          {contract::command::PLUGIN_NOTIFICATION_NOTIFY,
            {stringArg("title"), optionalStringArg("body")},
            AsyncRun([](const Args& args, CommandContext&, Responder respond) {
              // Shown or not, the page has nothing to do about it.

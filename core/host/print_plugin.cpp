@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/bridge_contract.generated.h"
 #include "host/page_print.h"
 
 namespace noorvia::host {
@@ -20,7 +21,7 @@ Plugin printPlugin() {
   return Plugin{
       "print",
       {
-          {"plugin:print|dialog",
+          {contract::command::PLUGIN_PRINT_DIALOG,
            {stringArg("jobName")},
            AsyncRun([busy, start](const Args& args, CommandContext&, Responder respond) {
              if (!start(respond))
@@ -33,7 +34,7 @@ Plugin printPlugin() {
                                respond(Json(*outcome == PrintOutcome::Printed));
                              });
            })},
-          {"plugin:print|pdf",
+          {contract::command::PLUGIN_PRINT_PDF,
            {stringArg("fileName")},
            AsyncRun([busy, start](const Args& args, CommandContext&, Responder respond) {
              if (!start(respond))

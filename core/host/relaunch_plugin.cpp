@@ -1,12 +1,13 @@
 #include "host/relaunch_plugin.h"
 
+#include "common/bridge_contract.generated.h"
 #include "host/relaunch.h"
 
 namespace noorvia::host {
 
 Plugin relaunchPlugin() {
   return Plugin{"process",
-                {{"plugin:process|relaunch",
+                {{contract::command::PLUGIN_PROCESS_RELAUNCH,
                   {},
                   SyncRun([](const Args&, CommandContext& context) -> CommandResult {
                     auto command = currentLaunchCommand();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/bridge_contract.generated.h"
 #include "recitations/verse_names.h"
 
 namespace noorvia {
@@ -33,7 +34,7 @@ CommandResult withReciterFolder(const RecitationService& service, const Args& ar
 
 std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationService> service) {
   return {
-      {"download_recitation",
+      {contract::command::DOWNLOAD_RECITATION,
        {host::stringArg("key"), host::stringArg("reciter"), host::stringArg("folder"),
         host::stringArrayArg("files")},
        host::AsyncRun([service](const Args& args, CommandContext& context,
@@ -59,14 +60,14 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
            auto finished = downloadRecitation(
                request, service->dataDir, service->server, *pending,
                [app](std::string payload) {
-                 app->emit(RECITATION_PROGRESS_EVENT, std::move(payload));
+                 app->emit(contract::event::RECITATION_PROGRESS, std::move(payload));
                },
                service->quitting);
            pending.reset(); // a new download of this key may start once the page has the answer
            respond(finished ? CommandResult(Json(*finished)) : std::unexpected(finished.error()));
          });
        })},
-      {"cancel_recitation_download",
+      {contract::command::CANCEL_RECITATION_DOWNLOAD,
        {host::stringArg("key")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
          if (!isDownloadKey(args.get<std::string>("key")))
@@ -74,7 +75,7 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
          service->downloads.requestCancel(args.get<std::string>("key"));
          return Json();
        })},
-      {"delete_recitation_files",
+      {contract::command::DELETE_RECITATION_FILES,
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
          return withReciterFolder(*service, args, [&](const ReciterFolder& folder) {
@@ -82,7 +83,7 @@ std::vector<host::CommandEntry> recitationCommands(std::shared_ptr<RecitationSer
            return Json();
          });
        })},
-      {"recitation_paths",
+      {contract::command::RECITATION_PATHS,
        {host::stringArg("reciter"), host::stringArrayArg("files")},
        host::SyncRun([service](const Args& args, CommandContext&) -> CommandResult {
          return withReciterFolder(*service, args, [&](const ReciterFolder& folder) {

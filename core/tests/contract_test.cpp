@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "alarms/alarm_json.h"
-#include "alarms/audio_queue.h"
 #include "command_table.h"
 #include "host/local_files.h"
 #include "recitations/recitation_commands.h"
@@ -64,14 +63,9 @@ TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   EXPECT_EQ(nlohmann::json(actual), nlohmann::json(expected)) << actual.dump(2);
 }
 
-TEST(Contract, EventsAlarmKeysAndTheLocalFileUrl) {
+// The events need no check here: the core sends them by the names written from the contract.
+TEST(Contract, AlarmKeysTheLocalFileUrlAndTheVerseBound) {
   const Json expected = contract();
-  EXPECT_EQ(members(expected.at("events")),
-            (std::vector<std::string>{std::string(ADHAN_EVENT), std::string(ADHAN_STATE_EVENT),
-                                      std::string(QUIET_DAY_EVENT),
-                                      std::string(RECITATION_PROGRESS_EVENT),
-                                      std::string(UPDATER_DOWNLOAD_EVENT)}));
-
   std::vector<std::string> alarmKeys;
   for (std::string key : members(expected.at("records").at("Alarm"))) {
     if (key.ends_with('?'))

@@ -1,5 +1,6 @@
 #include "updater/updater_commands.h"
 
+#include "common/bridge_contract.generated.h"
 #include "updater/update_install.h"
 
 namespace noorvia {
@@ -34,17 +35,19 @@ std::expected<void, std::string> updateTree(UpdaterService& service, const Insta
   updater::DownloadProgress progress{
       .started =
           [&app](std::uint64_t length) {
-            app.emit(UPDATER_DOWNLOAD_EVENT, downloadEvent("Started", {{"contentLength", length}}));
+            app.emit(contract::event::UPDATER_DOWNLOAD,
+                     downloadEvent("Started", {{"contentLength", length}}));
           },
       .chunk =
           [&app](std::uint64_t length) {
-            app.emit(UPDATER_DOWNLOAD_EVENT, downloadEvent("Progress", {{"chunkLength", length}}));
+            app.emit(contract::event::UPDATER_DOWNLOAD,
+                     downloadEvent("Progress", {{"chunkLength", length}}));
           },
   };
   auto installed =
       updater::downloadVerified(**update, service.settings, package, progress, service.quitting);
   if (installed) {
-    app.emit(UPDATER_DOWNLOAD_EVENT, downloadEvent("Finished", Json::object()));
+    app.emit(contract::event::UPDATER_DOWNLOAD, downloadEvent("Finished", Json::object()));
     installed = updater::installPackage(tree, package, *staging);
   }
   std::error_code ignored;
@@ -57,7 +60,7 @@ std::expected<void, std::string> updateTree(UpdaterService& service, const Insta
 host::Plugin updaterPlugin(std::shared_ptr<UpdaterService> service) {
   return host::Plugin{
       "updater",
-      {{"plugin:updater|check",
+      {{contract::command::PLUGIN_UPDATER_CHECK,
         {},
         AsyncRun([service](const Args&, CommandContext&, Responder respond) {
           // Jobs hold the service by address: stop() joins the worker before it goes.
@@ -69,7 +72,7 @@ host::Plugin updaterPlugin(std::shared_ptr<UpdaterService> service) {
               respond(*update ? updater::updateToJson(**update) : Json());
           });
         })},
-       {"plugin:updater|download_and_install",
+       {contract::command::PLUGIN_UPDATER_DOWNLOAD_AND_INSTALL,
         {},
         AsyncRun([service](const Args&, CommandContext& context, Responder respond) {
           // A copy that is not the user's to replace answers at once and fetches nothing.

@@ -7,14 +7,11 @@
 //   {"event":"Finished","data":{}}.
 // Network work and installing run on the updater's own worker.
 #include <memory>
-#include <string_view>
 
 #include "host/commands.h"
 #include "updater/updater_service.h"
 
 namespace noorvia {
-
-inline constexpr std::string_view UPDATER_DOWNLOAD_EVENT = "updater-download";
 
 host::Plugin updaterPlugin(std::shared_ptr<UpdaterService> service);
 
