@@ -43,6 +43,25 @@ describe("ShapedText", () => {
     expect(p.style.fontFamily).toBe("KFGQPCHafs, serif");
   });
 
+  it("lays out and draws an interface text at the weight it is given, reading each file once", async () => {
+    const { ShapedText } = await fresh();
+    const text = "تعذّر التحميل.";
+    const { container } = render(
+      <>
+        <ShapedText face="interface" text={text} />
+        <ShapedText face="interface" weight={700} text={text} />
+      </>,
+    );
+    const [regular, bold] = [...container.querySelectorAll<HTMLElement>(".shaped-text")];
+    await waitFor(() => expect(bold.hasAttribute("data-drawn")).toBe(true));
+    await waitFor(() => expect(regular.hasAttribute("data-drawn")).toBe(true));
+    expect([regular.style.fontWeight, bold.style.fontWeight]).toEqual(["normal", "700"]);
+    const paths = (e: Element) => [...e.querySelectorAll("path")].map((p) => p.getAttribute("d"));
+    expect(paths(bold)).toHaveLength(2);
+    expect(paths(bold)[1]).not.toBe(paths(regular)[1]);
+    expect(vi.mocked(fetch).mock.calls.length).toBe(2);
+  });
+
   it("inside a window, draws only near the view and lets the outlines go far from it", async () => {
     const { GlyphWindow, ShapedText } = await fresh();
     const { container } = render(

@@ -12,14 +12,15 @@ import "./glyphs.css";
 
 type Shaper = FaceShaper | "failed" | undefined;
 
-/** The face's shaper once it is open (loading it when `wanted`), or "failed". */
-function useFaceShaper(face: FaceName, wanted: boolean): Shaper {
-  const [shaper, setShaper] = useState<Shaper>(() => openedFace(face));
-  const current = shaper === "failed" || shaper === openedFace(face) ? shaper : openedFace(face);
+/** The face's shaper at that weight once it is open (loading it when `wanted`), or "failed". */
+function useFaceShaper(face: FaceName, weight: number | undefined, wanted: boolean): Shaper {
+  const opened = openedFace(face, weight);
+  const [shaper, setShaper] = useState<Shaper>(opened);
+  const current = shaper === "failed" || shaper === opened ? shaper : opened;
   useEffect(() => {
     if (!wanted || current) return;
     let live = true;
-    loadFace(face).then(
+    loadFace(face, weight).then(
       (opened) => live && setShaper(opened),
       (error: unknown) => {
         console.error(`vowelled text is drawn as plain text: ${String(error)}`);
@@ -29,7 +30,7 @@ function useFaceShaper(face: FaceName, wanted: boolean): Shaper {
     return () => {
       live = false;
     };
-  }, [face, wanted, current]);
+  }, [face, weight, wanted, current]);
   return current;
 }
 
@@ -74,6 +75,11 @@ export interface ShapedTextProps extends Omit<
   style?: JSX.CSSProperties;
   /** Drawn at once, before its window has looked where it is: for a text that opens in view. */
   eager?: boolean;
+  /**
+   * The weight of a variable face (the interface face): laid out and drawn at it. Without it
+   * the face is drawn at its default weight, whatever the surrounding text's.
+   */
+  weight?: number;
 }
 
 /**
@@ -88,13 +94,14 @@ export function ShapedText({
   class: className,
   style,
   eager = false,
+  weight,
   ...rest
 }: ShapedTextProps) {
   const Tag = as;
   const element = useRef<HTMLElement>(null);
   const outlines = drawsOutlines();
   const near = useNearView(element, eager);
-  const shaper = useFaceShaper(face, outlines && near);
+  const shaper = useFaceShaper(face, weight, outlines && near);
   const drawn = useMemo<ShapedPiece[] | null>(
     () => (outlines && near && shaper && shaper !== "failed" ? shaper.shape(text) : null),
     [outlines, near, shaper, text],
@@ -111,7 +118,7 @@ export function ShapedText({
       {...rest}
       ref={element as never}
       class={classes}
-      style={{ fontFamily: FACES[face].family, ...style }}
+      style={{ fontFamily: FACES[face].family, fontWeight: weight ?? "normal", ...style }}
       data-drawn={drawn ? "" : undefined}
     >
       {drawn

@@ -35,6 +35,8 @@ export interface PlacedGlyph {
   id: number;
   x: number;
   y: number;
+  /** Which of the face's fonts the glyph is from, when not the first. */
+  font?: number;
 }
 
 const round = (value: number) => Math.round(value * 10) / 10;
@@ -73,12 +75,11 @@ export function relativePath({ commands, coordinates }: Outline): string {
  */
 export function wordPath(
   glyphs: readonly PlacedGlyph[],
-  outline: (id: number) => string,
+  outline: (glyph: PlacedGlyph) => string,
   em: number,
 ): string {
   let path = "";
-  for (const glyph of glyphs)
-    path += `M${round(glyph.x)} ${round(em - glyph.y)}${outline(glyph.id)}`;
+  for (const glyph of glyphs) path += `M${round(glyph.x)} ${round(em - glyph.y)}${outline(glyph)}`;
   return path;
 }
 

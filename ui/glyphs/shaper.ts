@@ -2,7 +2,7 @@
 // drawing; the caller gives the font files' bytes.
 import type * as HarfBuzz from "harfbuzzjs";
 import { OutlineCache, wordPath } from "./outlines";
-import { cutWords, type WordGlyphs } from "./words";
+import { cutWords, type ShaperGlyph, type WordGlyphs } from "./words";
 
 /** One font file of a face, opened for shaping. */
 export interface ShapingFont {
@@ -12,7 +12,10 @@ export interface ShapingFont {
 }
 
 export interface ShapedWord extends WordGlyphs {
+  /** The font of the word's first glyph; its units per em are the word's. */
   font: ShapingFont;
+  /** The face's fonts, which each glyph's `font` counts in. */
+  fonts: readonly ShapingFont[];
 }
 
 /** A shaped line in logical order: its words, and the white space between them. */
@@ -22,23 +25,52 @@ interface OpenFont extends ShapingFont {
   hb: HarfBuzz.Font;
 }
 
+// Inside the right-to-left lines the interface has, Latin letters and digits of either kind
+// read left to right; a separator between two of them stays in their run (١٨٫٥, 0.0.8, 12:30).
+const LEFT_TO_RIGHT = /[0-9A-Za-z\u00C0-\u024F\u0660-\u0669\u06F0-\u06F9]/;
+const NUMBER_SEPARATOR = /[.,:/\u066B\u066C]/;
+
+interface Run {
+  start: number;
+  end: number;
+  leftToRight: boolean;
+}
+
+/** The word's runs of one direction, in logical order, or null when all of it reads right to left. */
+function directionRuns(text: string, start: number, end: number): Run[] | null {
+  const ltr = (i: number) => i >= start && i < end && LEFT_TO_RIGHT.test(text[i]);
+  const runs: Run[] = [];
+  for (let i = start; i < end; i++) {
+    const leftToRight = ltr(i) || (NUMBER_SEPARATOR.test(text[i]) && ltr(i - 1) && ltr(i + 1));
+    const last = runs.at(-1);
+    if (last && last.leftToRight === leftToRight) last.end = i + 1;
+    else runs.push({ start: i, end: i + 1, leftToRight });
+  }
+  return runs.some((run) => run.leftToRight) ? runs : null;
+}
+
 /**
- * Shapes lines with a face made of one or more font files: the whole line with the first, then
- * any word the first cannot draw with the next file that can (as the page falls back from one
- * family of a list to the next).
+ * Shapes lines with a face made of one or more font files, right to left: the whole line with
+ * the first; a character the first lacks with the next file of the same units per em that has
+ * it (a full stop lives in the Latin file of a face cut by script), and a word that still lacks
+ * something with the next file that can draw all of it (as the page falls back from one family
+ * of a list to the next).
  */
 export class FaceShaper {
   private readonly fonts: OpenFont[];
   private readonly buffer: HarfBuzz.Buffer;
 
+  /** `weight` sets a variable face's weight axis; a face without one ignores it. */
   constructor(
     private readonly hb: typeof HarfBuzz,
     files: readonly Uint8Array[],
+    weight?: number,
   ) {
     if (files.length === 0) throw new Error("a face needs at least one font file");
     this.fonts = files.map((bytes) => {
       const face = new hb.Face(new hb.Blob(bytes));
       const font = new hb.Font(face);
+      if (weight !== undefined) font.setVariations([new hb.Variation("wght", weight)]);
       return {
         hb: font,
         upem: face.upem,
@@ -49,39 +81,95 @@ export class FaceShaper {
   }
 
   shape(text: string): ShapedPiece[] {
-    const [first, ...others] = this.fonts;
-    const pieces = this.shapeLine(first, text);
-    return pieces.map((piece) => {
-      if (typeof piece === "string" || !piece.missing) return piece;
-      for (const font of others) {
-        const alone = this.shapeLine(font, piece.text).find((p) => typeof p !== "string");
-        if (alone && !alone.missing) return { ...alone, start: piece.start };
+    const line = this.glyphs(0, text, 0, text.length, false);
+    // a word with Latin letters or digits is shaped again run by run, each in its direction;
+    // its glyphs lie together in the line, so the new ones take their place
+    for (const piece of cutWords(text, [])) {
+      if (typeof piece === "string") continue;
+      const end = piece.start + piece.text.length;
+      const runs = directionRuns(text, piece.start, end);
+      if (!runs) continue;
+      const inWord = (g: ShaperGlyph) => g.cluster >= piece.start && g.cluster < end;
+      const first = line.findIndex(inWord);
+      const count = line.filter(inWord).length;
+      const word = runs
+        .reverse()
+        .flatMap((run) => this.glyphs(0, text, run.start, run.end - run.start, run.leftToRight));
+      line.splice(first < 0 ? line.length : first, count, ...word);
+    }
+    return cutWords(text, line).map((piece) => {
+      if (typeof piece === "string") return piece;
+      const word = this.word(piece);
+      if (!word.missing) return word;
+      for (let font = 1; font < this.fonts.length; font++) {
+        const alone = this.glyphs(font, text, piece.start, piece.text.length, false);
+        const found = cutWords(text, alone).find(
+          (p): p is WordGlyphs => typeof p !== "string" && p.start === piece.start,
+        );
+        if (found && !found.missing) return this.word(found);
       }
-      return piece;
+      return word;
     });
   }
 
-  private shapeLine(font: OpenFont, text: string): ShapedPiece[] {
+  private word(glyphs: WordGlyphs): ShapedWord {
+    return { ...glyphs, font: this.fonts[glyphs.glyphs[0]?.font ?? 0], fonts: this.fonts };
+  }
+
+  /**
+   * The glyphs of `length` characters of `text` from `start`, shaped with font `index` in the
+   * context of the whole text, in visual order; characters that font lacks are shaped with the
+   * following fonts of its units per em.
+   */
+  private glyphs(
+    index: number,
+    text: string,
+    start: number,
+    length: number,
+    leftToRight: boolean,
+  ): ShaperGlyph[] {
+    const font = this.fonts[index];
     const buffer = this.buffer;
     buffer.reset();
-    buffer.addText(text);
+    buffer.addText(text, start, length);
     buffer.guessSegmentProperties();
+    buffer.setDirection(leftToRight ? this.hb.Direction.LTR : this.hb.Direction.RTL);
     this.hb.shape(font.hb, buffer);
     const infos = buffer.getGlyphInfos();
     const positions = buffer.getGlyphPositions();
-    const glyphs = infos.map((info, i) => ({
+    const shaped: ShaperGlyph[] = infos.map((info, i) => ({
       id: info.codepoint,
       cluster: info.cluster,
       xAdvance: positions[i].xAdvance,
       xOffset: positions[i].xOffset,
       yOffset: positions[i].yOffset,
+      font: index,
     }));
-    return cutWords(text, glyphs).map((piece) =>
-      typeof piece === "string" ? piece : { ...piece, font },
-    );
+    const next = this.fonts.findIndex((f, i) => i > index && f.upem === font.upem);
+    if (next < 0 || !shaped.some((g) => g.id === 0)) return shaped;
+    const out: ShaperGlyph[] = [];
+    for (let i = 0; i < shaped.length;) {
+      if (shaped[i].id !== 0) {
+        out.push(shaped[i++]);
+        continue;
+      }
+      let j = i;
+      while (j < shaped.length && shaped[j].id === 0) j++;
+      const clusters = shaped.slice(i, j).map((g) => g.cluster);
+      const from = Math.min(...clusters);
+      const last = Math.max(...clusters);
+      const to = Math.min(start + length, ...shaped.map((g) => g.cluster).filter((c) => c > last));
+      out.push(...this.glyphs(next, text, from, to - from, leftToRight));
+      i = j;
+    }
+    return out;
   }
 }
 
 /** The path of a shaped word, for a box over the word one em high (see `wordPath`). */
 export const shapedWordPath = (word: ShapedWord): string =>
-  wordPath(word.glyphs, word.font.outlines.get, word.font.upem);
+  wordPath(
+    word.glyphs,
+    (glyph) => word.fonts[glyph.font ?? 0].outlines.get(glyph.id),
+    word.font.upem,
+  );

@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import { sfntBytes } from "./font_file";
 import { loadHarfBuzz } from "./harfbuzz";
 import { parseOutline, relativePath, wordPath } from "./outlines";
-import { FaceShaper, type ShapedWord } from "./shaper";
-import { fontBytes, FONT_PATHS } from "./testing";
+import { FaceShaper, shapedWordPath, type ShapedWord } from "./shaper";
+import { fontBytes, FONT_PATHS, interfaceFont } from "./testing";
 import { cutWords } from "./words";
 
 const glyph = (id: number, cluster: number, xAdvance: number, yOffset = 0, xOffset = 0) => ({
@@ -119,5 +119,57 @@ describe("shaping with the shipped faces", () => {
   it("refuses a WOFF file cut short", async () => {
     const woff = fontBytes(FONT_PATHS.naskh).slice(0, 30);
     await expect(sfntBytes(woff)).rejects.toThrow(/cut short/);
+  });
+
+  describe("the interface face, cut by script into an Arabic and a Latin file", () => {
+    const files = ["arabic", "latin"].map(
+      (part) => new Uint8Array(interfaceFont(`vazirmatn-${part}-wght-normal.ttf`)!),
+    );
+    const shaper = async (weight?: number) => new FaceShaper(await loadHarfBuzz(), files, weight);
+    const ids = (word: ShapedWord) => word.glyphs.map((g) => g.id);
+
+    it("draws a full stop, digits and Latin letters from the file that has them", async () => {
+      const face = await shaper();
+      const [word] = words(face.shape("مرة."));
+      expect(word.missing).toBe(false);
+      // the full stop ends the word, so it stands at its left
+      expect(word.glyphs[0].font).toBe(1);
+      expect(word.glyphs.slice(1).every((g) => !g.font)).toBe(true);
+      expect(words(face.shape("رخصة MIT، MP3")).map((w) => w.missing)).toEqual([
+        false,
+        false,
+        false,
+      ]);
+    });
+
+    it.each([
+      ["Arabic digits with their decimal separator", "٥٩٫٩١"],
+      ["a version number", "0.0.8"],
+      ["Latin letters and a digit", "MP3"],
+    ])("lays %s left to right inside a right-to-left line", async (_, run) => {
+      const face = await shaper();
+      const alone = (char: string) => words(face.shape(char))[0].glyphs[0].id;
+      const [, word] = words(face.shape(`مثلاً ${run}`));
+      expect(ids(word)).toEqual([...run].map(alone));
+      const x = word.glyphs.map((g) => g.x);
+      expect(x).toEqual([...x].sort((a, b) => a - b));
+    });
+
+    it("keeps a number's own order beside Arabic letters in one word", async () => {
+      const face = await shaper();
+      const [word] = words(face.shape("١٢شهرًا"));
+      const [one, two] = ["١", "٢"].map((d) => words(face.shape(d))[0].glyphs[0].id);
+      // the letters come first in reading order, so they stand on the left; the number to their right
+      expect(ids(word).slice(-2)).toEqual([one, two]);
+    });
+
+    it("draws each weight of the variable face with its own outlines", async () => {
+      const [regular, bold] = await Promise.all([shaper(400), shaper(700)]);
+      const [thin] = words(regular.shape("لاحقاً"));
+      const [heavy] = words(bold.shape("لاحقاً"));
+      expect(ids(heavy)).toEqual(ids(thin));
+      expect(heavy.width).toBeGreaterThan(thin.width);
+      expect(shapedWordPath(heavy)).not.toBe(shapedWordPath(thin));
+    });
   });
 });

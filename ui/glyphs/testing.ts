@@ -30,7 +30,7 @@ const INTERFACE_FOLDER = join(modules, "@fontsource-variable/vazirmatn/files");
 const unpacked = new Map<string, ArrayBuffer>();
 
 /** The interface face's TrueType file of that name, unpacked from its WOFF2 as the build does. */
-function interfaceFont(name: string): ArrayBuffer | undefined {
+export function interfaceFont(name: string): ArrayBuffer | undefined {
   const woff2 = join(INTERFACE_FOLDER, name.replace(/\.ttf$/, ".woff2"));
   if (!name.endsWith(".ttf") || !existsSync(woff2)) return undefined;
   if (!unpacked.has(name)) {

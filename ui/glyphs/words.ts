@@ -9,6 +9,8 @@ export interface ShaperGlyph {
   xAdvance: number;
   xOffset: number;
   yOffset: number;
+  /** Which of the face's fonts the glyph is from, when it has more than one. */
+  font?: number;
 }
 
 export interface WordGlyphs {
@@ -57,7 +59,13 @@ export function cutWords(text: string, glyphs: readonly ShaperGlyph[]): LinePiec
     if (index >= 0) {
       const word = words[index];
       if (Number.isNaN(left[index])) left[index] = pen;
-      word.glyphs.push({ id: glyph.id, x: pen - left[index] + glyph.xOffset, y: glyph.yOffset });
+      const x = pen - left[index] + glyph.xOffset;
+      word.glyphs.push({
+        id: glyph.id,
+        x,
+        y: glyph.yOffset,
+        ...(glyph.font ? { font: glyph.font } : {}),
+      });
       word.width += glyph.xAdvance;
       if (glyph.id === 0) word.missing = true;
     }
