@@ -11,11 +11,10 @@ import ts from "typescript";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { parseWorldPlaces } from "./app/places/world_places_file";
 import { FONT_FILES, INTERFACE_FONT } from "./app/services/fonts";
+import { MARK } from "./glyphs";
 
 const ROOT = import.meta.dirname;
 const ARABIC = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
-/** Vowel signs, shadda, sukun, tanween, maddah, hamza above and below, Quranic annotation signs. */
-const MARK = /[\u064B-\u065F\u0670\u06D6-\u06ED\u08D3-\u08FF]/;
 /** The weights the screens set (400 by default, 500 and 700 in the style sheets). */
 const WEIGHTS = [400, 500, 700];
 
@@ -23,6 +22,33 @@ interface Found {
   text: string;
   /** File and line, or the data file and the key path. */
   where: string;
+  /** Written straight into the page's markup, where the web view draws it itself. */
+  inMarkup?: boolean;
+}
+
+/** Attributes whose text the page draws (the others are the system's: title, aria-label). */
+const DRAWN_ATTRIBUTES = new Set(["placeholder", "data-hint"]);
+
+/**
+ * Whether a literal lands in the markup as it is: JSX text, or a literal (through conditions,
+ * concatenations and templates) as an element's child or in an attribute the page draws.
+ */
+function inMarkup(node: ts.Node): boolean {
+  if (ts.isJsxText(node)) return true;
+  let at = node;
+  while (
+    ts.isParenthesizedExpression(at.parent) ||
+    ts.isConditionalExpression(at.parent) ||
+    ts.isBinaryExpression(at.parent) ||
+    ts.isTemplateExpression(at.parent) ||
+    ts.isTemplateSpan(at.parent)
+  )
+    at = at.parent;
+  const parent = at.parent;
+  if (ts.isJsxAttribute(parent)) return DRAWN_ATTRIBUTES.has(parent.name.getText());
+  if (!ts.isJsxExpression(parent)) return false;
+  if (ts.isJsxAttribute(parent.parent)) return DRAWN_ATTRIBUTES.has(parent.parent.name.getText());
+  return ts.isJsxElement(parent.parent) || ts.isJsxFragment(parent.parent);
 }
 
 function sourceFiles(dir: string): string[] {
@@ -85,7 +111,8 @@ function interfaceTexts(): Found[] {
         text = node.text;
       else if (ts.isJsxText(node)) text = node.text.replace(/\s+/g, " ");
       text = text?.trim();
-      if (text && ARABIC.test(text)) found.push({ text, where: at(node) });
+      if (text && ARABIC.test(text))
+        found.push({ text, where: at(node), inMarkup: inMarkup(node) });
       ts.forEachChild(node, visit);
     };
     visit(source);
@@ -198,5 +225,13 @@ describe("the interface's Arabic texts", () => {
         .map(({ text, where }) => `${where} (${weight}): ${text}`);
     });
     expect(lost).toEqual([]);
+  });
+
+  // A text with marks written into a component's markup is drawn by the web view; one kept in
+  // a constant or a data module is checked where it is shown, by every component test that
+  // shows it (vitest.setup.ts).
+  it("with marks are drawn from outlines, never written straight into the markup", () => {
+    const plain = texts.filter((t) => t.inMarkup && MARK.test(t.text));
+    expect(plain.map(({ where, text }) => `${where}: ${text}`)).toEqual([]);
   });
 });

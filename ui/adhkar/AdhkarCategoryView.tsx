@@ -1,7 +1,8 @@
 import { BackIcon, CheckIcon, ResetIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
-import { GlyphWindow, ShapedText } from "../glyphs";
+import { PageHint } from "../app/screens/PageHint";
+import { GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { QURAN_PASSAGE_IDS, type AdhkarCategory, type Zikr } from "./adhkar";
 import { completedItems, countItem, isComplete, remainingOf, restartCategory } from "./counters";
@@ -9,6 +10,7 @@ import { stepTextSize } from "./text_size";
 import type { AdhkarStores } from "./stores";
 
 export const CLOSING_LINE = "تقبّل الله منك ✓";
+export const COUNT_HINT = "اضغط للعدّ";
 
 /** One collection: its cards, a progress bar, and the closing line once every card is done. */
 export function AdhkarCategoryView(props: {
@@ -81,7 +83,7 @@ export function AdhkarCategoryView(props: {
           ))}
         </ul>
       </GlyphWindow>
-      {completed === total && <p class="adhkar-closing">{CLOSING_LINE}</p>}
+      {completed === total && <InterfaceText as="p" class="adhkar-closing" text={CLOSING_LINE} />}
     </div>
   );
 }
@@ -99,11 +101,11 @@ function ZikrCard({ item, remaining, complete, fontSize, numerals, onCount }: Zi
   return (
     <button
       type="button"
-      class={complete ? "zikr-card complete" : "zikr-card"}
-      data-hint="اضغط للعدّ"
+      class={complete ? "zikr-card complete has-hint" : "zikr-card has-hint"}
       aria-disabled={complete}
       onClick={complete ? undefined : onCount}
     >
+      <PageHint text={COUNT_HINT} />
       {item.note && <span class="zikr-note">{item.note}</span>}
       <ShapedText
         face={QURAN_PASSAGE_IDS.has(item.id) ? "quran" : "naskh"}

@@ -2,6 +2,7 @@ import { ChevronIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { countPhrase, REMEMBRANCES } from "../prayer/counted";
 import { ADHKAR, type AdhkarCategoryId } from "./adhkar";
+import { InterfaceText } from "../glyphs";
 
 export const SOURCES_HINT =
   "النصوص من كتب السنة مع رقم الحديث تحت كل ذكر (المرجع: حصن المسلم ومصادره).";
@@ -21,7 +22,10 @@ export function AdhkarList({ open }: { open: (id: AdhkarCategoryId) => void }) {
               <span class="adhkar-row-main">
                 <strong>{category.title}</strong>
                 <span class="adhkar-row-subtitle">{category.subtitle}</span>
-                <small>{countPhrase(category.items.length, REMEMBRANCES, numerals)}</small>
+                <InterfaceText
+                  as="small"
+                  text={countPhrase(category.items.length, REMEMBRANCES, numerals)}
+                />
               </span>
               <ChevronIcon size={18} />
             </button>

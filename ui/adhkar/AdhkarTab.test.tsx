@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { adhkarCategory } from "./adhkar";
-import { CLOSING_LINE } from "./AdhkarCategoryView";
+import { CLOSING_LINE, COUNT_HINT } from "./AdhkarCategoryView";
 import { AdhkarTab } from "./AdhkarTab";
 import { createAdhkarStores, type AdhkarStores } from "./stores";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
@@ -53,7 +53,7 @@ describe("AdhkarTab", () => {
       "٣٤",
     ]);
     // the page's own hint, not a native tooltip, which would sit above the adhan overlay
-    expect(cards()[0].dataset.hint).toBe("اضغط للعدّ");
+    expect(cards()[0].querySelector(".page-hint")!.textContent).toBe(COUNT_HINT);
     expect(cards()[0].hasAttribute("title")).toBe(false);
     expect(cards()[0].querySelector(".zikr-note")!.textContent).toBe("آية الكرسي");
     expect(cards()[0].querySelector(".zikr-source")!.textContent).toBe("البخاري (٢٣١١)");

@@ -9,6 +9,7 @@ import { zonedCivilDate } from "../prayer/time";
 import { monthHolding, monthInRange, shiftMonth, type MonthRef } from "../timetable/month";
 import { monthTitle } from "../timetable/timetable_rows";
 import { hijriGrid, OCCASION_NAMES } from "./hijri_grid";
+import { InterfaceText } from "../glyphs";
 
 export interface HijriCalendarPageProps {
   back: () => void;
@@ -100,11 +101,13 @@ export function HijriCalendarPage({ back }: HijriCalendarPageProps) {
         </ul>
       )}
       {hijriAdjustment !== 0 && (
-        <p class="calendar-note">
-          {`التاريخ معدَّل ${hijriAdjustment > 0 ? "بتقديم" : "بتأخير"} ${
+        <InterfaceText
+          as="p"
+          class="calendar-note"
+          text={`التاريخ معدَّل ${hijriAdjustment > 0 ? "بتقديم" : "بتأخير"} ${
             Math.abs(hijriAdjustment) === 1 ? "يوم" : "يومين"
           } كما في الإعدادات.`}
-        </p>
+        />
       )}
     </div>
   );

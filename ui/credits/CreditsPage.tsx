@@ -6,11 +6,12 @@ import { useBridge, useSettings } from "../app/services/app_services";
 import { formatDigits, type Numerals } from "../prayer/format";
 import { isOwnPhoto, OWN_PHOTO_CREDIT, type Photograph } from "./photographs";
 import { ADHAN_CHANGES_HINT, adhanCredits, LIBRARIES, QURAN_SOURCES } from "./sources";
+import { InterfaceText } from "../glyphs";
 
 function CreditSection({ title, children }: { title: string; children: ComponentChildren }) {
   return (
     <section>
-      <h2 class="section-title">{title}</h2>
+      <InterfaceText as="h2" class="section-title" text={title} />
       <ul class="section credit-list">{children}</ul>
     </section>
   );
@@ -35,14 +36,18 @@ function CreditItem(props: { title: string; parts: string[]; children?: Componen
   return (
     <li class="credit-row">
       <span class="credit-title">
-        <bdi dir={directionOf(title)}>{title}</bdi>
+        <bdi dir={directionOf(title)}>
+          <InterfaceText text={title} />
+        </bdi>
       </span>
       <span class="credit-line">
         {parts.map((part, i) => (
           <>
             {/* held to the part before it, so no line begins with the dot */}
             {i > 0 && "\u00A0· "}
-            <bdi dir={directionOf(part)}>{part}</bdi>
+            <bdi dir={directionOf(part)}>
+              <InterfaceText text={part} />
+            </bdi>
           </>
         ))}
       </span>
@@ -100,7 +105,8 @@ export function CreditsPage({ back, photos }: CreditsPageProps) {
             {source.terms && (
               <details class="credit-terms">
                 <summary>
-                  شروط ترخيص الخط كاملة (تُوزَّع معه في الملف <bdi dir="ltr">{source.terms.file}</bdi>)
+                  <InterfaceText text="شروط ترخيص الخط كاملة (تُوزَّع معه في الملف" />{" "}
+                  <bdi dir="ltr">{source.terms.file}</bdi>)
                 </summary>
                 <pre class="credit-notice credit-terms-text" dir="ltr">
                   {source.terms.text}
@@ -136,7 +142,7 @@ export function CreditsPage({ back, photos }: CreditsPageProps) {
           <CreditItem key={row.title} title={row.title} parts={row.parts} />
         ))}
       </CreditSection>
-      <p class="section-hint">{ADHAN_CHANGES_HINT}</p>
+      <InterfaceText as="p" class="section-hint" text={ADHAN_CHANGES_HINT} />
 
       <CreditSection title="المكتبات والخطوط">
         {LIBRARIES.map((library) => (

@@ -2,7 +2,8 @@
 import { act, cleanup, render, waitFor } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ScriptedVisibility } from "../quran/testing/visibility";
-import { fontFetch } from "./testing";
+import { render as renderInto } from "preact";
+import { fontFetch, marksDrawnPlain } from "./testing";
 
 const VERSE = "قُلۡ هُوَ ٱللَّهُ أَحَدٌ\u00A0١";
 
@@ -43,22 +44,28 @@ describe("ShapedText", () => {
     expect(p.style.fontFamily).toBe("KFGQPCHafs, serif");
   });
 
-  it("lays out and draws an interface text at the weight it is given, reading each file once", async () => {
+  it("draws an interface text at the weight it is given or the weight of the text around it", async () => {
     const { ShapedText } = await fresh();
     const text = "تعذّر التحميل.";
     const { container } = render(
       <>
         <ShapedText face="interface" text={text} />
         <ShapedText face="interface" weight={700} text={text} />
+        <b style={{ fontWeight: 700 }}>
+          <ShapedText face="interface" text={text} />
+        </b>
       </>,
     );
-    const [regular, bold] = [...container.querySelectorAll<HTMLElement>(".shaped-text")];
-    await waitFor(() => expect(bold.hasAttribute("data-drawn")).toBe(true));
-    await waitFor(() => expect(regular.hasAttribute("data-drawn")).toBe(true));
-    expect([regular.style.fontWeight, bold.style.fontWeight]).toEqual(["normal", "700"]);
+    const shaped = [...container.querySelectorAll<HTMLElement>(".shaped-text")];
+    for (const element of shaped)
+      await waitFor(() => expect(element.hasAttribute("data-drawn")).toBe(true));
+    expect(shaped.map((e) => e.style.fontWeight)).toEqual(["", "700", ""]);
     const paths = (e: Element) => [...e.querySelectorAll("path")].map((p) => p.getAttribute("d"));
-    expect(paths(bold)).toHaveLength(2);
-    expect(paths(bold)[1]).not.toBe(paths(regular)[1]);
+    const [regular, bold, inBold] = shaped.map(paths);
+    expect(bold).toHaveLength(2);
+    expect(bold[1]).not.toBe(regular[1]);
+    expect(inBold).toEqual(bold);
+    // both weights from one reading of the face's two files
     expect(vi.mocked(fetch).mock.calls.length).toBe(2);
   });
 
@@ -110,5 +117,25 @@ describe("ShapedText", () => {
     expect(plain.querySelector(".shaped-plain")?.textContent).toBe(VERSE);
     expect(fetch).not.toHaveBeenCalled();
     error.mockRestore();
+  });
+
+  it("is where every interface text with marks is drawn, which the tests' watch holds to", async () => {
+    const { InterfaceText } = await fresh();
+    // kept out of the document, which the watch looks at
+    const page = document.createElement("div");
+    renderInto(
+      <>
+        <p>تعذّر الحفظ</p>
+        <InterfaceText as="p" text="لاحقاً" />
+        <InterfaceText as="p" text="نورفيا" />
+        <select>
+          <option>تلقائياً</option>
+        </select>
+      </>,
+      page,
+    );
+    expect(marksDrawnPlain([page])).toEqual(["تعذّر الحفظ"]);
+    expect(page.querySelectorAll(".shaped-text")).toHaveLength(1);
+    renderInto(null, page);
   });
 });

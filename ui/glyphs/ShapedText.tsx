@@ -34,6 +34,26 @@ function useFaceShaper(face: FaceName, weight: number | undefined, wanted: boole
   return current;
 }
 
+const CSS_WEIGHTS: Record<string, number> = { normal: 400, bold: 700 };
+
+/**
+ * The weight the element's text is laid out at, read once it is in the page (and again if the
+ * text around it changes weight), while `wanted`.
+ */
+function useInheritedWeight(
+  element: { current: HTMLElement | null },
+  wanted: boolean,
+): number | undefined {
+  const [weight, setWeight] = useState<number>();
+  useLayoutEffect(() => {
+    if (!wanted || !element.current) return;
+    const css = getComputedStyle(element.current).fontWeight;
+    const read = CSS_WEIGHTS[css] ?? (Number(css) || 400);
+    if (read !== weight) setWeight(read);
+  });
+  return wanted ? weight : undefined;
+}
+
 function Word({ word }: { word: ShapedWord }) {
   const ink = useRef<SVGPathElement>(null);
   // The outline data lives in the element alone, set here and taken away when the word is let
@@ -71,13 +91,13 @@ export interface ShapedTextProps extends Omit<
   class?: string;
   face: FaceName;
   /** The element the text is: a span unless given. */
-  as?: "span" | "p" | "div";
+  as?: "span" | "p" | "div" | "strong" | "small" | "h1" | "h2" | "h3";
   style?: JSX.CSSProperties;
   /** Drawn at once, before its window has looked where it is: for a text that opens in view. */
   eager?: boolean;
   /**
-   * The weight of a variable face (the interface face): laid out and drawn at it. Without it
-   * the face is drawn at its default weight, whatever the surrounding text's.
+   * The weight of a variable face (the interface face), laid out and drawn at it; without it
+   * the text takes the weight of the text around it.
    */
   weight?: number;
 }
@@ -101,10 +121,14 @@ export function ShapedText({
   const element = useRef<HTMLElement>(null);
   const outlines = drawsOutlines();
   const near = useNearView(element, eager);
-  const shaper = useFaceShaper(face, weight, outlines && near);
+  const variable = FACES[face].variable === true;
+  const inherited = useInheritedWeight(element, variable && weight === undefined);
+  const drawnWeight = variable ? (weight ?? inherited) : undefined;
+  const known = !variable || drawnWeight !== undefined;
+  const shaper = useFaceShaper(face, drawnWeight, outlines && near && known);
   const drawn = useMemo<ShapedPiece[] | null>(
-    () => (outlines && near && shaper && shaper !== "failed" ? shaper.shape(text) : null),
-    [outlines, near, shaper, text],
+    () => (outlines && near && known && shaper && shaper !== "failed" ? shaper.shape(text) : null),
+    [outlines, near, known, shaper, text],
   );
   const plain = !outlines || shaper === "failed";
   const classes = [
@@ -118,12 +142,19 @@ export function ShapedText({
       {...rest}
       ref={element as never}
       class={classes}
-      style={{ fontFamily: FACES[face].family, fontWeight: weight ?? "normal", ...style }}
+      style={{ fontFamily: FACES[face].family, fontWeight: weight, ...style }}
       data-drawn={drawn ? "" : undefined}
     >
       {drawn
         ? drawn.map((piece, i) =>
-            typeof piece === "string" ? piece : <Word key={i} word={piece} />,
+            // a word none of the face's files can draw is left to the page's fallback fonts
+            typeof piece === "string" ? (
+              piece
+            ) : piece.missing ? (
+              piece.text
+            ) : (
+              <Word key={i} word={piece} />
+            ),
           )
         : text}
     </Tag>

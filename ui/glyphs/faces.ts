@@ -16,12 +16,17 @@ export interface FaceFiles {
   family: string;
   /** Tried in order for each word, as the page tries the families of `family`. */
   files: readonly string[];
+  /** The files are variable along the weight axis, so each weight is drawn as it is laid out. */
+  variable?: boolean;
 }
 
 export const FACES: Record<FaceName, FaceFiles> = {
   quran: { family: `${QURAN_FONT}, serif`, files: [quranHafs] },
   // Naskh lacks the pause marks of the Quran passages; the Quran face draws just those
   naskh: { family: `Naskh, ${QURAN_FONT}, serif`, files: [naskhArabic, naskhLatin, quranHafs] },
-  // the variable face at its default weight
-  interface: { family: `${INTERFACE_FONT}, sans-serif`, files: [interfaceArabic, interfaceLatin] },
+  interface: {
+    family: `${INTERFACE_FONT}, sans-serif`,
+    files: [interfaceArabic, interfaceLatin],
+    variable: true,
+  },
 };

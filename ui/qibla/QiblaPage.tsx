@@ -5,6 +5,7 @@ import { DEFAULT_LOCATION } from "../app/models/home_model";
 import { PageHead } from "../app/screens/PageHead";
 import { useSettings } from "../app/services/app_services";
 import { compassPoint, qibla } from "./qibla";
+import { InterfaceText } from "../glyphs";
 
 export interface QiblaPageProps {
   back: () => void;
@@ -37,7 +38,7 @@ export function QiblaPage({ back }: QiblaPageProps) {
       {bearing === null ? (
         <section class="first-run">
           <strong>أنت عند الكعبة المشرفة</strong>
-          <p>لا اتجاه يُحسب من هذا المكان.</p>
+          <InterfaceText as="p" text="لا اتجاه يُحسب من هذا المكان." />
         </section>
       ) : (
         <>
@@ -52,10 +53,11 @@ export function QiblaPage({ back }: QiblaPageProps) {
               <span class="qibla-label">المسافة إلى الكعبة</span>
             </div>
           </div>
-          <p class="qibla-hint">
-            الزاوية مقيسة مع عقارب الساعة من الشمال الحقيقي على أقصر طريق إلى الكعبة. شمال البوصلة
-            المغناطيسية يبتعد عنه قليلاً في كثير من البلاد.
-          </p>
+          <InterfaceText
+            as="p"
+            class="qibla-hint"
+            text="الزاوية مقيسة مع عقارب الساعة من الشمال الحقيقي على أقصر طريق إلى الكعبة. شمال البوصلة المغناطيسية يبتعد عنه قليلاً في كثير من البلاد."
+          />
         </>
       )}
     </div>

@@ -18,6 +18,7 @@ import { reciterById } from "./reciters";
 import { ReciterSheet } from "./ReciterSheet";
 import { surahInfo, type VerseRef } from "./surahs";
 import { downloadKey } from "./verse_files";
+import { InterfaceText } from "../glyphs";
 
 interface PlayerBarProps {
   surah: number;
@@ -73,9 +74,11 @@ export function PlayerBar({ surah, currentAyah, open }: PlayerBarProps) {
           <strong>
             {reciter.name} <ChevronIcon size={12} />
           </strong>
-          <small class={status.isError ? "player-status error" : "player-status"}>
-            {status.text}
-          </small>
+          <InterfaceText
+            as="small"
+            class={status.isError ? "player-status error" : "player-status"}
+            text={status.text}
+          />
         </span>
       </button>
       {scope === "this" && (

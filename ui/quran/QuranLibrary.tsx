@@ -8,7 +8,7 @@ import {
   TrashIcon,
 } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
-import { GlyphWindow, ShapedText } from "../glyphs";
+import { GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { useStore } from "../app/services/use_store";
 import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { useQuranServices } from "./quran_services";
@@ -68,7 +68,7 @@ export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
         data ? (
           <SearchResults query={query} data={data} numerals={numerals} open={open} />
         ) : (
-          <p class="quran-muted">{LOADING_TEXT}</p>
+          <InterfaceText as="p" class="quran-muted" text={LOADING_TEXT} />
         )
       ) : (
         <>
@@ -84,14 +84,11 @@ export function QuranLibrary({ open }: { open: (ref: VerseRef) => void }) {
               <ChevronIcon size={18} />
             </button>
           ) : (
-            <p class="quran-panel">
-              {/* the full stop comes from the Latin file, which the shaper keeps out of Arabic words */}
-              <ShapedText
-                face="interface"
-                text="ابدأ القراءة من أي سورة، وسيُحفظ موضعك تلقائياً لتكمل منه لاحقاً"
-              />
-              .
-            </p>
+            <InterfaceText
+              as="p"
+              class="quran-panel"
+              text="ابدأ القراءة من أي سورة، وسيُحفظ موضعك تلقائياً لتكمل منه لاحقاً."
+            />
           )}
           {reading.bookmarks.length > 0 && (
             <Bookmarks marks={reading.bookmarks} data={data} numerals={numerals} open={open} />

@@ -3,7 +3,7 @@ import { QURAN_FONT } from "../app/services/fonts";
 import { BackIcon, BookmarkIcon, ChevronIcon, CopyIcon, PlayIcon } from "../app/screens/icons";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
-import { GLYPH_ITEM, GlyphWindow, ShapedText } from "../glyphs";
+import { GLYPH_ITEM, GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { countPhrase, VERSES } from "../prayer/counted";
 import { formatDigits, PART_SEPARATOR } from "../prayer/format";
 import { copyVerse } from "./copy";
@@ -205,7 +205,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
           </small>
         </div>
         {!data || !verses ? (
-          <p class="quran-muted">{LOADING_TEXT}</p>
+          <InterfaceText as="p" class="quran-muted" text={LOADING_TEXT} />
         ) : (
           <GlyphWindow root={body}>
             {hasBismillah(surah.number) && (

@@ -2,6 +2,7 @@ import { CheckIcon } from "../app/screens/icons";
 import { useStore } from "../app/services/use_store";
 import { useQuranServices } from "./quran_services";
 import { RECITATION_SERVER_NAME, reciterById, RECITERS } from "./reciters";
+import { InterfaceText } from "../glyphs";
 
 interface ReciterSheetProps {
   close: () => void;
@@ -31,7 +32,7 @@ export function ReciterSheet({ close }: ReciterSheetProps) {
           >
             <span>
               {reciter.id === chosen ? <strong>{reciter.name}</strong> : reciter.name}
-              {reciter.style && <small>{reciter.style}</small>}
+              {reciter.style && <InterfaceText as="small" text={reciter.style} />}
             </span>
             {reciter.id === chosen && <CheckIcon size={18} />}
           </button>
@@ -44,11 +45,13 @@ export function ReciterSheet({ close }: ReciterSheetProps) {
               reading.set({ followPlayback: (event.target as HTMLInputElement).checked })
             }
           />
-          <span>تمرير الصفحة مع الآية التي تُتلى</span>
+          <InterfaceText as="span" text="تمرير الصفحة مع الآية التي تُتلى" />
         </label>
-        <p class="sheet-note">
-          التلاوات من {RECITATION_SERVER_NAME}، تُشغَّل عبر الإنترنت أو بعد تحميل السورة.
-        </p>
+        <InterfaceText
+          as="p"
+          class="sheet-note"
+          text={`التلاوات من ${RECITATION_SERVER_NAME}، تُشغَّل عبر الإنترنت أو بعد تحميل السورة.`}
+        />
       </div>
     </div>
   );

@@ -1,7 +1,7 @@
 import { useMemo } from "preact/hooks";
 import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { BookIcon, ChevronIcon } from "../app/screens/icons";
-import { GlyphWindow, ShapedText } from "../glyphs";
+import { GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { verseAt } from "./positions";
 import type { QuranData } from "./quran_text";
 import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "./search";
@@ -31,11 +31,15 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
   // the hint counts what was typed, one letter outside the basic plane included, as characters
   if (!reference && surahs.length === 0 && verses.total === 0)
     return (
-      <p class="quran-muted">
-        {[...query].length < 2
-          ? "اكتب حرفين على الأقل"
-          : "لا توجد نتائج. جرّب كلمة أخرى أو جزءاً من الآية."}
-      </p>
+      <InterfaceText
+        as="p"
+        class="quran-muted"
+        text={
+          [...query].length < 2
+            ? "اكتب حرفين على الأقل"
+            : "لا توجد نتائج. جرّب كلمة أخرى أو جزءاً من الآية."
+        }
+      />
     );
 
   return (

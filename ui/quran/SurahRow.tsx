@@ -1,6 +1,7 @@
 import { countPhrase, VERSES } from "../prayer/counted";
 import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { PLACE_LABELS, type SurahInfo } from "./surahs";
+import { InterfaceText } from "../glyphs";
 
 export function NumberBadge({ value, numerals }: { value: number; numerals: Numerals }) {
   return (
@@ -18,12 +19,15 @@ export function SurahRow(props: { surah: SurahInfo; numerals: Numerals; onOpen: 
       <button type="button" class="quran-row" onClick={onOpen}>
         <NumberBadge value={surah.number} numerals={numerals} />
         <span class="quran-row-main">
-          <strong>{surah.name}</strong>
-          <small>
-            {PLACE_LABELS[surah.place] +
+          <InterfaceText as="strong" text={surah.name} />
+          <InterfaceText
+            as="small"
+            text={
+              PLACE_LABELS[surah.place] +
               PART_SEPARATOR +
-              countPhrase(surah.ayahs, VERSES, numerals)}
-          </small>
+              countPhrase(surah.ayahs, VERSES, numerals)
+            }
+          />
         </span>
         <span class="quran-row-end">ص {formatDigits(surah.page, numerals)}</span>
       </button>

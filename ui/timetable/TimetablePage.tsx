@@ -17,6 +17,7 @@ import {
   type MonthRef,
 } from "./month";
 import { buildTimetable, monthTitle } from "./timetable_rows";
+import { InterfaceText } from "../glyphs";
 
 export interface TimetablePageProps {
   back: () => void;
@@ -31,7 +32,7 @@ const KINDS: ReadonlyArray<{ kind: CalendarKind; label: string }> = [
 function ActionButton(props: { label: string; busy: boolean; onClick: () => void }) {
   return (
     <button type="button" class="secondary-button" disabled={props.busy} onClick={props.onClick}>
-      {props.label}
+      <InterfaceText text={props.label} />
     </button>
   );
 }
@@ -176,9 +177,7 @@ export function TimetablePage({ back }: TimetablePageProps) {
         </label>
       </div>
       {status && (
-        <p class="timetable-status no-print" role="status">
-          {status}
-        </p>
+        <InterfaceText as="p" class="timetable-status no-print" role="status" text={status} />
       )}
 
       <table class="timetable">

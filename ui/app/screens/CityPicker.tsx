@@ -8,6 +8,7 @@ import { CustomPlaceForm } from "./CustomPlaceForm";
 import { formatCoordinates } from "./place_format";
 import { useSettings, useSettingsStore } from "../services/app_services";
 import "./city_picker.css";
+import { InterfaceText } from "../../glyphs";
 
 type Loaded = PlaceIndex | "failed" | null;
 
@@ -108,15 +109,23 @@ export function CityPicker({
         <span class="city-names">
           <span class="city-name">موقع مخصص</span>
           <small class="city-country">
-            {chosenId === "custom" && settings.location
-              ? `المحفوظ: ${settings.location.name}`
-              : "أدخل خط العرض وخط الطول لأي مكان"}
+            <InterfaceText
+              text={
+                chosenId === "custom" && settings.location
+                  ? `المحفوظ: ${settings.location.name}`
+                  : "أدخل خط العرض وخط الطول لأي مكان"
+              }
+            />
           </small>
         </span>
         <span aria-hidden="true">‹</span>
       </button>
       {index === "failed" && (
-        <p class="city-note">تعذّر تحميل قائمة مدن العالم؛ مدن القائمة الأساسية متاحة.</p>
+        <InterfaceText
+          as="p"
+          class="city-note"
+          text="تعذّر تحميل قائمة مدن العالم؛ مدن القائمة الأساسية متاحة."
+        />
       )}
       {rows.length === 0 ? (
         <p class="city-empty">لا توجد نتائج</p>
@@ -133,8 +142,8 @@ export function CityPicker({
                   onClick={() => choose(row.location())}
                 >
                   <span class="city-names">
-                    <span class="city-name">{row.name}</span>
-                    <small class="city-country">{row.detail}</small>
+                    <InterfaceText class="city-name" text={row.name} />
+                    <InterfaceText as="small" class="city-country" text={row.detail} />
                   </span>
                   {chosen && (
                     <span class="city-check" aria-hidden="true">

@@ -8,6 +8,7 @@ import {
   type CustomPlaceForm as FormText,
 } from "../places/custom_place";
 import { nearestPlace, type PlaceIndex } from "../places/place_search";
+import { InterfaceText } from "../../glyphs";
 import { ListBox } from "./ListBox";
 
 /** Every zone the page's clock knows, with those of the places file and the stored one. */
@@ -96,7 +97,7 @@ export function CustomPlaceForm({
         placeholder={hint}
         onInput={edit(key)}
       />
-      {errors[key] && <small class="custom-error">{errors[key]}</small>}
+      {errors[key] && <InterfaceText as="small" class="custom-error" text={errors[key]} />}
     </div>
   );
 
@@ -127,7 +128,7 @@ export function CustomPlaceForm({
         {nearest && !zonePicked && (
           <small class="custom-hint">مقترحة من الإحداثيات (أقرب مدينة: {nearest.name})</small>
         )}
-        {zoneError && <small class="custom-error">{zoneError}</small>}
+        {zoneError && <InterfaceText as="small" class="custom-error" text={zoneError} />}
       </div>
       <div class="custom-buttons">
         <button type="submit" class="primary-button">

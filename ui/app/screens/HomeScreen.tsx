@@ -24,7 +24,7 @@ import { GearIcon, PinIcon } from "./icons";
 import { useSettings } from "../services/app_services";
 import { QuietDay } from "./QuietDay";
 import { SyncNotice } from "./SyncNotice";
-import { ShapedText } from "../../glyphs";
+import { InterfaceText } from "../../glyphs";
 import { Countdown } from "./Countdown";
 import { useClock } from "./use_clock";
 
@@ -85,7 +85,7 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
       <header class="home-top">
         <button type="button" class="city-button" onClick={() => go("city")}>
           <PinIcon size={18} />
-          <span>{location ? location.name : "اختر مدينتك"}</span>
+          <InterfaceText as="span" text={location ? location.name : "اختر مدينتك"} />
         </button>
         <button
           type="button"
@@ -137,7 +137,13 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
             })}
           </ul>
           <div class="method-line">{"طريقة الحساب: " + day.methodName}</div>
-          {highLatitudeText && <div class="method-line high-latitude-line">{highLatitudeText}</div>}
+          {highLatitudeText && (
+            <InterfaceText
+              as="div"
+              class="method-line high-latitude-line"
+              text={highLatitudeText}
+            />
+          )}
           {night && (
             <div class="method-line night-line">
               {`منتصف الليل ${timeText(night.midnight)}${PART_SEPARATOR}الثلث الأخير ${timeText(night.lastThird)}`}
@@ -158,15 +164,8 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
         </>
       ) : (
         <section class="first-run">
-          <strong>اختر مدينتك أولاً</strong>
-          {/* the full stop comes from the Latin file, which the shaper keeps out of Arabic words */}
-          <p>
-            <ShapedText
-              face="interface"
-              text="المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت"
-            />
-            .
-          </p>
+          <InterfaceText as="strong" text="اختر مدينتك أولاً" />
+          <InterfaceText as="p" text="المواقيت والأذان تُحسب من مدينتك، وتعمل بعدها بدون إنترنت." />
           <button type="button" class="primary-button" onClick={() => go("city")}>
             اختيار المدينة
           </button>
@@ -175,10 +174,12 @@ export function HomeScreen({ go, shown = true, tabVisible = true, photoFor }: Ho
 
       {photo && (
         <button type="button" class="photo-caption" onClick={() => go("credits")}>
-          {photo.caption}
+          <InterfaceText text={photo.caption} />
         </button>
       )}
-      {dedication && <div class="dedication">{`(صدقة جارية عن المرحوم ${dedication})`}</div>}
+      {dedication && (
+        <InterfaceText as="div" class="dedication" text={`(صدقة جارية عن المرحوم ${dedication})`} />
+      )}
     </div>
   );
 }

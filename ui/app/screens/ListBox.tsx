@@ -1,5 +1,6 @@
 import { useEffect, useId, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { ChevronIcon } from "./icons";
+import { InterfaceText } from "../../glyphs";
 
 export interface ListBoxOption<T extends string> {
   value: T;
@@ -156,7 +157,7 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
         onClick={() => (open ? close(true) : show(chosen))}
         onKeyDown={onButtonKey}
       >
-        <span class="list-box-value">{options[chosen]?.label}</span>
+        <InterfaceText class="list-box-value" text={options[chosen]?.label ?? ""} />
         <ChevronIcon size={14} />
       </button>
       {open && (
@@ -181,7 +182,7 @@ export function ListBox<T extends string>(props: ListBoxProps<T>) {
               onPointerMove={() => setActive(index)}
               onClick={() => pick(index)}
             >
-              {option.label}
+              <InterfaceText text={option.label} />
             </li>
           ))}
         </ul>

@@ -1,4 +1,5 @@
 import { BackIcon } from "./icons";
+import { InterfaceText } from "../../glyphs";
 
 /** The head of a page of the prayer tab: the way back and the page's title. */
 export function PageHead({ title, back }: { title: string; back: () => void }) {
@@ -7,7 +8,7 @@ export function PageHead({ title, back }: { title: string; back: () => void }) {
       <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
         <BackIcon size={20} />
       </button>
-      <h1>{title}</h1>
+      <InterfaceText as="h1" text={title} />
     </header>
   );
 }

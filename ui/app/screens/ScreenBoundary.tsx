@@ -3,6 +3,7 @@
 import { Component, type ComponentChildren } from "preact";
 import type { PrayerPage } from "./prayer_pages";
 import { PageHead } from "./PageHead";
+import { InterfaceText } from "../../glyphs";
 
 interface BoundaryProps {
   /** Drawn in place of the screen while it cannot be drawn. */
@@ -46,7 +47,7 @@ export function ScreenError({ back, go }: ScreenErrorProps) {
     <div class="page">
       {back && <PageHead title="نورفيا" back={back} />}
       <section class="first-run" role="alert">
-        <strong>تعذّر عرض هذه الصفحة</strong>
+        <InterfaceText as="strong" text="تعذّر عرض هذه الصفحة" />
         <p>بقية البرنامج يعمل، والتنبيهات مستمرة.</p>
         {go && (
           <div class="error-actions">

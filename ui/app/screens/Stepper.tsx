@@ -1,5 +1,6 @@
 import { nounAfterDigits, type CountedNoun } from "../../prayer/counted";
 import { formatDigits, type Numerals } from "../../prayer/format";
+import { InterfaceText } from "../../glyphs";
 
 const MINUS = "\u2212";
 
@@ -41,7 +42,7 @@ export function Stepper({ value, min, max, unit, onChange, numerals = "arab" }: 
       <output>
         {/* isolated left to right so the sign stays before the digits in either numeral set */}
         <bdi dir="ltr">{signedDigits(current, numerals)}</bdi>
-        {current === 0 ? "" : unitText(current, unit)}
+        {current === 0 ? "" : <InterfaceText text={unitText(current, unit)} />}
       </output>
       <button
         type="button"

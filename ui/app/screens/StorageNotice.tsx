@@ -1,6 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import type { StorageHealth, Store } from "../models/store";
 import { useStore } from "../services/use_store";
+import { InterfaceText } from "../../glyphs";
 
 /** What to tell the user about one stored record. */
 export interface StorageTexts {
@@ -49,7 +50,7 @@ export function StorageNotice({ health: healthStore, texts, placement }: Storage
     <div class={`storage-notices storage-notices--${placement}`} role="status">
       {notices.map(({ text, close }) => (
         <p key={text} class="storage-notice">
-          <span>{text}</span>
+          <InterfaceText as="span" text={text} />
           <button type="button" aria-label="إغلاق" onClick={close}>
             ×
           </button>

@@ -2,6 +2,7 @@ import { useState } from "preact/hooks";
 import type { SyncRefusal } from "../models/sync_state";
 import { useServices } from "../services/app_services";
 import { useStore } from "../services/use_store";
+import { InterfaceText } from "../../glyphs";
 
 const WHY: Record<SyncRefusal, string> = {
   unreadable: "لم يستطع نورفيا قراءة المواقيت التي أُرسلت إليه",
@@ -24,7 +25,7 @@ export function SyncNotice() {
   return (
     <div class="storage-notices storage-notices--page sync-notice" role="alert">
       <p class="storage-notice">
-        <span>{syncNoticeText(refusal)}</span>
+        <InterfaceText as="span" text={syncNoticeText(refusal)} />
         <button type="button" aria-label="إغلاق" onClick={() => setClosedEpisode(episode)}>
           ×
         </button>

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import { formatDigits, type Numerals } from "../../prayer/format";
 import { useBridge, useSettings } from "../services/app_services";
 import type { UpdateDownloadEvent, UpdateInfo } from "../services/bridge";
+import { InterfaceText } from "../../glyphs";
 
 /** The first check waits for the page to settle; later ones run daily, counted from mounting. */
 export const UPDATE_FIRST_CHECK_DELAY = 8000;
@@ -139,17 +140,23 @@ export function UpdatePrompt() {
         <section class="update-card" role="dialog" aria-modal="true" aria-labelledby="update-title">
           <h2 id="update-title">يتوفر تحديث جديد</h2>
           <p class="update-version">نورفيا {formatDigits(update.version, numerals)}</p>
-          {notes && <p class="update-notes">{notes}</p>}
+          {notes && <InterfaceText as="p" class="update-notes" text={notes} />}
           {phase === "downloading" ? (
-            <p class="update-progress" role="status">
-              جارٍ تنزيل التحديث {formatDigits(Math.round(progress * 100), numerals)}٪ …
-            </p>
+            <InterfaceText
+              as="p"
+              class="update-progress"
+              role="status"
+              text={`جارٍ تنزيل التحديث ${formatDigits(Math.round(progress * 100), numerals)}٪ …`}
+            />
           ) : (
             <>
               {phase === "error" && (
-                <p class="update-error" role="alert">
-                  {refusal ?? UPDATE_FAILED}
-                </p>
+                <InterfaceText
+                  as="p"
+                  class="update-error"
+                  role="alert"
+                  text={refusal ?? UPDATE_FAILED}
+                />
               )}
               <div class="update-actions">
                 <button
@@ -161,10 +168,13 @@ export function UpdatePrompt() {
                   تحديث الآن
                 </button>
                 <button type="button" class="secondary-button" onClick={later}>
-                  لاحقاً
+                  <InterfaceText text="لاحقاً" />
                 </button>
               </div>
-              <small>البرنامج سيُغلق ويفتح على النسخة الجديدة، والإعدادات تبقى كما هي.</small>
+              <InterfaceText
+                as="small"
+                text="البرنامج سيُغلق ويفتح على النسخة الجديدة، والإعدادات تبقى كما هي."
+              />
             </>
           )}
         </section>

@@ -1,5 +1,5 @@
 import type { SavedLocation } from "../../models/settings";
-import { ShapedText } from "../../../glyphs";
+import { InterfaceText } from "../../../glyphs";
 import { ChevronIcon } from "../icons";
 import { Section } from "./rows";
 
@@ -13,7 +13,7 @@ export function CitySection({
   return (
     <Section title="المدينة">
       <button type="button" class="row" onClick={pick}>
-        <ShapedText face="interface" text={location ? location.name : "لم تُختر بعد"} />
+        <InterfaceText as="span" text={location ? location.name : "لم تُختر بعد"} />
         <span class="row-value">
           تغيير
           <ChevronIcon size={16} />

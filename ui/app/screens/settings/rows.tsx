@@ -2,6 +2,7 @@
 import type { ComponentChildren } from "preact";
 import { ListBox, type ListBoxProps } from "../ListBox";
 import { Stepper, type StepperProps } from "../Stepper";
+import { InterfaceText } from "../../../glyphs";
 
 export function Row(props: {
   label: string;
@@ -17,8 +18,8 @@ export function Row(props: {
     // long entries get the whole width under the label rather than being cut off
     <Element class={wide ? "row wide" : "row"}>
       <span class="row-label">
-        <span>{label}</span>
-        {hint && <span class="row-hint">{hint}</span>}
+        <InterfaceText as="span" text={label} />
+        {hint && <InterfaceText class="row-hint" text={hint} />}
       </span>
       {children}
     </Element>
@@ -42,7 +43,7 @@ export function ChoiceRow<T extends string>({
 export function StepperRow({ label, ...stepper }: StepperProps & { label: string }) {
   return (
     <div class="row" role="group" aria-label={label}>
-      <span>{label}</span>
+      <InterfaceText as="span" text={label} />
       <Stepper {...stepper} />
     </div>
   );
@@ -68,7 +69,7 @@ export function CheckRow(props: {
 export function Section({ title, children }: { title: string; children: ComponentChildren }) {
   return (
     <section>
-      <h2 class="section-title">{title}</h2>
+      <InterfaceText as="h2" class="section-title" text={title} />
       <div class="section">{children}</div>
     </section>
   );

@@ -1,0 +1,31 @@
+// An interface text: drawn from the interface face's outlines when it carries marks (the web
+// view would misplace them), left to the page otherwise.
+import type { ComponentChildren } from "preact";
+import { ShapedText, type ShapedTextProps } from "./ShapedText";
+
+/** Vowel signs, shadda, sukun, tanween, superscript alef and the Quran's annotation signs. */
+export const MARK = /[\u064B-\u065F\u0670\u06D6-\u06ED\u08D3-\u08FF]/;
+
+export const hasMarks = (text: string): boolean => MARK.test(text);
+
+type InterfaceTextProps = Omit<ShapedTextProps, "face">;
+
+/** `text` in the interface face: shaped when it has marks, the page's own text when not. */
+export function InterfaceText({ text, as, ...rest }: InterfaceTextProps) {
+  if (hasMarks(text)) return <ShapedText face="interface" text={text} as={as} {...rest} />;
+  if (!as && Object.keys(rest).length === 0) return <>{text}</>;
+  const Tag = as ?? "span";
+  const { eager: _, weight, style, ...attributes } = rest;
+  return (
+    <Tag
+      {...(attributes as object)}
+      style={weight === undefined ? style : { fontWeight: weight, ...style }}
+    >
+      {text}
+    </Tag>
+  );
+}
+
+/** A text given as children or as a string: a string goes through `InterfaceText`. */
+export const interfaceChildren = (children: ComponentChildren): ComponentChildren =>
+  typeof children === "string" ? <InterfaceText text={children} /> : children;
