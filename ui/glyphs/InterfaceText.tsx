@@ -1,6 +1,5 @@
 // An interface text: drawn from the interface face's outlines when it carries marks (the web
 // view would misplace them), left to the page otherwise.
-import type { ComponentChildren } from "preact";
 import { ShapedText, type ShapedTextProps } from "./ShapedText";
 
 /** Vowel signs, shadda, sukun, tanween, superscript alef and the Quran's annotation signs. */
@@ -15,7 +14,9 @@ export function InterfaceText({ text, as, ...rest }: InterfaceTextProps) {
   if (hasMarks(text)) return <ShapedText face="interface" text={text} as={as} {...rest} />;
   if (!as && Object.keys(rest).length === 0) return <>{text}</>;
   const Tag = as ?? "span";
-  const { eager: _, weight, style, ...attributes } = rest;
+  // `eager` only concerns shaped text
+  const { weight, style, ...attributes } = rest;
+  delete attributes.eager;
   return (
     <Tag
       {...(attributes as object)}
@@ -25,7 +26,3 @@ export function InterfaceText({ text, as, ...rest }: InterfaceTextProps) {
     </Tag>
   );
 }
-
-/** A text given as children or as a string: a string goes through `InterfaceText`. */
-export const interfaceChildren = (children: ComponentChildren): ComponentChildren =>
-  typeof children === "string" ? <InterfaceText text={children} /> : children;

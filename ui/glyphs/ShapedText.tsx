@@ -6,7 +6,13 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/ho
 import { openedFace, loadFace } from "./face_loader";
 import { FACES, type FaceName } from "./faces";
 import { useNearView } from "./GlyphWindow";
-import { shapedWordPath, type FaceShaper, type ShapedPiece, type ShapedWord } from "./shaper";
+import {
+  leftToRightRuns,
+  shapedWordPath,
+  type FaceShaper,
+  type ShapedPiece,
+  type ShapedWord,
+} from "./shaper";
 import { drawsOutlines } from "./switch";
 import "./glyphs.css";
 
@@ -83,6 +89,35 @@ function Word({ word }: { word: ShapedWord }) {
   );
 }
 
+const piece = (p: ShapedPiece, key: number) =>
+  // a word none of the face's files can draw is left to the page's fallback fonts
+  typeof p === "string" ? p : p.missing ? p.text : <Word key={key} word={p} />;
+
+/**
+ * A shaped line's words. Each word is a box of its own, which the page orders as it orders
+ * right-to-left text, so words that read left to right one after another (Latin, or set apart
+ * as left to right) are held together in a left-to-right span.
+ */
+function Line({ pieces }: { pieces: ShapedPiece[] }) {
+  const out: (JSX.Element | string)[] = [];
+  const runs = leftToRightRuns(pieces);
+  for (let i = 0; i < pieces.length;) {
+    const run = runs.get(i);
+    if (run === undefined) {
+      out.push(piece(pieces[i], i));
+      i++;
+      continue;
+    }
+    out.push(
+      <span key={i} dir="ltr">
+        {pieces.slice(i, run).map((p, k) => piece(p, i + k))}
+      </span>,
+    );
+    i = run;
+  }
+  return <>{out}</>;
+}
+
 export interface ShapedTextProps extends Omit<
   JSX.HTMLAttributes<HTMLElement>,
   "children" | "style" | "as" | "class"
@@ -145,18 +180,7 @@ export function ShapedText({
       style={{ fontFamily: FACES[face].family, fontWeight: weight, ...style }}
       data-drawn={drawn ? "" : undefined}
     >
-      {drawn
-        ? drawn.map((piece, i) =>
-            // a word none of the face's files can draw is left to the page's fallback fonts
-            typeof piece === "string" ? (
-              piece
-            ) : piece.missing ? (
-              piece.text
-            ) : (
-              <Word key={i} word={piece} />
-            ),
-          )
-        : text}
+      {drawn ? <Line pieces={drawn} /> : text}
     </Tag>
   );
 }

@@ -4,4 +4,4 @@ export { ShapedText, type ShapedTextProps } from "./ShapedText";
 export { GLYPH_ITEM, GlyphWindow, useNearView } from "./GlyphWindow";
 export { FACES, type FaceName } from "./faces";
 export { DRAW_OUTLINES, drawsOutlines } from "./switch";
-export { hasMarks, InterfaceText, interfaceChildren, MARK } from "./InterfaceText";
+export { hasMarks, InterfaceText, MARK } from "./InterfaceText";

@@ -30,6 +30,46 @@ interface OpenFont extends ShapingFont {
 const LEFT_TO_RIGHT = /[0-9A-Za-z\u00C0-\u024F\u0660-\u0669\u06F0-\u06F9]/;
 const NUMBER_SEPARATOR = /[.,:/\u066B\u066C]/;
 
+const ARABIC_LETTER = /[\u0620-\u064A\u066E-\u06D3\u06FA-\u06FF]/;
+const ISOLATE_START = /[\u2066\u2067\u2068]/g;
+const ISOLATE_END = /\u2069/g;
+
+/**
+ * The runs of two or more words that read left to right one after another (words without an
+ * Arabic letter, or set apart between U+2066 and U+2069), with the white space between them:
+ * the index of each run's first piece, mapped to the index after its last word.
+ */
+export function leftToRightRuns(
+  pieces: readonly (string | { text: string })[],
+): Map<number, number> {
+  const runs = new Map<number, number>();
+  let depth = 0;
+  let start = -1;
+  let last = -1;
+  let words = 0;
+  const close = () => {
+    if (words >= 2) runs.set(start, last + 1);
+    start = -1;
+    words = 0;
+  };
+  pieces.forEach((piece, i) => {
+    if (typeof piece === "string") return;
+    const inside = depth > 0 || piece.text.startsWith("\u2066") || !ARABIC_LETTER.test(piece.text);
+    depth = Math.max(
+      0,
+      depth +
+        (piece.text.match(ISOLATE_START)?.length ?? 0) -
+        (piece.text.match(ISOLATE_END)?.length ?? 0),
+    );
+    if (!inside || !LEFT_TO_RIGHT.test(piece.text)) return close();
+    if (start < 0) start = i;
+    last = i;
+    words++;
+  });
+  close();
+  return runs;
+}
+
 interface Run {
   start: number;
   end: number;

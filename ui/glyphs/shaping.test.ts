@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { sfntBytes } from "./font_file";
 import { loadHarfBuzz } from "./harfbuzz";
 import { parseOutline, relativePath, wordPath } from "./outlines";
-import { FaceShaper, shapedWordPath, type ShapedWord } from "./shaper";
+import { FaceShaper, leftToRightRuns, shapedWordPath, type ShapedWord } from "./shaper";
 import { fontBytes, FONT_PATHS, interfaceFont } from "./testing";
 import { cutWords } from "./words";
 
@@ -62,6 +62,19 @@ describe("cutting a shaped line into words", () => {
   it("marks a word whose characters the face lacks", () => {
     const [word] = cutWords("ab", [glyph(0, 1, 10), glyph(5, 0, 10)]);
     expect(typeof word !== "string" && word.missing).toBe(true);
+  });
+});
+
+describe("words that read left to right together", () => {
+  it.each([
+    ["a set-apart name of two words", "الشريف (\u2066KFGQPC Hafs\u2069) كما", [[2, 5]]],
+    ["Latin words one after another", "أصوات Wikimedia Commons هنا", [[2, 5]]],
+    ["one Latin word among Arabic ones", "رخصة MIT، وهي", []],
+    ["Arabic only", "لاحقاً تلقائياً", []],
+  ])("%s", (_, text, runs) => {
+    // each word as the shaper gives it; only the texts matter here
+    const pieces = cutWords(text, []);
+    expect([...leftToRightRuns(pieces)]).toEqual(runs);
   });
 });
 

@@ -87,16 +87,27 @@ export function CustomPlaceForm({
       <label class="custom-label" for={`custom-${key}`}>
         {label}
       </label>
-      <input
-        id={`custom-${key}`}
-        type="text"
-        inputMode={key === "name" ? "text" : "decimal"}
-        dir={key === "name" ? "auto" : "ltr"}
-        value={form[key]}
-        aria-invalid={errors[key] ? "true" : undefined}
-        placeholder={hint}
-        onInput={edit(key)}
-      />
+      {/* the example is drawn over the empty field: a placeholder is the web view's to draw */}
+      <span class="custom-input">
+        <input
+          id={`custom-${key}`}
+          type="text"
+          inputMode={key === "name" ? "text" : "decimal"}
+          dir={key === "name" ? "auto" : "ltr"}
+          value={form[key]}
+          aria-invalid={errors[key] ? "true" : undefined}
+          aria-placeholder={hint}
+          onInput={edit(key)}
+        />
+        {form[key] === "" && (
+          <InterfaceText
+            class="custom-placeholder"
+            dir={key === "name" ? "rtl" : "ltr"}
+            aria-hidden="true"
+            text={hint}
+          />
+        )}
+      </span>
       {errors[key] && <InterfaceText as="small" class="custom-error" text={errors[key]} />}
     </div>
   );
