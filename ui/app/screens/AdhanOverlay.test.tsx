@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { AdhanOverlay } from "./AdhanOverlay";
 import type { Alarm } from "../services/bridge";
+import type { Emission } from "../testing/fake_native_host";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const services = createTestServices();
@@ -31,7 +32,7 @@ describe("AdhanOverlay", () => {
   });
   afterEach(cleanup);
 
-  type Emitted = Array<[string, unknown]>;
+  type Emitted = Emission[];
   it.each<{ events: Emitted; shown: boolean }>([
     { events: [], shown: false },
     { events: [["adhan", maghrib]], shown: false },
@@ -69,7 +70,7 @@ describe("AdhanOverlay", () => {
       shown: false,
     },
   ])("after $events.length events shows: $shown", async ({ events, shown }) => {
-    for (const [name, payload] of events) act(() => host.emit(name, payload));
+    for (const emission of events) act(() => host.emit(...emission));
     await flush();
     expect(screen.queryByRole("alertdialog") !== null).toBe(shown);
   });
@@ -115,8 +116,8 @@ describe("AdhanOverlay", () => {
       title: null,
     },
   ])("$name", async ({ events, title }) => {
-    for (const [name, payload] of events) {
-      act(() => host.emit(name, payload));
+    for (const emission of events) {
+      act(() => host.emit(...emission));
       await flush();
     }
     const dialog = screen.queryByRole("alertdialog");

@@ -9,7 +9,7 @@ import {
   updateNotificationBody,
 } from "./UpdatePrompt";
 import { DEFAULT_SETTINGS } from "../models/settings";
-import type { UpdateInfo } from "../services/bridge";
+import type { BridgeCommandName, UpdateDownloadEvent, UpdateInfo } from "../services/bridge";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 
 const CHECK = "plugin:updater|check";
@@ -62,7 +62,7 @@ beforeEach(async () => {
   windowHidden = true;
   vi.useFakeTimers();
   host.calls.length = 0;
-  for (const key of Object.keys(host.answers)) delete host.answers[key];
+  for (const key of Object.keys(host.answers)) delete host.answers[key as BridgeCommandName];
   services.settings.set(structuredClone(DEFAULT_SETTINGS));
   renderWithServices(<UpdatePrompt />, services);
   await settle();
@@ -97,7 +97,7 @@ describe("checking", () => {
     expect(count(NOTIFY)).toBe(1); // the same version is notified once
   });
 
-  it.each<{ name: string; answer: unknown }>([
+  it.each<{ name: string; answer: Error | null }>([
     { name: "no newer version", answer: null },
     { name: "an unreachable server", answer: new Error("network: connection refused") },
     { name: "an invalid pub_date", answer: new Error("manifest: pub_date is not RFC 3339") },
@@ -176,8 +176,10 @@ describe("checking", () => {
 
 describe("installing", () => {
   const progressLine = () => screen.queryByRole("status")?.textContent ?? null;
-  const emit = (event: string, data: object) =>
-    void act(() => host.emit("updater-download", { event, data }));
+  const emit = <E extends UpdateDownloadEvent["event"]>(
+    event: E,
+    data: Extract<UpdateDownloadEvent, { event: E }>["data"],
+  ) => void act(() => host.emit("updater-download", { event, data } as UpdateDownloadEvent));
 
   async function startInstall() {
     host.answers[CHECK] = offer("0.9.1");

@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, test } from "vitest";
 import { MAX_VERSE_BYTES } from "../../quran/verse_files";
+import { createFakeNativeHost } from "../testing/fake_native_host";
 import { createBridge, localFileUrl } from "./bridge";
 
 const repoRoot = fileURLToPath(new URL("../../..", import.meta.url));
@@ -101,4 +102,9 @@ export function callsTheCompilerRefuses(bridge = createBridge()) {
     // @ts-expect-error the payload is a RecitationProgress
     progress satisfies string;
   });
+  // The tests' stand-in for the host is held to the same names and payloads.
+  // @ts-expect-error an answer for a command the core does not have
+  const host = createFakeNativeHost({ is_adhan_playng: true });
+  // @ts-expect-error a payload of the wrong type
+  host.emit("adhan-state", "playing");
 }

@@ -4,7 +4,7 @@ import { render, type RenderResult } from "@testing-library/preact";
 import type { ComponentChildren, VNode } from "preact";
 import { ServicesProvider, type AppServices } from "../services/app_services";
 import { createBridge } from "../services/bridge";
-import { createFakeNativeHost, type FakeNativeHost } from "./fake_native_host";
+import { createFakeNativeHost, type FakeAnswers, type FakeNativeHost } from "./fake_native_host";
 import { createSettingsStore } from "../models/settings";
 import { createSyncStore } from "../models/sync_state";
 
@@ -12,7 +12,7 @@ export interface TestServices extends AppServices {
   host: FakeNativeHost;
 }
 
-export function createTestServices(answers: Record<string, unknown> = {}): TestServices {
+export function createTestServices(answers: FakeAnswers = {}): TestServices {
   const host = createFakeNativeHost(answers);
   return {
     host,
