@@ -9,15 +9,14 @@ namespace noorvia::host {
 std::vector<PixbufPtr> appIconPixbufs(AppIcon icon) {
   std::vector<PixbufPtr> pixbufs;
   for (const AppIconImage& image : icon) {
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
     if (!loader)
       continue;
-    bool ok = gdk_pixbuf_loader_write(loader, image.png.data(), image.png.size(), nullptr) &&
-              gdk_pixbuf_loader_close(loader, nullptr);
-    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    bool ok = gdk_pixbuf_loader_write(loader.get(), image.png.data(), image.png.size(), nullptr) &&
+              gdk_pixbuf_loader_close(loader.get(), nullptr);
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader.get()) : nullptr;
     if (pixbuf)
       pixbufs.emplace_back(GDK_PIXBUF(g_object_ref(pixbuf)));
-    g_object_unref(loader);
   }
   return pixbufs;
 }

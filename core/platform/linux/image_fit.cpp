@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/linux/gobject_ptr.h"
+
 namespace noorvia::host {
 namespace {
 
@@ -20,10 +22,6 @@ std::optional<int> side(std::string_view text) {
     return std::nullopt;
   return value;
 }
-
-struct LoaderUnref {
-  void operator()(GdkPixbufLoader* loader) const { g_object_unref(loader); }
-};
 
 struct Fitting {
   FitSize box;
@@ -69,8 +67,7 @@ std::optional<FitSize> fitFromUri(std::string_view uri) {
 }
 
 std::optional<std::vector<std::uint8_t>> fitJpeg(std::span<const std::uint8_t> jpeg, FitSize box) {
-  std::unique_ptr<GdkPixbufLoader, LoaderUnref> loader(
-      gdk_pixbuf_loader_new_with_type("jpeg", nullptr));
+  GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("jpeg", nullptr));
   if (!loader)
     return std::nullopt;
   Fitting fitting{box};

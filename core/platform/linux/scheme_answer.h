@@ -8,13 +8,11 @@
 #include <string>
 
 #include "host/assets.h"
+#include "platform/linux/gobject_ptr.h"
 
 namespace noorvia::host {
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using StreamPtr = std::unique_ptr<GInputStream, ObjectUnref>;
+using StreamPtr = GObjectPtr<GInputStream>;
 
 struct SchemeAnswer {
   int status = 200;
