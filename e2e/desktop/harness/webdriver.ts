@@ -1,4 +1,5 @@
 // Driving the program's page through WebKitWebDriver.
+import type { BridgeCommands } from "../../../ui/app/services/bridge_contract.generated";
 import { waitFor } from "./commands";
 import { env } from "./env";
 import { programPids } from "./processes";
@@ -76,8 +77,11 @@ export class Session {
     }) as Promise<T>;
   }
 
-  /** Calls a bridge command from the page as the interface does. */
-  invoke(cmd: string, args: Json = {}): Promise<InvokeOutcome> {
+  /**
+   * Calls a bridge command from the page as the interface does. The name is the contract's;
+   * the arguments are any JSON, so a case may send ones the core must refuse.
+   */
+  invoke(cmd: keyof BridgeCommands, args: Json = {}): Promise<InvokeOutcome> {
     return this.executeAsync<InvokeOutcome>(
       `const done = arguments[arguments.length - 1];
        window.__noorviaHost.invoke(arguments[0], arguments[1]).then(
