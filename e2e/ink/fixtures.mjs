@@ -56,6 +56,23 @@ const OPEN_VERSE = `
   if (card) { card.click(); window.inkOpened = reference; }
   return false;`;
 
+// The Quran search's results for arguments[0], once the first hits are drawn in the Quran face.
+const SEARCH_RESULTS = `
+  const reader = document.querySelector(".quran-reader");
+  if (reader) { reader.querySelector(".reader-head .round-button").click(); return false; }
+  const tab = document.getElementById("tab-quran");
+  if (tab.getAttribute("aria-selected") !== "true") { tab.click(); return false; }
+  const field = document.querySelector(".quran-search input");
+  if (!field) return false;
+  if (field.value !== arguments[0]) {
+    field.value = arguments[0];
+    field.dispatchEvent(new Event("input", { bubbles: true }));
+    return false;
+  }
+  const hits = [...document.querySelectorAll(".verse-hit-text")].slice(0, 3);
+  return hits.length === 3 && hits.every((hit) => hit.hasAttribute("data-drawn"))
+    && ${fontsLoaded(["KFGQPCHafs"])};`;
+
 const MORNING_ADHKAR = `
   if (document.querySelectorAll(".zikr-card").length === 17) return ${fontsLoaded(["KFGQPCHafs"])};
   const tab = document.getElementById("tab-azkar");
@@ -87,6 +104,14 @@ export const INK_STEPS = [
   { ready: OPEN_VERSE, args: reference(112, 1), measure: verses(112, 1, 4) },
   { ready: OPEN_VERSE, args: reference(2, 255), measure: verses(2, 255, 255) },
   { ready: OPEN_VERSE, args: reference(2, 282), measure: verses(2, 282, 282) },
+  {
+    ready: SEARCH_RESULTS,
+    args: ["الرحمن الرحيم"],
+    measure: [1, 2, 3].map((n) => [
+      `search hit ${n}`,
+      `.search-results li:nth-child(${n}) .verse-hit-text`,
+    ]),
+  },
   {
     ready: MORNING_ADHKAR,
     args: [],
