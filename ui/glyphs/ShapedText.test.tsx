@@ -138,4 +138,30 @@ describe("ShapedText", () => {
     expect(page.querySelectorAll(".shaped-text")).toHaveLength(1);
     renderInto(null, page);
   });
+
+  it("marks the stretches asked for behind the drawn words, and in plain text", async () => {
+    // from the second word into the third, through the space between them, up to its «ه»
+    const [second, third] = VERSE.split(" ").slice(1, 3);
+    const start = VERSE.indexOf(second);
+    const end = VERSE.indexOf("ه", VERSE.indexOf(third));
+    const marked = [{ start, end }];
+    const cut = VERSE.slice(VERSE.indexOf(third), end);
+    const marks = (element: Element) =>
+      [...element.querySelectorAll("mark.glyph-mark")].map((m) => m.textContent).join("|");
+    const { ShapedText } = await fresh();
+    const drawn = render(<ShapedText as="p" face="quran" text={VERSE} marked={marked} />).container;
+    const p = drawn.querySelector("p")!;
+    await waitFor(() => expect(p.hasAttribute("data-drawn")).toBe(true));
+    // the marks sit in the words' real text, under their outlines, and the text reads as before
+    expect(marks(p)).toBe(`${second}| |${cut}`);
+    expect(p.querySelectorAll(".glyph-word mark")).toHaveLength(2);
+    expect(p.textContent).toBe(VERSE);
+    expect(words(p).every((w) => w.querySelector("svg path")!.getAttribute("d"))).toBe(true);
+
+    window.history.replaceState(null, "", "/?text=plain");
+    const Plain = (await fresh()).ShapedText;
+    const shown = render(<Plain face="quran" text={VERSE} marked={marked} />).container;
+    expect(marks(shown)).toBe(VERSE.slice(start, end));
+    expect(shown.textContent).toBe(VERSE);
+  });
 });

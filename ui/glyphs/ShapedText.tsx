@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/ho
 import { openedFace, loadFace } from "./face_loader";
 import { FACES, type FaceName } from "./faces";
 import { useNearView } from "./GlyphWindow";
+import { MarkedText, type TextRange } from "./marked";
 import {
   leftToRightRuns,
   shapedWordPath,
@@ -60,7 +61,7 @@ function useInheritedWeight(
   return wanted ? weight : undefined;
 }
 
-function Word({ word }: { word: ShapedWord }) {
+function Word({ word, marked }: { word: ShapedWord; marked: readonly TextRange[] }) {
   const ink = useRef<SVGPathElement>(null);
   // The outline data lives in the element alone, set here and taken away when the word is let
   // go: a word let go leaves its elements to the script engine's collector, which may not come
@@ -75,7 +76,7 @@ function Word({ word }: { word: ShapedWord }) {
   const width = `${word.width / em}em`;
   return (
     <span class="glyph-word">
-      {word.text}
+      <MarkedText text={word.text} offset={word.start} ranges={marked} />
       <svg
         class="glyph-ink"
         viewBox={`0 0 ${word.width} ${em}`}
@@ -89,28 +90,45 @@ function Word({ word }: { word: ShapedWord }) {
   );
 }
 
-const piece = (p: ShapedPiece, key: number) =>
+const NOTHING_MARKED: readonly TextRange[] = [];
+
+// Where the white space at `index` begins in the line: just after the word before it.
+function pieceStart(pieces: readonly ShapedPiece[], index: number): number {
+  const before = pieces[index - 1];
+  return before === undefined || typeof before === "string" ? 0 : before.start + before.text.length;
+}
+
+const piece = (
+  pieces: readonly ShapedPiece[],
+  index: number,
+  marked: readonly TextRange[],
+): JSX.Element => {
+  const p = pieces[index];
+  if (typeof p === "string")
+    return <MarkedText key={index} text={p} offset={pieceStart(pieces, index)} ranges={marked} />;
   // a word none of the face's files can draw is left to the page's fallback fonts
-  typeof p === "string" ? p : p.missing ? p.text : <Word key={key} word={p} />;
+  if (p.missing) return <MarkedText key={index} text={p.text} offset={p.start} ranges={marked} />;
+  return <Word key={index} word={p} marked={marked} />;
+};
 
 /**
  * A shaped line's words. Each word is a box of its own, which the page orders as it orders
  * right-to-left text, so words that read left to right one after another (Latin, or set apart
  * as left to right) are held together in a left-to-right span.
  */
-function Line({ pieces }: { pieces: ShapedPiece[] }) {
+function Line({ pieces, marked }: { pieces: ShapedPiece[]; marked: readonly TextRange[] }) {
   const out: (JSX.Element | string)[] = [];
   const runs = leftToRightRuns(pieces);
   for (let i = 0; i < pieces.length;) {
     const run = runs.get(i);
     if (run === undefined) {
-      out.push(piece(pieces[i], i));
+      out.push(piece(pieces, i, marked));
       i++;
       continue;
     }
     out.push(
       <span key={i} dir="ltr">
-        {pieces.slice(i, run).map((p, k) => piece(p, i + k))}
+        {pieces.slice(i, run).map((_, k) => piece(pieces, i + k, marked))}
       </span>,
     );
     i = run;
@@ -135,6 +153,8 @@ export interface ShapedTextProps extends Omit<
    * the text takes the weight of the text around it.
    */
   weight?: number;
+  /** Stretches of `text` marked by a highlight behind them (the words a search found). */
+  marked?: readonly TextRange[];
 }
 
 /**
@@ -150,6 +170,7 @@ export function ShapedText({
   style,
   eager = false,
   weight,
+  marked = NOTHING_MARKED,
   ...rest
 }: ShapedTextProps) {
   const Tag = as;
@@ -180,7 +201,7 @@ export function ShapedText({
       style={{ fontFamily: FACES[face].family, fontWeight: weight, ...style }}
       data-drawn={drawn ? "" : undefined}
     >
-      {drawn ? <Line pieces={drawn} /> : text}
+      {drawn ? <Line pieces={drawn} marked={marked} /> : <MarkedText text={text} ranges={marked} />}
     </Tag>
   );
 }

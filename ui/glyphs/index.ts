@@ -3,5 +3,6 @@
 export { ShapedText, type ShapedTextProps } from "./ShapedText";
 export { GLYPH_ITEM, GlyphWindow, useNearView } from "./GlyphWindow";
 export { FACES, type FaceName } from "./faces";
+export type { TextRange } from "./marked";
 export { DRAW_OUTLINES, drawsOutlines } from "./switch";
 export { hasMarks, InterfaceText, MARK } from "./InterfaceText";

@@ -5,6 +5,7 @@ import { GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { verseAt } from "./positions";
 import type { QuranData } from "./quran_text";
 import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "./search";
+import { matchRanges } from "./search_marks";
 import { surahInfo, SURAHS, type VerseRef } from "./surahs";
 import { SurahRow } from "./SurahRow";
 
@@ -87,6 +88,7 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
                         face="quran"
                         class="quran-font verse-hit-text"
                         text={data.text.verses[index]}
+                        marked={matchRanges(data.text.verses[index], data.search[index], query)}
                       />
                       <small>
                         {surahInfo(ref.surah).name + PART_SEPARATOR}الآية{" "}
