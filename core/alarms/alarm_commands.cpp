@@ -23,18 +23,21 @@ struct AlarmListRead {
 
 host::ArgSpec alarmListArg() {
   return host::customArg<AlarmListRead>(
-      "alarms", [](const Json& value) -> std::expected<AlarmListRead, std::string> {
+      "alarms",
+      [](const Json& value) -> std::expected<AlarmListRead, std::string> {
         if (!value.is_array())
           return std::unexpected(std::string("an array of alarms"));
         if (value.size() > MAX_ALARMS) // before reading a single one
           return std::unexpected("at most " + std::to_string(MAX_ALARMS) + " alarms");
         return AlarmListRead{readAlarms(value)};
-      });
+      },
+      "Alarm[]");
 }
 
 host::ArgSpec preferencesArg() {
   return host::customArg<Preferences>(
-      "prefs", [](const Json& value) -> std::expected<Preferences, std::string> {
+      "prefs",
+      [](const Json& value) -> std::expected<Preferences, std::string> {
         const auto volume = value.is_object() ? value.find("volume") : value.end();
         const auto show = value.is_object() ? value.find("showWindowOnAdhan") : value.end();
         if (!value.is_object() || volume == value.end() || !volume->is_number() ||
@@ -43,7 +46,8 @@ host::ArgSpec preferencesArg() {
               "an object with `volume` (a number) and `showWindowOnAdhan` (a boolean)"));
         return Preferences{.volume = static_cast<float>(volume->get<double>()),
                            .showWindowOnAdhan = show->get<bool>()};
-      });
+      },
+      "Preferences");
 }
 
 // play_adhan's answer, given once the audio thread has looked for the file. Should the

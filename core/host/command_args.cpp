@@ -8,12 +8,15 @@ namespace {
 using Decoded = std::expected<DecodedArg, std::string>;
 
 template <class Check, class Convert>
-ArgSpec simpleArg(std::string name, const char* expected, Check check, Convert convert) {
-  return ArgSpec{std::move(name), false, [=](const Json& value) -> Decoded {
+ArgSpec simpleArg(std::string name, std::string type, const char* expected, Check check,
+                  Convert convert) {
+  return ArgSpec{std::move(name), false,
+                 [=](const Json& value) -> Decoded {
                    if (!check(value))
                      return std::unexpected(std::string(expected));
                    return DecodedArg(std::in_place, std::any(convert(value)));
-                 }};
+                 },
+                 std::move(type)};
 }
 
 std::string argumentError(std::string_view name, std::string_view command,
@@ -26,13 +29,13 @@ std::string argumentError(std::string_view name, std::string_view command,
 
 ArgSpec stringArg(std::string name) {
   return simpleArg(
-      std::move(name), "a string", [](const Json& v) { return v.is_string(); },
+      std::move(name), "string", "a string", [](const Json& v) { return v.is_string(); },
       [](const Json& v) { return v.get<std::string>(); });
 }
 
 ArgSpec optionalStringArg(std::string name) {
   ArgSpec spec = simpleArg(
-      std::move(name), "a string or null",
+      std::move(name), "string | null", "a string or null",
       [](const Json& v) { return v.is_string() || v.is_null(); },
       [](const Json& v) {
         return v.is_null() ? std::optional<std::string>() : v.get<std::string>();
@@ -43,7 +46,7 @@ ArgSpec optionalStringArg(std::string name) {
 
 ArgSpec integerArg(std::string name) {
   return simpleArg(
-      std::move(name), "an integer",
+      std::move(name), "integer", "an integer",
       [](const Json& v) {
         if (v.is_number_unsigned())
           return v.get<std::uint64_t>() <=
@@ -55,19 +58,19 @@ ArgSpec integerArg(std::string name) {
 
 ArgSpec floatArg(std::string name) {
   return simpleArg(
-      std::move(name), "a number", [](const Json& v) { return v.is_number(); },
+      std::move(name), "number", "a number", [](const Json& v) { return v.is_number(); },
       [](const Json& v) { return static_cast<float>(v.get<double>()); });
 }
 
 ArgSpec boolArg(std::string name) {
   return simpleArg(
-      std::move(name), "a boolean", [](const Json& v) { return v.is_boolean(); },
+      std::move(name), "boolean", "a boolean", [](const Json& v) { return v.is_boolean(); },
       [](const Json& v) { return v.get<bool>(); });
 }
 
 ArgSpec stringArrayArg(std::string name) {
   return simpleArg(
-      std::move(name), "an array of strings",
+      std::move(name), "string[]", "an array of strings",
       [](const Json& v) {
         if (!v.is_array())
           return false;

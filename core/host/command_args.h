@@ -35,6 +35,9 @@ struct ArgSpec {
   std::string name;
   bool mayBeAbsent = false; // string-or-null arguments may be left out
   ArgDecoder decode;
+  // What the value is in the bridge contract's notation ("string | null", "Alarm[]", ...), which
+  // the contract test holds to contract/bridge.json; nothing reads it at run time.
+  std::string type;
 };
 
 // Decoded types: std::string, std::optional<std::string>, std::int64_t, float, bool,
@@ -47,10 +50,11 @@ ArgSpec boolArg(std::string name);
 ArgSpec stringArrayArg(std::string name);
 
 // For records (an Alarm array, a Preferences object): `decode` returns the value or
-// a short description of what was wrong.
+// a short description of what was wrong; `type` names it as the contract does.
 template <class T>
 ArgSpec customArg(std::string name,
-                  std::function<std::expected<T, std::string>(const Json&)> decode) {
+                  std::function<std::expected<T, std::string>(const Json&)> decode,
+                  std::string type = {}) {
   return ArgSpec{
       std::move(name), false,
       [decode = std::move(decode)](const Json& value) -> std::expected<DecodedArg, std::string> {
@@ -58,7 +62,8 @@ ArgSpec customArg(std::string name,
         if (!decoded)
           return std::unexpected(decoded.error());
         return DecodedArg(std::in_place, std::any(std::move(*decoded)));
-      }};
+      },
+      std::move(type)};
 }
 
 class Args {

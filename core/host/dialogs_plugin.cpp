@@ -29,9 +29,10 @@ std::expected<std::vector<FileFilter>, std::string> decodeFilters(const Json& va
   return filters;
 }
 
-// Options the page may leave out or send as null; they decode to std::optional<T>.
+// Options the page may leave out or send as null; they decode to std::optional<T>. `type` names
+// the value as the contract does, without the null.
 template <class T>
-ArgSpec optionalArg(std::string name,
+ArgSpec optionalArg(std::string name, std::string type,
                     std::function<std::expected<T, std::string>(const Json&)> decode) {
   return ArgSpec{
       std::move(name), true,
@@ -42,15 +43,17 @@ ArgSpec optionalArg(std::string name,
         if (!decoded)
           return std::unexpected(decoded.error());
         return DecodedArg(std::in_place, std::any(std::optional<T>(std::move(*decoded))));
-      }};
+      },
+      std::move(type) + " | null"};
 }
 
 ArgSpec optionalBoolArg(std::string name) {
-  return optionalArg<bool>(std::move(name), [](const Json& v) -> std::expected<bool, std::string> {
-    if (!v.is_boolean())
-      return std::unexpected("a boolean");
-    return v.get<bool>();
-  });
+  return optionalArg<bool>(std::move(name), "boolean",
+                           [](const Json& v) -> std::expected<bool, std::string> {
+                             if (!v.is_boolean())
+                               return std::unexpected("a boolean");
+                             return v.get<bool>();
+                           });
 }
 
 // One modal dialog at a time: a page asking again while one is up (or asking thirty times at
@@ -84,7 +87,7 @@ CommandResult writeText(const std::string& path, const std::string& content) {
 } // namespace
 
 Plugin dialogsPlugin(DialogLabels labels) {
-  ArgSpec filters = optionalArg<std::vector<FileFilter>>("filters", decodeFilters);
+  ArgSpec filters = optionalArg<std::vector<FileFilter>>("filters", "FileFilter[]", decodeFilters);
   DialogSlot slot;
   return Plugin{
       "dialog",

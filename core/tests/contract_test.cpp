@@ -27,9 +27,10 @@ std::vector<std::string> members(const Json& object) {
   return keys;
 }
 
-// An argument as the contract writes it: its name, `?` after one that may be left out.
-std::string contractName(const host::ArgSpec& arg) {
-  return arg.mayBeAbsent ? arg.name + "?" : arg.name;
+// An argument as the contract writes it: its name, `?` after one that may be left out, and what
+// its value is.
+std::string contractArgument(const host::ArgSpec& arg) {
+  return arg.name + (arg.mayBeAbsent ? "?" : "") + ": " + arg.type;
 }
 
 TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
@@ -48,14 +49,19 @@ TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   for (const auto& entry : entries) {
     std::vector<std::string> args;
     for (const auto& arg : entry.args)
-      args.push_back(contractName(arg));
+      args.push_back(contractArgument(arg));
     std::ranges::sort(args);
     actual[entry.name] = args;
   }
   const Json commands = contract().at("commands");
   Json expected = Json::object();
   for (const std::string& name : members(commands)) {
-    std::vector<std::string> args = members(commands.at(name).at("args"));
+    const Json& declared = commands.at(name).at("args");
+    std::vector<std::string> args;
+    for (const std::string& arg : members(declared))
+      args.push_back(arg + ": " +
+                     (declared.at(arg).is_string() ? declared.at(arg).get<std::string>()
+                                                   : declared.at(arg).dump()));
     std::ranges::sort(args);
     expected[name] = args;
   }
