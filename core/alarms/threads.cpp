@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <pthread.h>
 #include <system_error>
 #include <thread>
 
@@ -11,6 +10,7 @@
 #include "alarms/schedule.h"
 #include "alarms/sound_path.h"
 #include "common/bridge_contract.generated.h"
+#include "common/thread_name.h"
 
 namespace noorvia {
 namespace {
@@ -24,7 +24,7 @@ void reportAudioError(const std::string& cause) {
 template <typename Body> std::expected<void, std::string> spawnNamed(const char* name, Body body) {
   try {
     std::thread([name, body = std::move(body)]() mutable {
-      pthread_setname_np(pthread_self(), name);
+      nameThisThread(name);
       body();
     }).detach();
     return {};

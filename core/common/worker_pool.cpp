@@ -1,14 +1,13 @@
 #include "common/worker_pool.h"
 
-#include <pthread.h>
+#include "common/thread_name.h"
 
 namespace noorvia {
 
 WorkerPool::WorkerPool(std::size_t threads, std::string name) : name_(std::move(name)) {
-  name_.resize(std::min<std::size_t>(name_.size(), 15)); // the kernel's limit for thread names
   for (std::size_t i = 0; i < threads; ++i)
     threads_.emplace_back([this] {
-      pthread_setname_np(pthread_self(), name_.c_str());
+      nameThisThread(name_);
       work();
     });
 }
