@@ -238,13 +238,13 @@ export function createBridge(host?: NativeHost) {
       return typeof path === "string" ? path : null;
     },
 
-    /** The newer version the update server offers, or null when there is none. */
     /** The installed program's version; null in a browser, which has no installed program. */
     async appVersion(): Promise<string | null> {
       const version = await invoke("app_version");
       return typeof version === "string" ? version : null;
     },
 
+    /** The newer version the update server offers, or null when there is none. */
     async checkForUpdate(): Promise<UpdateInfo | null> {
       if (!native) return null;
       return invoke("plugin:updater|check");
