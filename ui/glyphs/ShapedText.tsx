@@ -14,6 +14,7 @@ import {
   type ShapedPiece,
   type ShapedWord,
 } from "./shaper";
+import { liftDrawingsWhileSelecting } from "./selection";
 import { drawsOutlines } from "./switch";
 import "./glyphs.css";
 
@@ -176,6 +177,7 @@ export function ShapedText({
   const Tag = as;
   const element = useRef<HTMLElement>(null);
   const outlines = drawsOutlines();
+  useEffect(liftDrawingsWhileSelecting, []);
   const near = useNearView(element, eager);
   const variable = FACES[face].variable === true;
   const inherited = useInheritedWeight(element, variable && weight === undefined);

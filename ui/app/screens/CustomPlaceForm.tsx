@@ -100,12 +100,7 @@ export function CustomPlaceForm({
           onInput={edit(key)}
         />
         {form[key] === "" && (
-          <InterfaceText
-            class="custom-placeholder"
-            dir={key === "name" ? "rtl" : "ltr"}
-            aria-hidden="true"
-            text={hint}
-          />
+          <InterfaceText class="custom-placeholder" aria-hidden="true" text={hint} />
         )}
       </span>
       {errors[key] && <InterfaceText as="small" class="custom-error" text={errors[key]} />}
