@@ -37,6 +37,15 @@ class ContractError(Exception):
     pass
 
 
+def unique_keys(pairs):
+    """A JSON object that names no key twice (json.loads would keep the last silently)."""
+    keys = [key for key, _ in pairs]
+    twice = sorted({key for key in keys if keys.count(key) > 1})
+    if twice:
+        raise ContractError(f"`{twice[0]}` is there twice in one object")
+    return dict(pairs)
+
+
 def documented(obj, where):
     """(members, doc of the object, doc per member) of a JSON object with `//` keys."""
     members, docs = {}, {}
@@ -239,7 +248,9 @@ def main():
     parser.add_argument("--contract", type=Path, default=CONTRACT)
     options = parser.parse_args()
     try:
-        contract = json.loads(options.contract.read_text(encoding="utf-8"))
+        contract = json.loads(
+            options.contract.read_text(encoding="utf-8"), object_pairs_hook=unique_keys
+        )
         ts, cpp = generate(contract)
     except (OSError, json.JSONDecodeError, ContractError) as error:
         print(f"{options.contract}: {error}", file=sys.stderr)

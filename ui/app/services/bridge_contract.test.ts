@@ -72,6 +72,16 @@ describe("the bridge's contract", () => {
     expect(stderr).toContain("`adhan_state` and `adhan-state` are both ADHAN_STATE");
   });
 
+  test("a key written twice is refused, not read as the last one", () => {
+    const twice = contractText.replace(
+      '"commands": {',
+      '"commands": {\n    "stop_adhan": { "args": { "sound": "string" }, "answer": "null" },',
+    );
+    const { status, stderr } = runGenerator(twice);
+    expect(status).toBe(1);
+    expect(stderr).toContain("`stop_adhan` is there twice");
+  });
+
   test("the local-file address and the verse bound are the contract's", () => {
     expect(localFileUrl("/home/u/r/001001.mp3")).toMatch(
       new RegExp(`^${contract.localFileUrlPrefix}`),
