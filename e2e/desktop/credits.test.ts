@@ -39,6 +39,10 @@ describe("credits", () => {
         `return !!document.querySelector('${page} .credits') && document.fonts.status === 'loaded'`,
       ),
     );
+    // the version is the core's answer, shown when it comes
+    await waitFor("the running version on the credits page", () =>
+      s.execute<boolean>(`return !!document.querySelector('${page} .credits-version')`),
+    );
     const look = await s.execute<CreditsLook>(`
       const root = document.querySelector('${page}');
       return {
