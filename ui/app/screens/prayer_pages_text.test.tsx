@@ -1,16 +1,16 @@
 // @vitest-environment happy-dom
-// The pages above the home screen that no other component test opens, each with a text that
+// The pages the prayer tab opens that no other component test opens, each with a text that
 // carries marks: it is drawn by the shaper (and the watch in vitest.setup.ts fails a case that
 // shows any such text as plain text).
 import { cleanup, waitFor } from "@testing-library/preact";
 import type { FunctionComponent } from "preact";
 import { afterEach, expect, it } from "vitest";
-import { HijriCalendarPage } from "./calendar/HijriCalendarPage";
-import { DEFAULT_SETTINGS, type Settings } from "./app/models/settings";
-import { CAIRO } from "./app/testing/places";
-import { createTestServices, renderWithServices } from "./app/testing/test_services";
-import { QiblaPage } from "./qibla/QiblaPage";
-import { TimetablePage } from "./timetable/TimetablePage";
+import { HijriCalendarPage } from "../../calendar/HijriCalendarPage";
+import { DEFAULT_SETTINGS, type Settings } from "../models/settings";
+import { CAIRO } from "../testing/places";
+import { createTestServices, renderWithServices } from "../testing/test_services";
+import { QiblaPage } from "../../qibla/QiblaPage";
+import { TimetablePage } from "../../timetable/TimetablePage";
 
 afterEach(cleanup);
 
