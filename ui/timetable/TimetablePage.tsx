@@ -1,10 +1,11 @@
 // A month's prayer times on one page, Gregorian or Hijri, ready to print.
 import { useMemo, useState } from "preact/hooks";
 import "./timetable.css";
-import { PRAYER_NAMES } from "../prayer/format";
+import { PART_SEPARATOR, PRAYER_NAMES } from "../prayer/format";
 import { PRAYER_EVENTS } from "../prayer/day_times";
 import { zonedCivilDate, type CivilDate } from "../prayer/time";
 import { DEFAULT_LOCATION } from "../app/models/home_model";
+import { ListBox } from "../app/screens/ListBox";
 import { PageHead } from "../app/screens/PageHead";
 import { useBridge, useSettings } from "../app/services/app_services";
 import { prayerCalendar, twelveMonthsFrom, type CalendarTimes } from "./calendar_file";
@@ -36,6 +37,11 @@ function ActionButton(props: { label: string; busy: boolean; onClick: () => void
     </button>
   );
 }
+
+const CALENDAR_TIMES: ReadonlyArray<{ value: CalendarTimes; label: string }> = [
+  { value: "zone", label: "بتوقيت المدينة" },
+  { value: "utc", label: "بالتوقيت العالمي" },
+];
 
 export function TimetablePage({ back }: TimetablePageProps) {
   const settings = useSettings();
@@ -129,9 +135,7 @@ export function TimetablePage({ back }: TimetablePageProps) {
 
       <header class="timetable-heading">
         <h2>{table.title}</h2>
-        <p>
-          {table.place} · {table.method} · {table.madhab}
-        </p>
+        <p>{[table.place, table.method, table.madhab].join(PART_SEPARATOR)}</p>
       </header>
 
       <div class="timetable-actions">
@@ -165,16 +169,15 @@ export function TimetablePage({ back }: TimetablePageProps) {
           busy={busy}
           onClick={() => exportCalendar(twelveMonthsFrom(today), "مواقيت الصلاة - اثنا عشر شهرًا")}
         />
-        <label class="calendar-times">
-          أوقات التقويم
-          <select
+        <span class="calendar-times">
+          <span aria-hidden="true">أوقات التقويم</span>
+          <ListBox
+            label="أوقات التقويم"
             value={calendarTimes}
-            onChange={(e) => setCalendarTimes(e.currentTarget.value as CalendarTimes)}
-          >
-            <option value="zone">بتوقيت المدينة</option>
-            <option value="utc">بالتوقيت العالمي</option>
-          </select>
-        </label>
+            options={CALENDAR_TIMES}
+            onChange={setCalendarTimes}
+          />
+        </span>
       </div>
       {status && (
         <InterfaceText as="p" class="timetable-status no-print" role="status" text={status} />
