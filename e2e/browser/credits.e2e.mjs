@@ -138,7 +138,7 @@ try {
     const caption = page.locator(".photo-caption");
     assert.match(
       await caption.innerText(),
-      /^ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة · تصوير: \S/,
+      /^ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة، تصوير: \S/,
     );
     await caption.click();
     // the page's code is fetched at its first opening: its head shows before the page

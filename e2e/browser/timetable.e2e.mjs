@@ -40,7 +40,7 @@ try {
   assert.equal(await page.locator(`${visible} .timetable-heading h2`).innerText(), "مارس ٢٠٢٥");
   assert.match(
     await page.locator(`${visible} .timetable-heading p`).innerText(),
-    /القاهرة · الهيئة المصرية العامة للمساحة · العصر: الجمهور/,
+    /القاهرة، الهيئة المصرية العامة للمساحة، العصر: الجمهور/,
   );
   const today = page.locator(`${visible} tr[aria-current="date"]`);
   assert.equal(await today.count(), 1);

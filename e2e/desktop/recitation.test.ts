@@ -76,7 +76,7 @@ describe.skipIf(skipped)("recitation", () => {
     await s.click(".download-button");
     await waitFor(
       "the surah stored",
-      async () => (await statusText(s)) === "محمّلة · تعمل بدون إنترنت",
+      async () => (await statusText(s)) === "محمّلة، تعمل بدون إنترنت",
       20_000,
     ).catch(async (error: Error) => {
       const texts = await s.execute<string[]>("return window.__barTexts");

@@ -154,4 +154,15 @@ describe("CreditsPage", () => {
       "ELECTRONIC END-USER LICENSE AGREEMENT",
     );
   });
+
+  it("never sets a separating dot beside an Arabic-Indic digit, where it reads as a zero", () => {
+    const own = joinPhotographs(PHOTOGRAPHS, { "own-02": "/a.jpg" });
+    render(<CreditsPage back={() => {}} photos={[...own, { ...openPhoto, asset: "/c.jpg" }]} />);
+    const lines = [...document.querySelectorAll(".credit-line")].map((l) => l.textContent ?? "");
+    // versions are written in the user's digits, Arabic-Indic by default
+    expect(lines.filter((line) => /[\u0660-\u0669]/.test(line)).length).toBeGreaterThan(0);
+    expect(
+      lines.filter((line) => /[\u0660-\u0669][\s\u00A0]*·|·[\s\u00A0]*[\u0660-\u0669]/.test(line)),
+    ).toEqual([]);
+  });
 });

@@ -86,11 +86,11 @@ describe("the packaged images", () => {
 
 describe("photoCaption", () => {
   it.each([
-    [shipped[3], `ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة · تصوير: ${PHOTOGRAPHS[3].author}`],
-    [{ ...shipped[0], place: "" }, `المسجد الحرام ليلاً · تصوير: ${PHOTOGRAPHS[0].author}`],
+    [shipped[3], `ساعة مكة والمسجد الحرام نهاراً — مكة المكرمة، تصوير: ${PHOTOGRAPHS[3].author}`],
+    [{ ...shipped[0], place: "" }, `المسجد الحرام ليلاً، تصوير: ${PHOTOGRAPHS[0].author}`],
     [
       { ...record("open", []), title: "مسجد", place: "القاهرة" },
-      "مسجد — القاهرة · تصوير: Someone · CC BY-SA 4.0",
+      "مسجد — القاهرة، تصوير: Someone، CC BY-SA 4.0",
     ],
   ])("names %#", (photo, caption) => {
     expect(photoCaption(photo)).toBe(caption);

@@ -2,6 +2,7 @@
 // build packages, the rule that picks one for a prayer and a day, and the caption under the card.
 import type { CreditedWork } from "../app/models/sound_catalogue";
 import { FIVE_PRAYERS, type PrayerName } from "../prayer/events";
+import { PART_SEPARATOR } from "../prayer/format";
 import { epochDay, type CivilDate } from "../prayer/time";
 
 export interface Photograph extends CreditedWork {
@@ -91,8 +92,8 @@ export function pickBackgroundPhoto<T extends Photograph>(
 export function photoCaption(photo: Photograph): string {
   let caption = photo.title;
   if (photo.place) caption += " — " + photo.place;
-  caption += " · تصوير: " + photo.author;
-  if (!isOwnPhoto(photo)) caption += " · " + photo.license;
+  caption += PART_SEPARATOR + "تصوير: " + photo.author;
+  if (!isOwnPhoto(photo)) caption += PART_SEPARATOR + photo.license;
   return caption;
 }
 

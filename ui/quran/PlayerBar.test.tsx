@@ -84,6 +84,6 @@ describe("the player bar offline", () => {
       download.resolve(true);
       await running;
     });
-    expect(status()?.textContent).toBe("محمّلة · تعمل بدون إنترنت");
+    expect(status()?.textContent).toBe("محمّلة، تعمل بدون إنترنت");
   });
 });

@@ -34,7 +34,7 @@ describe("player bar status line", () => {
       why: "another surah",
       player: playing(18, 3),
       entry: { done: 1, total: 2 },
-      text: "يُتلى الآن: سورة الكهف · اضغط للانتقال",
+      text: "يُتلى الآن: سورة الكهف، اضغط للانتقال",
       isError: false,
     },
     {
@@ -78,7 +78,7 @@ describe("player bar status line", () => {
 
   it("stored or streamed when nothing else applies", () => {
     expect(statusLine(IDLE_PLAYER, 2, undefined, true, "arab").text).toBe(
-      "محمّلة · تعمل بدون إنترنت",
+      "محمّلة، تعمل بدون إنترنت",
     );
     expect(statusLine(IDLE_PLAYER, 2, undefined, false, "arab").text).toBe("عبر الإنترنت");
   });

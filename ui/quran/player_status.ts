@@ -1,5 +1,5 @@
 // What the player bar says about the reader's surah, first rule that applies.
-import { formatDigits, type Numerals } from "../prayer/format";
+import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import type { DownloadEntry } from "./downloads";
 import type { PlayerState } from "./player";
 import { surahInfo } from "./surahs";
@@ -34,13 +34,13 @@ export function statusLine(
   if (player.error) return { text: player.error, isError: true };
   const scope = playbackScope(player, surah);
   if (scope === "another" && player.surah !== null)
-    return plain(`يُتلى الآن: سورة ${surahInfo(player.surah).name} · اضغط للانتقال`);
+    return plain(`يُتلى الآن: سورة ${surahInfo(player.surah).name}${PART_SEPARATOR}اضغط للانتقال`);
   if (scope === "this" && player.status === "loading") return plain("جارٍ التحميل…");
   if (scope === "this")
     return plain(
       player.ayah === 0 ? "البسملة" : `الآية ${formatDigits(player.ayah ?? 0, numerals)}`,
     );
   if (download) return plain(`تحميل السورة ${formatDigits(downloadPercent(download), numerals)}٪`);
-  if (downloaded) return plain("محمّلة · تعمل بدون إنترنت");
+  if (downloaded) return plain(`محمّلة${PART_SEPARATOR}تعمل بدون إنترنت`);
   return plain("عبر الإنترنت");
 }
