@@ -262,6 +262,7 @@ void benchFiring(const std::filesystem::path& resources) {
   std::vector<Alarm> alarms;
   const std::int64_t now = systemNowMillis();
   const int offsets[] = {1300, 7900, 13100, 19700, 24400, 31800};
+  alarms.reserve(6);
   for (int i = 0; i < 6; ++i)
     alarms.push_back(Alarm{.id = i,
                            .triggerAt = now + offsets[i],

@@ -44,13 +44,14 @@ int main(int argc, char** argv) {
                     {"url", server.base() + "/data/u/noorvia-0.9.1.tar.gz"},
                     {"signature", testing::base64(key.sign(package))}}
                    .dump());
-  std::printf("package %.1f MiB (tree %.1f MiB)\n", fs::file_size(package) / 1048576.0, [&] {
-    std::uintmax_t total = 0;
-    for (auto& e : fs::recursive_directory_iterator(tree))
-      if (e.is_regular_file())
-        total += e.file_size();
-    return total / 1048576.0;
-  }());
+  std::printf("package %.1f MiB (tree %.1f MiB)\n",
+              static_cast<double>(fs::file_size(package)) / 1048576.0, [&] {
+                std::uintmax_t total = 0;
+                for (auto& e : fs::recursive_directory_iterator(tree))
+                  if (e.is_regular_file())
+                    total += e.file_size();
+                return static_cast<double>(total) / 1048576.0;
+              }());
 
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {

@@ -30,6 +30,9 @@ struct MediaPlayerInfo {
   std::string title;
 };
 
+// The arguments are taken by value for the implementations to keep; the do-nothing defaults
+// below only ignore them.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 class AppHandle {
 public:
   virtual ~AppHandle() = default;
@@ -63,5 +66,6 @@ public:
   // Leaves the event loop; the process then ends with `status`.
   virtual void exit(int status) = 0;
 };
+// NOLINTEND(performance-unnecessary-value-param)
 
 } // namespace noorvia::host

@@ -86,7 +86,7 @@ CommandResult writeText(const std::string& path, const std::string& content) {
 
 } // namespace
 
-Plugin dialogsPlugin(DialogLabels labels) {
+Plugin dialogsPlugin(const DialogLabels& labels) {
   ArgSpec filters = optionalArg<std::vector<FileFilter>>("filters", "FileFilter[]", decodeFilters);
   DialogSlot slot;
   return Plugin{
@@ -129,7 +129,7 @@ Plugin dialogsPlugin(DialogLabels labels) {
                  std::vector<FileFilter>{});
              saveFileDialog(options,
                             [respond = std::move(*respond),
-                             content = args.get<std::string>("content")](std::string path) {
+                             content = args.get<std::string>("content")](const std::string& path) {
                               if (path.empty())
                                 return respond(Json(nullptr));
                               respond(writeText(path, content));

@@ -17,6 +17,6 @@ struct DialogLabels {
   std::string save;
   std::string ok;
 };
-Plugin dialogsPlugin(DialogLabels labels);
+Plugin dialogsPlugin(const DialogLabels& labels);
 
 } // namespace noorvia::host

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include <signal.h>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,7 +265,7 @@ TEST_F(AdhanAudio, ReferencesAreResolvedOnTheAudioThreadAndTheAnswerReported) {
 
   std::mutex mutex;
   std::vector<std::string> answers;
-  auto answer = [&](std::string name) {
+  auto answer = [&](const std::string& name) {
     return [&, name](bool found) {
       std::lock_guard lock(mutex);
       answers.push_back(name + (found ? " found" : " missing"));
@@ -377,7 +377,8 @@ TEST_F(AdhanAudio, VolumeIsClampedToTheRangeZeroToOne) {
   const std::string path = tones.make("tone-2s-wav", "pcm_s16le", 2);
   const int full = peakHeard(path, 1.0f, scratch);
   ASSERT_GT(full, 1000) << "the tone did not reach the sink";
-  EXPECT_NEAR(peakHeard(path, 1.7f, scratch), full, full / 20)
+  const int tolerance = full / 20;
+  EXPECT_NEAR(peakHeard(path, 1.7f, scratch), full, tolerance)
       << "1.7 must play at full volume, no louder";
   EXPECT_LT(peakHeard(path, -0.2f, scratch), 20) << "-0.2 must play silently";
 }

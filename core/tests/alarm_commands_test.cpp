@@ -51,8 +51,9 @@ private:
 TEST_F(AlarmCommands, SetScheduleCountsKeptAlarmsAndARejectedListKeepsTheOldOne) {
   const std::int64_t now = systemNowMillis();
   const Json fresh = alarm(1, now + 3'600'000);
-  auto kept = call("set_schedule",
-                   {{"alarms", {alarm(2, now - 31 * 60'000), alarm(3, now - 29 * 60'000), fresh}}});
+  auto kept =
+      call("set_schedule",
+           {{"alarms", {alarm(2, now - 31 * 60'000LL), alarm(3, now - 29 * 60'000LL), fresh}}});
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(*kept, Json(2));
 
@@ -110,6 +111,7 @@ TEST_F(AlarmCommands, PlayAdhanLeavesTheFileToTheAudioThreadAndAnswersFromThere)
   auto commands = queued();
   ASSERT_EQ(commands.size(), 4u);
   std::vector<PlayCommand> plays;
+  plays.reserve(commands.size());
   for (auto& command : commands)
     plays.push_back(std::move(std::get<PlayCommand>(command)));
   commands.clear();

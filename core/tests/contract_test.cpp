@@ -48,6 +48,7 @@ TEST(Contract, CommandsAndTheirArgumentsAreTheTables) {
   Json actual = Json::object();
   for (const auto& entry : entries) {
     std::vector<std::string> args;
+    args.reserve(entry.args.size());
     for (const auto& arg : entry.args)
       args.push_back(contractArgument(arg));
     std::ranges::sort(args);

@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,7 +21,8 @@ std::vector<std::uint8_t> jpegOf(int width, int height) {
   const int stride = gdk_pixbuf_get_rowstride(pixbuf);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      guchar* p = pixels + y * stride + x * 3;
+      guchar* p =
+          pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 3;
       p[0] = static_cast<guchar>(255 * x / width);
       p[1] = static_cast<guchar>(255 * y / height);
       p[2] = 128;
@@ -48,8 +50,8 @@ Decoded decode(const std::vector<std::uint8_t>& jpeg) {
   const int width = gdk_pixbuf_get_width(pixbuf);
   const int height = gdk_pixbuf_get_height(pixbuf);
   const guchar* edge = gdk_pixbuf_get_pixels(pixbuf) +
-                       (height / 2) * gdk_pixbuf_get_rowstride(pixbuf) +
-                       (width - 1) * gdk_pixbuf_get_n_channels(pixbuf);
+                       static_cast<std::ptrdiff_t>(height / 2) * gdk_pixbuf_get_rowstride(pixbuf) +
+                       static_cast<std::ptrdiff_t>(width - 1) * gdk_pixbuf_get_n_channels(pixbuf);
   Decoded decoded{width, height, edge[0]};
   g_object_unref(loader);
   return decoded;

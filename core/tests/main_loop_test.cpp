@@ -44,14 +44,14 @@ TEST(MainLoopHandOff, WorkPostedOnTheRunningLoopRunsAtOnce) {
 
 struct RecordingTarget final : host::HandleTarget {
   std::vector<std::string> calls;
-  void evaluate(const std::string&) override { calls.push_back("evaluate"); }
-  void showMainWindow() override { calls.push_back("show"); }
-  void hideMainWindow() override { calls.push_back("hide"); }
-  void minimiseMainWindow() override { calls.push_back("minimise"); }
-  void toggleMainWindow() override { calls.push_back("toggle"); }
-  void setAlwaysOnTop(bool onTop) override { calls.push_back(onTop ? "above" : "normal"); }
-  void setTrayTooltip(const std::string&) override { calls.push_back("tooltip"); }
-  void exit(int) override { calls.push_back("exit"); }
+  void evaluate(const std::string&) override { calls.emplace_back("evaluate"); }
+  void showMainWindow() override { calls.emplace_back("show"); }
+  void hideMainWindow() override { calls.emplace_back("hide"); }
+  void minimiseMainWindow() override { calls.emplace_back("minimise"); }
+  void toggleMainWindow() override { calls.emplace_back("toggle"); }
+  void setAlwaysOnTop(bool onTop) override { calls.emplace_back(onTop ? "above" : "normal"); }
+  void setTrayTooltip(const std::string&) override { calls.emplace_back("tooltip"); }
+  void exit(int) override { calls.emplace_back("exit"); }
 };
 
 TEST(MainThreadHandle, RequestsReachTheTargetOnlyUntilItIsDetached) {

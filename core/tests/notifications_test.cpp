@@ -74,7 +74,7 @@ public:
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
            GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
           static_cast<HungServer*>(self)->held_.push_back(invocation);
-          static_cast<HungServer*>(self)->calls_.push_back(method);
+          static_cast<HungServer*>(self)->calls_.emplace_back(method);
         },
         nullptr,
         nullptr,

@@ -20,7 +20,7 @@ using host::CommandResult;
 const std::string FOLDER = "Test_64kbps";
 
 std::string body(int n) {
-  return "ID3 verse " + std::to_string(n) + std::string(4000, 'a' + n);
+  return "ID3 verse " + std::to_string(n) + std::string(4000, static_cast<char>('a' + n));
 }
 std::string name(int n) {
   char text[11];
@@ -55,7 +55,7 @@ protected:
     return downloadRecitation(
         {.key = key, .reciter = reciter, .folder = folder, .files = files}, scratch.path(),
         {.base = server->base(), .caFile = server->caFile()}, pending,
-        [this](std::string payload) { events.push_back(payload); }, quitting);
+        [this](const std::string& payload) { events.push_back(payload); }, quitting);
   }
   fs::path stored(int n) const { return scratch.path() / "recitations/r1" / name(n); }
   // Nothing of file n in the store, not even a leftover .part.

@@ -58,6 +58,7 @@ public:
   std::vector<std::string> calls() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> texts;
+    texts.reserve(calls_.size());
     for (const auto& call : calls_)
       texts.push_back(call.text);
     return texts;
@@ -69,6 +70,7 @@ public:
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, timeout, [&] {
       std::vector<std::string> texts;
+      texts.reserve(calls_.size());
       for (const auto& call : calls_)
         texts.push_back(call.text);
       return done(texts);

@@ -41,6 +41,7 @@ Alarm makeAlarm(std::int64_t id, std::int64_t triggerAt, std::string kind = "adh
 
 std::vector<std::int64_t> ids(const std::vector<DueAlarm>& due) {
   std::vector<std::int64_t> out;
+  out.reserve(due.size());
   for (const auto& d : due)
     out.push_back(d.alarm.id);
   return out;
@@ -56,6 +57,7 @@ TEST(Schedule, SetScheduleDropsStaleAlarmsAtTheExactBoundary) {
                   NOW);
   EXPECT_EQ(kept, 3u);
   std::vector<std::int64_t> left;
+  left.reserve(state.alarms.size());
   for (const auto& a : state.alarms)
     left.push_back(a.id);
   EXPECT_EQ(left, (std::vector<std::int64_t>{5, 2, 3}));
@@ -231,7 +233,7 @@ struct SchedulerLoop : SchedulePass {
       std::vector<std::string> fresh(calls.begin() + static_cast<long>(seen), calls.end());
       seen = handle.calls().size();
       if (!fresh.empty())
-        passes.push_back({passAt, fresh});
+        passes.emplace_back(passAt, fresh);
       auto reading = next(deadline);
       if (reading)
         passAt = *reading;

@@ -27,7 +27,7 @@ public:
   // Writes `content` to a file under the directory, creating parent folders.
   std::filesystem::path write(const std::filesystem::path& relative,
                               const std::string& content = "x") const {
-    const auto full = path_ / relative;
+    auto full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream(full, std::ios::binary) << content;
     return full;

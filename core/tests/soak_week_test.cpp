@@ -36,8 +36,8 @@ using testing::ScratchDir;
 const auto* const pulse = ::testing::AddGlobalTestEnvironment(new PulseEnvironment);
 
 // The late rules, written out again rather than taken from the code they check.
-constexpr std::int64_t DROPPED_AFTER_MS = 30 * 60'000;
-constexpr std::int64_t ADHAN_AFTER_MS = 3 * 60'000;
+constexpr std::int64_t DROPPED_AFTER_MS = 30 * 60'000LL;
+constexpr std::int64_t ADHAN_AFTER_MS = 3 * 60'000LL;
 
 // core/tests/data/soak_week.json, written by tools/gen_soak_week.ts from the interface's builder.
 struct Step {
@@ -169,16 +169,16 @@ public:
   std::vector<std::string> other;
 
   void notify(std::string, std::string body) override {
-    notified.push_back({clock_, idOfBody(body)});
+    notified.emplace_back(clock_, idOfBody(body));
   }
-  void emit(std::string_view event, std::string) override { other.push_back(std::string(event)); }
-  void showMainWindow() override { other.push_back("show"); }
-  void setAlwaysOnTop(bool) override { other.push_back("top"); }
-  void hideMainWindow() override { other.push_back("hide"); }
-  void minimiseMainWindow() override { other.push_back("minimise"); }
-  void toggleMainWindow() override { other.push_back("toggle"); }
-  void setTrayTooltip(std::string) override { other.push_back("tooltip"); }
-  void exit(int) override { other.push_back("exit"); }
+  void emit(std::string_view event, std::string) override { other.emplace_back(event); }
+  void showMainWindow() override { other.emplace_back("show"); }
+  void setAlwaysOnTop(bool) override { other.emplace_back("top"); }
+  void hideMainWindow() override { other.emplace_back("hide"); }
+  void minimiseMainWindow() override { other.emplace_back("minimise"); }
+  void toggleMainWindow() override { other.emplace_back("toggle"); }
+  void setTrayTooltip(std::string) override { other.emplace_back("tooltip"); }
+  void exit(int) override { other.emplace_back("exit"); }
 
 private:
   const std::int64_t& clock_;
@@ -188,7 +188,7 @@ const std::string STARTED = "emit adhan-state true";
 const std::string ENDED = "emit adhan-state false";
 
 // A playback is cut this long after it began, by the audio thread's own clock.
-constexpr std::int64_t PLAYBACK_CAP_MS = 10 * 60'000;
+constexpr std::int64_t PLAYBACK_CAP_MS = 10 * 60'000LL;
 
 // The week's clocks: the wall clock the scheduler reads and the monotonic one the audio thread
 // times its playbacks by, which runs with it but is not moved by setting the wall clock and

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <ranges>
 #include <vector>
 
 namespace noorvia::updater {
@@ -81,9 +82,9 @@ std::string keyIdHex(const KeyId& id) {
   // minisign prints the id as a little-endian 64-bit number.
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string text;
-  for (auto byte = id.rbegin(); byte != id.rend(); ++byte) {
-    text += hex[*byte >> 4];
-    text += hex[*byte & 15];
+  for (unsigned char byte : std::views::reverse(id)) {
+    text += hex[byte >> 4];
+    text += hex[byte & 15];
   }
   return text;
 }

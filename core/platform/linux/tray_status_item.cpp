@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 
 #include "platform/linux/tray_routes.h"
 
@@ -49,7 +50,8 @@ GVariant* pixmapVariant(const std::vector<PixbufPtr>& pixbufs) {
     auto* argb = static_cast<guchar*>(g_malloc(static_cast<gsize>(w) * h * 4));
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const guchar* src = pixels + y * stride + x * channels;
+        const guchar* src = pixels + static_cast<std::ptrdiff_t>(y) * stride +
+                            static_cast<std::ptrdiff_t>(x) * channels;
         guchar* dst = argb + (static_cast<gsize>(y) * w + x) * 4;
         dst[0] = channels == 4 ? src[3] : 0xff;
         dst[1] = src[0];

@@ -1,11 +1,11 @@
 #include "updater/update_install.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio> // renameat2 and RENAME_EXCHANGE
 #include <cstring>
 
 #include "updater/tar_archive.h"
