@@ -1,7 +1,7 @@
 import { useMemo } from "preact/hooks";
 import { formatDigits, PART_SEPARATOR, type Numerals } from "../prayer/format";
 import { BookIcon, ChevronIcon } from "../app/screens/icons";
-import { GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
+import { GLYPH_ITEM, GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
 import { verseAt } from "./positions";
 import type { QuranData } from "./quran_text";
 import { findSurahs, parseVerseReference, SEARCH_LIMIT, searchVerses } from "./search";
@@ -10,6 +10,8 @@ import { surahInfo, SURAHS, type VerseRef } from "./surahs";
 import { SurahRow } from "./SurahRow";
 
 const SURAHS_SHOWN = 10;
+/** Results drawn in the list's first frame, about as many as the first screen shows. */
+const RESULTS_DRAWN_AT_ONCE = 6;
 
 export function versesTitle(shown: number, total: number, numerals: Numerals): string {
   return total > shown
@@ -79,16 +81,17 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
           </h2>
           <GlyphWindow>
             <ul class="quran-list">
-              {verses.results.map(({ index }) => {
+              {verses.results.map(({ index }, i) => {
                 const ref = verseAt(index);
                 return (
-                  <li key={index}>
+                  <li key={index} class="verse-hit-item" {...GLYPH_ITEM}>
                     <button type="button" class="verse-hit" onClick={() => open(ref)}>
                       <ShapedText
                         face="quran"
                         class="quran-font verse-hit-text"
                         text={data.text.verses[index]}
                         marked={matchRanges(data.text.verses[index], data.search[index], query)}
+                        eager={i < RESULTS_DRAWN_AT_ONCE}
                       />
                       <small>
                         {surahInfo(ref.surah).name + PART_SEPARATOR}الآية{" "}
