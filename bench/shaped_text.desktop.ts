@@ -4,6 +4,9 @@
 // intervals while scrolling it steadily; the search «ال» to the first frame with its shown
 // results drawn. Plain text is the same page at `?text=plain`. Runs inside the desktop harness:
 //   E2E_BENCH=1 e2e/desktop/run shaped_text
+// E2E_BENCH_MODES lists the pages measured (default `plain,outlines`); `outlines@<program>` runs
+// another build's program, so two builds are compared in one run; E2E_BENCH_RUNS the programs
+// started per page (5).
 import { readFileSync } from "node:fs";
 import { afterEach, test } from "vitest";
 import { stopEverything } from "../e2e/desktop/harness/cleanup";
@@ -11,7 +14,7 @@ import { waitFor } from "../e2e/desktop/harness/commands";
 import { webProcessOf } from "../e2e/desktop/harness/processes";
 import { Session } from "../e2e/desktop/harness/webdriver";
 
-const RUNS = 5;
+const RUNS = Number(process.env.E2E_BENCH_RUNS ?? 5);
 
 afterEach(stopEverything);
 
@@ -34,18 +37,26 @@ interface Run {
   open: number;
   pssOpen: number;
   pssScrolled: number;
+  pssCollected: number;
   frames: { median: number; max: number };
   search: number;
 }
 
-async function oneRun(plain: boolean): Promise<Run> {
-  const s = await Session.start();
+async function oneRun(modeAt: string): Promise<Run> {
+  const [mode, binary] = modeAt.split("@");
+  const plain = mode === "plain";
+  const s = binary ? await Session.start([], binary, binary) : await Session.start();
   const web = await waitFor("the web process", () => webProcessOf(s.pid));
-  if (plain) {
+  if (mode !== "outlines") {
     const href = await s.execute<string>("return location.href");
-    await s.navigate(href.replace(/[?#].*$/, "") + "?text=plain");
+    await s.navigate(href.replace(/[?#].*$/, "") + "?text=" + mode);
   }
-  await s.execute("document.getElementById('tab-quran').click()");
+  // the page may still be starting after its address changed
+  await waitFor("the Quran tab", () =>
+    s.execute<boolean>(
+      "const tab = document.getElementById('tab-quran'); if (tab) tab.click(); return !!tab",
+    ),
+  );
   await waitFor("the surah list", () =>
     s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
   );
@@ -97,6 +108,10 @@ async function oneRun(plain: boolean): Promise<Run> {
   );
   await new Promise((r) => setTimeout(r, 10_000));
   const pssScrolled = pssMiB(web);
+  // what of it a full collection gives back: short-lived buffers make the engine run one
+  await s.execute("for (let i = 0; i < 300; i++) new Uint8Array(4 << 20)[i] = 1;");
+  await new Promise((r) => setTimeout(r, 2_000));
+  const pssCollected = pssMiB(web);
 
   await s.execute("document.querySelector('.reader-head button').click()");
   await waitFor("the library again", () =>
@@ -114,25 +129,23 @@ async function oneRun(plain: boolean): Promise<Run> {
      setTimeout(() => frameAfter(performance.now(), () => !!${hit}).then(done), 0);`,
   );
   await s.end();
-  return { open, pssOpen, pssScrolled, frames, search };
+  return { open, pssOpen, pssScrolled, pssCollected, frames, search };
 }
 
 test(
   "vowelled text drawn from outlines against plain text",
   async () => {
-    const runs: Record<"plain" | "outlines", Run[]> = {
-      plain: [],
-      outlines: [],
-    };
+    const modes = (process.env.E2E_BENCH_MODES ?? "plain,outlines").split(",");
+    const runs: Record<string, Run[]> = Object.fromEntries(modes.map((m) => [m, []]));
     for (let i = 0; i < RUNS; i++) {
-      runs.plain.push(await oneRun(true));
-      runs.outlines.push(await oneRun(false));
+      for (const mode of modes) runs[mode].push(await oneRun(mode));
       await stopEverything();
     }
     for (const [name, list] of Object.entries(runs)) {
       console.log(
         `${name}: surah 2 to its first frame ${figure(list.map((r) => r.open))} ms; ` +
-          `PSS open ${figure(list.map((r) => r.pssOpen))} MiB, scrolled + 10 s ${figure(list.map((r) => r.pssScrolled))} MiB; ` +
+          `PSS open ${figure(list.map((r) => r.pssOpen))} MiB, scrolled + 10 s ${figure(list.map((r) => r.pssScrolled))} MiB, ` +
+          `after a full collection ${figure(list.map((r) => r.pssCollected))} MiB; ` +
           `scroll frames median ${figure(list.map((r) => r.frames.median))} ms, worst ${figure(list.map((r) => r.frames.max))} ms; ` +
           `search «ال» drawn ${figure(list.map((r) => r.search))} ms`,
       );
