@@ -16,6 +16,16 @@ export const MAKKAH = {
   timeZone: "Asia/Riyadh",
 };
 
+/** A place away from Makkah, so the qibla's compass has a direction to show. */
+const CAIRO = {
+  cityId: "cairo",
+  name: "القاهرة",
+  latitude: 30.0444,
+  longitude: 31.2357,
+  country: "EG",
+  timeZone: "Africa/Cairo",
+};
+
 export const SETTINGS_KEY = "noorvia-desktop-settings";
 export const QURAN_KEY = "noorvia-desktop-quran";
 
@@ -264,7 +274,11 @@ export const SCENES = [
   { name: "adhkar-evening", steps: [adhkar("أذكار المساء")] },
   { name: "adhkar-after-prayer", steps: [adhkar("أذكار بعد الصلاة")] },
   { name: "adhkar-sleep", steps: [adhkar("أذكار النوم")] },
-  { name: "timetable", fresh: {}, steps: [open("times", "جدول الشهر", ".timetable-page")] },
+  {
+    name: "timetable",
+    fresh: { settings: { location: CAIRO } },
+    steps: [open("times", "جدول الشهر", ".timetable-page")],
+  },
   { name: "qibla", steps: [open("times", "القبلة", ".qibla-page")] },
   { name: "hijri-calendar", steps: [open("times", "التقويم الهجري", ".hijri-calendar-page")] },
   {
