@@ -28,8 +28,7 @@ public:
   // Hands a task to the main thread, where it runs only while the dispatcher lives. Any thread.
   using ToMain = std::function<void(std::function<void()>)>;
 
-  // The registry must be complete before the first message and, with the context, outlive the
-  // dispatcher.
+  // The registry must be complete and, with the context, outlive the dispatcher.
   BridgeDispatcher(const CommandRegistry& registry, CommandContext& context, Settle settle,
                    ToMain toMain);
   BridgeDispatcher(const BridgeDispatcher&) = delete;

@@ -123,7 +123,6 @@ struct Application::Impl final : HandleTarget {
   }
 
   // ---- build ----
-  void requestPage();
   void startPrimary();
   void createMainWindow();
   void runSetupHook();
@@ -138,7 +137,7 @@ bool Application::Impl::closeRequested() {
   return event.preventDefault;
 }
 
-void Application::Impl::requestPage() {
+void Application::Impl::createMainWindow() {
   GdkRGBA background{};
   if (!gdk_rgba_parse(&background, config.window.backgroundColor.c_str()))
     fatal(fatalPrefix() + ": invalid window background colour");
@@ -163,14 +162,12 @@ void Application::Impl::requestPage() {
   if (automation)
     onSessionClose(view, [handle = handle] { handle->exit(0); });
   probeStartup(view);
-  markStartup("page-requested");
-  webkit_web_view_load_uri(view, config.window.url.c_str());
-}
 
-void Application::Impl::createMainWindow() {
   window = std::make_unique<MainWindow>(
       instance->app(), config.window, GTK_WIDGET(view), [this] { return closeRequested(); },
       [this](std::function<void()> painted) { afterNextPaint(view, std::move(painted)); });
+  markStartup("page-requested");
+  webkit_web_view_load_uri(view, config.window.url.c_str());
 }
 
 void Application::Impl::startPrimary() {
@@ -273,11 +270,6 @@ int Application::run(int argc, char** argv) {
                   impl.onSecondStart(args, cwd);
               },
       });
-  // The web process takes longest to start, so it starts before the single-instance check on the
-  // session bus: the page's first message is read in the main loop, which runs only once this
-  // is the primary instance and its commands are registered. A second start ends without
-  // running the loop, and its web process with it.
-  impl.requestPage();
   const int status = impl.instance->run(argc, argv);
   return impl.exitStatus.value_or(status);
 }
