@@ -2,16 +2,15 @@
 // view draws all glyphs of a run at the vertical offset of the run's leftmost glyph, so a text
 // whose glyphs need different vertical offsets comes out with dots or marks in the wrong place:
 // such a text must never be left to the web view's own drawing.
-import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readdirSync, readFileSync } from "node:fs";
 import { basename, dirname, join, relative, resolve } from "node:path";
 import * as hb from "harfbuzzjs";
 import ts from "typescript";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 import { parseWorldPlaces } from "./app/places/world_places_file";
 import { FONT_FILES, INTERFACE_FONT } from "./app/services/fonts";
 import { MARK } from "./glyphs";
+import { interfaceFont } from "./glyphs/testing";
 
 const ROOT = import.meta.dirname;
 const ARABIC = /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF\uFB50-\uFDFF\uFE70-\uFEFF]/;
@@ -136,23 +135,18 @@ interface ShippedFace {
   has: Set<number>;
 }
 
-let work: string;
 let faces: ShippedFace[];
 let texts: Found[];
 
 beforeAll(() => {
-  // The page ships WOFF2, which the shaper does not read: it gets the same font decompressed.
-  work = mkdtempSync(join(tmpdir(), "interface-face-"));
+  // the TrueType files the build unpacks from the package's WOFF2, which the page ships
   faces = FONT_FILES.filter((f) => f.family === INTERFACE_FONT).map((f) => {
-    const path = f.url.replace(/\?.*$/, "");
-    const shipped = path.startsWith("/@fs/") ? path.slice(4) : join(ROOT, path);
-    const copy = join(work, basename(shipped));
-    copyFileSync(shipped, copy);
-    execFileSync("woff2_decompress", [copy]);
-    const sfnt = readFileSync(copy.replace(/\.woff2$/, ".ttf"));
+    const file = basename(f.url.replace(/\?.*$/, ""));
+    const sfnt = interfaceFont(file);
+    if (!sfnt) throw new Error(`${f.url}: not an interface face file`);
     const face = new hb.Face(new hb.Blob(sfnt));
     return {
-      file: basename(shipped),
+      file,
       covers: inRange(f.unicodeRange),
       face,
       has: new Set(face.collectUnicodes()),
@@ -160,8 +154,6 @@ beforeAll(() => {
   });
   texts = interfaceTexts();
 });
-
-afterAll(() => rmSync(work, { recursive: true, force: true }));
 
 /**
  * The vertical offsets, in font units, the shaper gives the glyphs of `text` set as one run of

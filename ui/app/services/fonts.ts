@@ -1,7 +1,9 @@
 // The interface fonts ship inside the bundle: the page must look the same with no network.
 // Each face is registered on its own, so one file that fails to load costs only that face.
-import interfaceArabic from "@fontsource-variable/vazirmatn/files/vazirmatn-arabic-wght-normal.woff2?url";
-import interfaceLatin from "@fontsource-variable/vazirmatn/files/vazirmatn-latin-wght-normal.woff2?url";
+// The first frame's face is the TrueType file the build unpacks for the text shaper anyway
+// (sfnt_fonts.ts): the page need not unpack WOFF2 before that frame, and one file serves both.
+import interfaceArabic from "@fontsource-variable/vazirmatn/files/vazirmatn-arabic-wght-normal.woff2?sfnt";
+import interfaceLatin from "@fontsource-variable/vazirmatn/files/vazirmatn-latin-wght-normal.woff2?sfnt";
 import naskhArabic400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-arabic-400-normal.woff2?url";
 import naskhLatin400 from "@fontsource/noto-naskh-arabic/files/noto-naskh-arabic-latin-400-normal.woff2?url";
 import quranHafs from "@ghoran/text/fonts/uthmanic-hafs/uthmanic-hafs-v22.ttf?url";
@@ -19,7 +21,10 @@ export interface FontFile {
   unicodeRange: string;
   /** The first frame waits for this face; the others load when some text first needs them. */
   beforeFirstFrame: boolean;
-  /** woff2 unless given: the Quran face ships as the publisher's TrueType file, unmodified. */
+  /**
+   * woff2 unless given: the Quran face ships as the publisher's TrueType file, unmodified, and
+   * the interface face as TrueType unpacked from its WOFF2 at build time.
+   */
   format?: "truetype";
 }
 
@@ -41,6 +46,7 @@ export const FONT_FILES: readonly FontFile[] = [
     url: interfaceArabic,
     unicodeRange: ARABIC_RANGE,
     beforeFirstFrame: true,
+    format: "truetype",
   },
   {
     family: INTERFACE_FONT,
@@ -48,6 +54,7 @@ export const FONT_FILES: readonly FontFile[] = [
     url: interfaceLatin,
     unicodeRange: LATIN_RANGE,
     beforeFirstFrame: true,
+    format: "truetype",
   },
   {
     family: "Naskh",
