@@ -2,7 +2,7 @@
 // drawing; the caller gives the font files' bytes.
 import type * as HarfBuzz from "harfbuzzjs";
 import { OutlineCache, wordPath } from "./outlines";
-import { cutWords, type ShaperGlyph, type WordGlyphs } from "./words";
+import { cutWords, leftToRightFlags, type ShaperGlyph, type WordGlyphs } from "./words";
 
 /** One font file of a face, opened for shaping. */
 export interface ShapingFont {
@@ -25,25 +25,17 @@ interface OpenFont extends ShapingFont {
   hb: HarfBuzz.Font;
 }
 
-// Inside the right-to-left lines the interface has, Latin letters and digits of either kind
-// read left to right; a separator between two of them stays in their run (١٨٫٥, 0.0.8, 12:30).
-const LEFT_TO_RIGHT = /[0-9A-Za-z\u00C0-\u024F\u0660-\u0669\u06F0-\u06F9]/;
-const NUMBER_SEPARATOR = /[.,:/\u066B\u066C]/;
-
 const ARABIC_LETTER = /[\u0620-\u064A\u066E-\u06D3\u06FA-\u06FF]/;
-const ISOLATE_START = /[\u2066\u2067\u2068]/g;
-const ISOLATE_END = /\u2069/g;
 
 /**
  * The runs of two or more words that read left to right one after another (words without an
- * Arabic letter, or set apart between U+2066 and U+2069), with the white space between them:
- * the index of each run's first piece, mapped to the index after its last word.
+ * Arabic letter that have a letter or digit read so), with the white space between them: the
+ * index of each run's first piece, mapped to the index after its last word.
  */
 export function leftToRightRuns(
   pieces: readonly (string | { text: string })[],
 ): Map<number, number> {
   const runs = new Map<number, number>();
-  let depth = 0;
   let start = -1;
   let last = -1;
   let words = 0;
@@ -54,14 +46,8 @@ export function leftToRightRuns(
   };
   pieces.forEach((piece, i) => {
     if (typeof piece === "string") return;
-    const inside = depth > 0 || piece.text.startsWith("\u2066") || !ARABIC_LETTER.test(piece.text);
-    depth = Math.max(
-      0,
-      depth +
-        (piece.text.match(ISOLATE_START)?.length ?? 0) -
-        (piece.text.match(ISOLATE_END)?.length ?? 0),
-    );
-    if (!inside || !LEFT_TO_RIGHT.test(piece.text)) return close();
+    if (ARABIC_LETTER.test(piece.text) || !leftToRightFlags(piece.text, true).includes(1))
+      return close();
     if (start < 0) start = i;
     last = i;
     words++;
@@ -77,11 +63,10 @@ interface Run {
 }
 
 /** The word's runs of one direction, in logical order, or null when all of it reads right to left. */
-function directionRuns(text: string, start: number, end: number): Run[] | null {
-  const ltr = (i: number) => i >= start && i < end && LEFT_TO_RIGHT.test(text[i]);
+function directionRuns(flags: Uint8Array, start: number, end: number): Run[] | null {
   const runs: Run[] = [];
   for (let i = start; i < end; i++) {
-    const leftToRight = ltr(i) || (NUMBER_SEPARATOR.test(text[i]) && ltr(i - 1) && ltr(i + 1));
+    const leftToRight = flags[i] === 1;
     const last = runs.at(-1);
     if (last && last.leftToRight === leftToRight) last.end = i + 1;
     else runs.push({ start: i, end: i + 1, leftToRight });
@@ -124,10 +109,11 @@ export class FaceShaper {
     const line = this.glyphs(0, text, 0, text.length, false);
     // a word with Latin letters or digits is shaped again run by run, each in its direction;
     // its glyphs lie together in the line, so the new ones take their place
+    const flags = leftToRightFlags(text, true);
     for (const piece of cutWords(text, [])) {
       if (typeof piece === "string") continue;
       const end = piece.start + piece.text.length;
-      const runs = directionRuns(text, piece.start, end);
+      const runs = directionRuns(flags, piece.start, end);
       if (!runs) continue;
       const inWord = (g: ShaperGlyph) => g.cluster >= piece.start && g.cluster < end;
       const first = line.findIndex(inWord);

@@ -51,7 +51,12 @@ describe("cutting a shaped line into words", () => {
   });
 
   it.each([
-    ["a no-break space keeps a verse number with its word", "ab\u00A0١", ["ab\u00A0١"]],
+    ["a no-break space keeps a verse number with its word", "أحد\u00A0١", ["أحد\u00A0١"]],
+    [
+      "Latin text is a word of its own beside punctuation",
+      "(MIT)، كذا",
+      ["(", "MIT", ")،", " ", "كذا"],
+    ],
     ["runs of spaces and line breaks stay as written", "ab \n cd", ["ab", " \n ", "cd"]],
     ["leading and trailing spaces", " ab ", [" ", "ab", " "]],
   ])("%s", (_, text, pieces) => {
@@ -67,7 +72,8 @@ describe("cutting a shaped line into words", () => {
 
 describe("words that read left to right together", () => {
   it.each([
-    ["a set-apart name of two words", "الشريف (\u2066KFGQPC Hafs\u2069) كما", [[2, 5]]],
+    ["a set-apart name of two words", "الشريف (\u2066KFGQPC Hafs\u2069) كما", [[3, 6]]],
+    ["a name of two Latin words in brackets", "الشريف (KFGQPC Hafs) كما", [[3, 6]]],
     ["Latin words one after another", "أصوات Wikimedia Commons هنا", [[2, 5]]],
     ["one Latin word among Arabic ones", "رخصة MIT، وهي", []],
     ["Arabic only", "لاحقاً تلقائياً", []],
@@ -148,11 +154,7 @@ describe("shaping with the shipped faces", () => {
       // the full stop ends the word, so it stands at its left
       expect(word.glyphs[0].font).toBe(1);
       expect(word.glyphs.slice(1).every((g) => !g.font)).toBe(true);
-      expect(words(face.shape("رخصة MIT، MP3")).map((w) => w.missing)).toEqual([
-        false,
-        false,
-        false,
-      ]);
+      expect(words(face.shape("رخصة MIT، MP3")).filter((w) => w.missing)).toEqual([]);
     });
 
     it.each([

@@ -30,6 +30,33 @@ export type LinePiece = WordGlyphs | string;
 // Breakable white space only: a no-break space keeps the verse number with its last word.
 const SPACE = /[ \t\n\r]+/g;
 
+// In the right-to-left lines the interface has, Latin letters and digits read left to right,
+// and so does whatever is set apart between U+2066-2068 and U+2069; a separator between two
+// such characters stays with them (١٨٫٥, 0.0.8, all-the-cities).
+const LATIN = /[0-9A-Za-z\u00C0-\u024F]/;
+const ARABIC_DIGIT = /[\u0660-\u0669\u06F0-\u06F9]/;
+const SEPARATOR = /[.,:/\-\u066B\u066C]/;
+
+/**
+ * For each UTF-16 index of `text`, whether it reads left to right: Latin letters and European
+ * digits (and Arabic digits with `arabicDigits`), separators between two of them, and all that
+ * is set apart as left to right.
+ */
+export function leftToRightFlags(text: string, arabicDigits: boolean): Uint8Array {
+  const flags = new Uint8Array(text.length);
+  let depth = 0;
+  for (let i = 0; i < text.length; i++) {
+    const c = text[i];
+    if (c >= "\u2066" && c <= "\u2068") depth++;
+    const inside = depth > 0;
+    if (c === "\u2069") depth = Math.max(0, depth - 1);
+    flags[i] = inside || LATIN.test(c) || (arabicDigits && ARABIC_DIGIT.test(c)) ? 1 : 0;
+  }
+  for (let i = 1; i + 1 < text.length; i++)
+    if (!flags[i] && SEPARATOR.test(text[i]) && flags[i - 1] && flags[i + 1]) flags[i] = 1;
+  return flags;
+}
+
 /** Splits `text` into words and spaces, and hands each word the glyphs of its characters. */
 export function cutWords(text: string, glyphs: readonly ShaperGlyph[]): LinePiece[] {
   const pieces: LinePiece[] = [];
@@ -44,12 +71,23 @@ export function cutWords(text: string, glyphs: readonly ShaperGlyph[]): LinePiec
     words.push(word);
     pieces.push(word);
   };
+  // Latin text is a word of its own even where no space parts it from Arabic or punctuation
+  // («(KFGQPC»), so the page can set it left to right with its Latin neighbours.
+  const latin = leftToRightFlags(text, false);
+  const addWords = (end: number) => {
+    for (let i = from + 1; i < end; i++) {
+      if (latin[i] === latin[i - 1]) continue;
+      addWord(i);
+      from = i;
+    }
+    addWord(end);
+  };
   for (const space of text.matchAll(SPACE)) {
-    addWord(space.index);
+    addWords(space.index);
     pieces.push(space[0]);
     from = space.index + space[0].length;
   }
-  addWord(text.length);
+  addWords(text.length);
 
   // Glyphs of a word lie together in visual order; its left edge is where the first one starts.
   let pen = 0;
