@@ -1,13 +1,12 @@
 #include "updater/http_fetch.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "common/http_client.h"
+#include "common/new_file.h"
 
 namespace noorvia::updater {
 namespace {
@@ -112,7 +111,7 @@ std::expected<void, std::string>
 downloadToFile(const std::string& url, const HttpSettings& settings,
                const std::filesystem::path& target, std::uint64_t size,
                const DownloadProgress& progress, const std::atomic<bool>& quitting) {
-  std::unique_ptr<std::FILE, FileClose> file(std::fopen(target.c_str(), "wbxe"));
+  std::unique_ptr<std::FILE, FileClose> file(createNewFile(target));
   if (!file)
     return std::unexpected("cannot create " + target.string() + ": " + std::strerror(errno));
   Sink sink{.curl = nullptr, .file = file.get(), .progress = &progress, .expected = size};
@@ -121,7 +120,7 @@ downloadToFile(const std::string& url, const HttpSettings& settings,
   if (sink.written != size)
     return std::unexpected(url + ": the package is not the " + std::to_string(size) +
                            " bytes the manifest states");
-  if (std::fflush(file.get()) != 0 || ::fsync(::fileno(file.get())) != 0)
+  if (!flushToDisk(file.get()))
     return std::unexpected("cannot write the download: " + std::string(std::strerror(errno)));
   return {};
 }
