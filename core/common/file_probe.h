@@ -13,4 +13,9 @@ enum class FileProbe { regular, notRegular, missing, timedOut };
 // `timedOut` and that thread is left to finish whenever the file system lets it.
 FileProbe probeFile(const std::filesystem::path& path, std::chrono::milliseconds bound);
 
+// The look itself, with no bound: opens `path` for reading without waiting on a FIFO's writer
+// and says whether it is a regular file (never timedOut). May block as long as the file system
+// does. The platform backend's.
+FileProbe lookAtFile(const std::filesystem::path& path);
+
 } // namespace noorvia
