@@ -1,11 +1,12 @@
-// Recitation playback in the real program. Stored verses: the press of play to the player's
-// "playing", and the silence between two verses, both as the page's media element reports it
-// (one verse's `ended` to the next one's `playing`) and as it reaches the sound output (the
-// null sink recorded, silence between one tone and the next). Streamed verses, with a test
-// build pointed at the loopback verse server: the press of play to "playing". Runs inside the
-// desktop harness:
+// Recitation playback in the real program. Stored verses: the press of play to the first
+// verse's start on the page's audio clock, the silence the player left between two verses on
+// that clock (one verse's end to the next one's start), and the silence between them as it
+// reaches the sound output (the null sink recorded, silence between one tone and the next).
+// Streamed verses, with a test build pointed at the loopback verse server: the press of play
+// to the media element's "playing", and one verse's `ended` to the next one's `playing`. Runs
+// inside the desktop harness:
 //   E2E_BENCH=1 e2e/desktop/run recitation_playback
-import { mkdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { afterEach, test } from "vitest";
 import { stopEverything } from "../e2e/desktop/harness/cleanup";
 import { generateTone, run, waitFor } from "../e2e/desktop/harness/commands";
@@ -52,34 +53,52 @@ function soundSpans(samples: Int16Array): [number, number][] {
   return spans;
 }
 
-/** A stretch's pitch in Hz, from its zero crossings. */
-function pitch(samples: Int16Array, [from, to]: [number, number]): number {
-  const first = Math.round((from / 1000) * RATE);
-  const last = Math.round((to / 1000) * RATE);
+/** The tones of the seven recordings, in the order they play: 60 Hz apart. */
+const TONES = SURAH_114_RECORDINGS.map((_, i) => 300 + 60 * i);
+
+/** Which of the tones sounds in the 40 ms from `at` ms, judged by its zero crossings; -1 if none. */
+function toneAt(samples: Int16Array, at: number): number {
+  const first = Math.round((at / 1000) * RATE);
+  const last = Math.min(samples.length, first + RATE / 25);
   let crossings = 0;
   for (let i = first + 1; i < last; i++) if (samples[i - 1] < 0 !== samples[i] < 0) crossings++;
-  return crossings / 2 / ((to - from) / 1000);
+  const hz = crossings / 2 / ((last - first) / RATE);
+  const nearest = TONES.findIndex((tone) => Math.abs(tone - hz) < 25);
+  return nearest;
 }
 
 /**
- * The verses heard, one per tone: stretches of the same pitch (the tones are 60 Hz apart)
- * are one verse with dropouts in it, which are counted apart.
+ * The verses heard, one per tone, as stretches in ms: a verse starts where the next tone
+ * sounds and holds for 100 ms, and ends where sound stops before it (or where the next one
+ * starts, when nothing is silent between them). Silences inside a verse are its dropouts.
  */
 function versesHeard(samples: Int16Array): {
   spans: [number, number][];
   dropouts: number;
 } {
-  const verses: { span: [number, number]; hz: number }[] = [];
+  const step = RATE / 200;
+  const spans: [number, number][] = [];
   let dropouts = 0;
-  for (const span of soundSpans(samples)) {
-    const hz = pitch(samples, span);
-    const last = verses.at(-1);
-    if (last && Math.abs(last.hz - hz) < 25) {
-      last.span[1] = span[1];
-      dropouts++;
-    } else verses.push({ span, hz });
+  let silentSince = -1;
+  for (let i = 0; i + step <= samples.length; i += step) {
+    const at = (i / RATE) * 1000;
+    let energy = 0;
+    for (let j = i; j < i + step; j++) energy += samples[j] * samples[j];
+    if (Math.sqrt(energy / step) <= 300) {
+      // the tones' RMS is about 2,900
+      if (silentSince < 0) silentSince = at;
+      continue;
+    }
+    const next = spans.length;
+    if (next < TONES.length && toneAt(samples, at) === next && toneAt(samples, at + 60) === next) {
+      if (next > 0) spans[next - 1][1] = silentSince >= 0 ? silentSince : at;
+      spans.push([at, -1]);
+    } else if (silentSince >= 0 && next > 0) dropouts++;
+    silentSince = -1;
   }
-  return { spans: verses.map((v) => v.span), dropouts };
+  const last = spans.at(-1);
+  if (last) last[1] = silentSince >= 0 ? silentSince : (samples.length / RATE) * 1000;
+  return { spans, dropouts };
 }
 
 const readSamples = (path: string) => {
@@ -125,17 +144,35 @@ const NOTE_MEDIA_EVENTS = `
     return play.call(this);
   };`;
 
-const pressPlay = (s: Session) =>
-  s.execute<number>(`
+// Notes each verse started on the audio clock, in window.__clock: when it starts on the page's
+// clock, and its start and length on the audio clock, in seconds.
+const NOTE_CLOCK_STARTS = `
+  window.__clock = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, offset, duration) {
+    window.__clock.push([performance.now() + (when - this.context.currentTime) * 1000, when, duration]);
+    return start.call(this, when, offset, duration);
+  };`;
+
+// A press the web view takes for the user's (its audio clock runs only after one), noted on the
+// page's clock.
+async function pressPlay(s: Session): Promise<number> {
+  await s.execute(`
     window.__media.length = 0;
-    const at = performance.now();
-    document.querySelector('.play-button').click();
-    return at;`);
+    if (window.__clock) window.__clock.length = 0;
+    window.__pressed = undefined;
+    document.querySelector('.play-button').addEventListener(
+      'click', () => { window.__pressed = performance.now(); }, { capture: true, once: true });`);
+  await s.click(".play-button");
+  return waitFor("the press noted", () => s.execute<number | undefined>("return window.__pressed"));
+}
 
 // the bar shows its download button again once nothing plays
-const idle = (s: Session) =>
-  waitFor("the player idle", () =>
-    s.execute<boolean>("return !!document.querySelector('.download-button')"),
+const idle = (s: Session, timeoutMs?: number) =>
+  waitFor(
+    "the player idle",
+    () => s.execute<boolean>("return !!document.querySelector('.download-button')"),
+    timeoutMs,
   );
 
 const mediaEvents = async (s: Session) => {
@@ -146,8 +183,23 @@ const mediaEvents = async (s: Session) => {
   };
 };
 
-/** Presses play and waits for the surah's seven recordings to end; adds its figures to the lists. */
-async function playThrough(s: Session, toPlaying: number[], gaps: number[]): Promise<void> {
+/** Presses play and waits for the seven stored recordings to end; adds its figures to the lists. */
+async function playStored(s: Session, toStart: number[], gaps: number[]): Promise<void> {
+  const pressed = await pressPlay(s);
+  await waitFor(
+    "the seven verses started",
+    () => s.execute<boolean>("return window.__clock.length === 7"),
+    40_000,
+  );
+  await idle(s, 40_000);
+  const starts = await s.execute<[number, number, number][]>("return window.__clock");
+  toStart.push(starts[0][0] - pressed);
+  for (let i = 0; i + 1 < starts.length; i++)
+    gaps.push((starts[i + 1][1] - starts[i][1] - starts[i][2]) * 1000);
+}
+
+/** Presses play and waits for the surah's seven streamed recordings to end; adds its figures. */
+async function playStreamed(s: Session, toPlaying: number[], gaps: number[]): Promise<void> {
   const pressed = await pressPlay(s);
   await waitFor(
     "the last verse to end",
@@ -171,17 +223,23 @@ test("stored verses: play to playing, silence between verses", async () => {
     );
   const s = await Session.start([]);
   await openSurah114(s);
-  await s.execute(NOTE_MEDIA_EVENTS);
+  await s.execute(NOTE_MEDIA_EVENTS + NOTE_CLOCK_STARTS);
 
-  const toPlaying: number[] = [];
+  const toStart: number[] = [];
   const gaps: number[] = [];
   const heard: number[] = [];
+  const lengths: number[] = []; // of each verse but the last, which the recorder may cut
   let dropouts = 0;
   for (let run = 0; run < RUNS; run++) {
     const recording = `${env.work}/output-${run}.raw`;
     const recorder = env.pulse ? recordOutput(recording) : undefined;
-    await playThrough(s, toPlaying, gaps);
-    await idle(s);
+    // the null sink's silence reaches the file once the recorder listens
+    if (recorder)
+      await waitFor(
+        "the recorder listening",
+        () => existsSync(recording) && statSync(recording).size > 0,
+      );
+    await playStored(s, toStart, gaps);
     if (!recorder) continue;
     await recorder.stop();
     const { spans, dropouts: lost } = versesHeard(readSamples(recording));
@@ -189,16 +247,20 @@ test("stored verses: play to playing, silence between verses", async () => {
     if (spans.length !== 7)
       throw new Error(`the output held ${spans.length} tones, not 7: ${JSON.stringify(spans)}`);
     for (let i = 0; i + 1 < spans.length; i++) heard.push(spans[i + 1][0] - spans[i][1]);
+    for (const [from, to] of spans.slice(0, -1)) lengths.push(to - from);
   }
-  console.log(`stored verse, play pressed → "playing": ${figure(toPlaying)}`);
+  const played = await s.execute<number>("return window.__media.length");
+  if (played !== 0) throw new Error(`a media element played stored verses (${played} events)`);
+  console.log(`stored verse, play pressed → started on the audio clock: ${figure(toStart)}`);
   console.log(
-    `silence between two stored verses, ended → next "playing": ${figure(gaps)} (budget ≤ 150 ms)`,
+    `silence between two stored verses on the audio clock, one's end → the next one's start: ${figure(gaps)}`,
   );
   if (heard.length) {
     const own = await ownSilence(`${STORE}/114001.mp3`);
     console.log(
-      `silence between two stored verses at the output: ${figure(heard)}; the recordings' own lead-in and tail: ${own.toFixed(0)} ms; dropouts inside verses: ${dropouts}`,
+      `silence between two stored verses at the output: ${figure(heard)} (budget ≤ 60 ms quiet, ≤ 150 ms at load 6); the recordings' own lead-in and tail, left out in playing: ${own.toFixed(0)} ms; dropouts inside verses: ${dropouts}`,
     );
+    console.log(`a two-second verse as heard: ${figure(lengths)}`);
   }
 }, 240_000); // four plays of seven two-second verses outlast the default minute
 
@@ -222,7 +284,7 @@ test.skipIf(!server)(
     let fetched = 0;
     for (let run = 0; run < RUNS; run++) {
       const before = verses.requests().length;
-      await playThrough(s, toPlaying, gaps);
+      await playStreamed(s, toPlaying, gaps);
       if (verses.requests().slice(before).includes(`/data/${FOLDER}/001001.mp3`)) fetched++;
       await idle(s);
     }

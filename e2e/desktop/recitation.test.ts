@@ -28,7 +28,9 @@ const FILES = SURAH_114_RECORDINGS.map((n) => `${n}.mp3`);
 
 afterEach(stopEverything);
 
-// Notes the source of every media element's first `playing`, in window.__played.
+// Notes the source of every media element's first `playing`, in window.__played, and each
+// stored verse started on the audio clock, with the length of the sound it plays, in
+// window.__clock.
 const NOTE_PLAYED_SOURCES = `
   window.__played = [];
   const play = HTMLMediaElement.prototype.play;
@@ -38,7 +40,15 @@ const NOTE_PLAYED_SOURCES = `
       this.addEventListener('playing', () => window.__played.push(this.currentSrc));
     }
     return play.call(this);
+  };
+  window.__clock = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, offset, duration) {
+    window.__clock.push(duration);
+    return start.call(this, when, offset, duration);
   };`;
+
+const clockStarts = (s: Session) => s.execute<number[]>("return window.__clock");
 
 const NO_CONNECTION_ERROR = "تعذّر الاتصال بالإنترنت. السور المحمّلة تعمل بدون اتصال.";
 const DOWNLOAD_ERROR = "تعذّر التحميل. تأكد من الاتصال بالإنترنت وحاول مرة أخرى.";
@@ -107,9 +117,11 @@ describe.skipIf(skipped)("recitation", () => {
         !env.pulse || (await run("pactl", ["list", "short", "sink-inputs"])).stdout.trim() !== "",
     );
     await waitFor("verse 2 playing", async () => (await statusText(s)) === "الآية ٢", 15_000);
-    const played = await s.execute<string[]>("return window.__played");
-    expect(played.length).toBeGreaterThanOrEqual(3);
-    for (const src of played) expect(src).toMatch(/^blob:/);
+    // decoded from disk and played on the audio clock, each without its encoder's silence
+    expect(await s.execute<string[]>("return window.__played")).toEqual([]);
+    const starts = await clockStarts(s);
+    expect(starts.length).toBeGreaterThanOrEqual(3);
+    for (const seconds of starts) expect(seconds).toBeCloseTo(1.2, 3);
 
     await s.click('[aria-label="إيقاف"]');
     await waitFor("the player stopped", async () =>
@@ -205,10 +217,11 @@ describe.skipIf(skipped)("recitation", () => {
     await s.execute(NOTE_PLAYED_SOURCES);
     await s.click(".play-button");
     await waitFor("verse 2 playing", async () => (await statusText(s)) === "الآية ٢", 15_000);
-    const played = await s.execute<string[]>("return window.__played");
-    expect(played[0]).toMatch(/^blob:/); // the basmala, from disk
-    expect(played[1]).toBe(`https://127.0.0.1:${server!.port}/data/${FOLDER}/114001.mp3`);
-    expect(played[2]).toMatch(/^blob:/);
+    // the basmala and verse 2 from disk on the audio clock, verse 1 streamed between them
+    expect(await s.execute<string[]>("return window.__played")).toEqual([
+      `https://127.0.0.1:${server!.port}/data/${FOLDER}/114001.mp3`,
+    ]);
+    expect((await clockStarts(s)).length).toBeGreaterThanOrEqual(2);
     // asked for ahead while the basmala plays, then again to play
     expect(new Set(verses.requests())).toEqual(new Set([`/data/${FOLDER}/114001.mp3`]));
   });

@@ -7,6 +7,7 @@ import { DOWNLOAD_ERROR } from "./downloads";
 import { NO_CONNECTION_ERROR } from "./player";
 import { PlayerBar } from "./PlayerBar";
 import type { QuranServices } from "./quran_services";
+import { FakeClock } from "./testing/fake_sound_clock";
 import { freshQuranServices, inQuranTab } from "./testing/quran_services";
 
 // An audio element with no network under it: every recording it is asked to play fails.
@@ -30,6 +31,7 @@ let download: { resolve: (stored: boolean) => void; reject: (reason: string) => 
 
 beforeEach(() => {
   vi.stubGlobal("Audio", OfflineAudio);
+  vi.stubGlobal("AudioContext", FakeClock);
   services.settings.set(structuredClone(DEFAULT_SETTINGS));
   services.host.answers.download_recitation = () =>
     new Promise((resolve, reject) => (download = { resolve, reject }));

@@ -2,6 +2,7 @@
 import { cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { QuranTab } from "./QuranTab";
+import { FakeClock } from "./testing/fake_sound_clock";
 import { freshQuranServices } from "./testing/quran_services";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 
@@ -35,9 +36,8 @@ describe("QuranTab", () => {
   it("recites from a verse's menu with the tab's own player, playing what the core has stored", async () => {
     // the stored recording is never read here: only where it is taken from matters
     vi.stubGlobal("fetch", () => new Promise(() => {}));
-    // the page hands a stored verse to the media element through a MediaSource
-    vi.stubGlobal("MediaSource", class extends EventTarget {});
-    vi.spyOn(URL, "createObjectURL").mockReturnValue("blob:stored-verse");
+    // stored verses play on the page's audio clock, which this engine lacks
+    vi.stubGlobal("AudioContext", FakeClock);
     const services = createTestServices({
       recitation_paths: ({ files }: { files: string[] }) =>
         files.map((name) => (name === "112002.mp3" ? "/data/husary/112002.mp3" : null)),

@@ -7,6 +7,7 @@ import {
   type PlayerHost,
 } from "./player";
 import { RECITATION_SERVER_BASE } from "./reciters";
+import { FakeClock } from "./testing/fake_sound_clock";
 
 // An audio element that records what it was told and fires the events a test asks for.
 class FakeAudio implements AudioElement {
@@ -17,7 +18,7 @@ class FakeAudio implements AudioElement {
   loads = 0;
   private listeners = new Map<string, (() => void)[]>();
   play() {
-    this.played.push(this.src);
+    if (this.src !== "") this.played.push(this.src);
   }
   pause() {}
   load() {
@@ -42,9 +43,10 @@ interface Rig {
   storeIds: string[];
   answer: (paths: (string | null)[]) => void;
   reciter: { id: string };
-  /** Every blob handed out, in order. */
-  openedBlobs: string[];
-  released: string[];
+  clock: FakeClock;
+  /** Every stored recording read, in order, and those whose reading was given up. */
+  reads: string[];
+  abandoned: string[];
 }
 
 function rig(autoAnswer = true): Rig {
@@ -53,9 +55,11 @@ function rig(autoAnswer = true): Rig {
   const storeIds: string[] = [];
   const pending: ((paths: (string | null)[]) => void)[] = [];
   const reciter = { id: "alafasy" };
-  const openedBlobs: string[] = [];
-  const released: string[] = [];
+  const clock = new FakeClock();
+  const reads: string[] = [];
+  const abandoned: string[] = [];
   const host: PlayerHost = {
+    createSoundClock: () => clock,
     createAudio: () => {
       const audio = new FakeAudio();
       audios.push(audio);
@@ -69,11 +73,11 @@ function rig(autoAnswer = true): Rig {
     },
     reciterId: () => reciter.id,
     isLocal: (url) => url.startsWith("appfile:"),
-    openLocal: (url) => {
-      openedBlobs.push(`blob:${url}`);
-      return Promise.resolve(`blob:${url}`);
+    readLocal: (url, signal) => {
+      reads.push(url);
+      signal.addEventListener("abort", () => abandoned.push(url));
+      return Promise.resolve(new ArrayBuffer(2000));
     },
-    release: (playable) => void released.push(playable),
   };
   return {
     host,
@@ -82,8 +86,9 @@ function rig(autoAnswer = true): Rig {
     storeIds,
     answer: (paths) => pending.shift()!(paths),
     reciter,
-    openedBlobs,
-    released,
+    clock,
+    reads,
+    abandoned,
   };
 }
 
@@ -110,8 +115,8 @@ describe("recitation queue", () => {
     },
   );
 
-  it("plays the basmala from surah 1 verse 1, stored verses from disk and the rest streamed", async () => {
-    const { host, audios, released } = rig();
+  it("streams the verses not stored and plays a stored one between them on the clock", async () => {
+    const { host, audios, clock, reads } = rig();
     host.resolveLocalFiles = (_id, names) =>
       Promise.resolve(
         names.map((name) => (name === "002001.mp3" ? "appfile://localhost/r/002001.mp3" : null)),
@@ -129,16 +134,25 @@ describe("recitation queue", () => {
     expect(audio.played).toEqual([stream("Alafasy_128kbps", "001001.mp3")]);
     audio.fire("playing");
     expect(player.state.get().status).toBe("playing");
-    // the next one is stored: loaded ahead into memory, not through the preloader
+    // the next one is stored: read and decoded ahead, not fetched by the preloader
+    expect(reads).toEqual(["appfile://localhost/r/002001.mp3"]);
     expect(preloader.src).toBe("");
+    expect(clock.running).toBe(false);
     audio.fire("ended");
     await settle();
-    expect(player.state.get().ayah).toBe(1);
-    expect(audio.played.at(-1)).toBe("blob:appfile://localhost/r/002001.mp3");
+    expect(player.state.get()).toMatchObject({ ayah: 1, status: "playing" });
+    expect(clock.running).toBe(true);
+    expect(clock.live()).toHaveLength(1);
+    expect(audio.played).toHaveLength(1);
     expect(preloader.src).toBe(stream("Alafasy_128kbps", "002002.mp3"));
-    audio.fire("ended");
+    // an element event of the streamed verse before no longer moves the player
+    audio.fire("pause");
+    expect(player.state.get().status).toBe("playing");
+    clock.finish();
     await settle();
-    expect(released).toEqual(["blob:appfile://localhost/r/002001.mp3"]);
+    expect(player.state.get().ayah).toBe(2);
+    expect(audio.played.at(-1)).toBe(stream("Alafasy_128kbps", "002002.mp3"));
+    expect(clock.running).toBe(false);
   });
 
   it("a stop before the core answers plays nothing", async () => {
@@ -224,11 +238,15 @@ describe("recitation queue", () => {
     expect(player.state.get()).toMatchObject({ status: "idle", error: null });
   });
 
-  it("a stored file that cannot be read is a playback error", async () => {
+  it.each([
+    { case: "cannot be read", bytes: null },
+    { case: "does not decode", bytes: 0 },
+  ])("a stored file that $case is a playback error", async ({ bytes }) => {
     const { host } = rig();
     host.resolveLocalFiles = (_id, names) =>
       Promise.resolve(names.map(() => "appfile://localhost/gone.mp3"));
-    host.openLocal = () => Promise.reject(new Error("404"));
+    host.readLocal = () =>
+      bytes === null ? Promise.reject(new Error("404")) : Promise.resolve(new ArrayBuffer(bytes));
     const player = createRecitationPlayer(host);
     await player.start(114, 1);
     await settle();
@@ -249,23 +267,58 @@ describe("recitation queue", () => {
     expect(player.state.get().status).toBe("playing");
   });
 
-  it("a stored surah played through holds at most two verses in memory and gives every one back", async () => {
-    const { host, audios, openedBlobs, released } = rig();
+  it("a stored surah plays back to back on the clock, verse by verse, holding one verse ahead", async () => {
+    const { host, clock, reads, abandoned } = rig();
     host.resolveLocalFiles = (_id, names) =>
       Promise.resolve(names.map((name) => `appfile://localhost/r/${name}`));
     const player = createRecitationPlayer(host);
     await player.start(2, 1); // 287 items
     await settle();
-    const [audio] = audios;
     for (let i = 0; i < 287; i++) {
-      expect(audio.played.at(-1)).toBe(openedBlobs[i]);
-      expect(openedBlobs.length - released.length).toBeLessThanOrEqual(2);
-      audio.fire("ended");
+      const live = clock.live();
+      // the one sounding and, but for the last, the next one started where it ends
+      expect(live).toHaveLength(i < 286 ? 2 : 1);
+      if (i < 286) expect(live[1].started!.when).toBeCloseTo(live[0].started!.when + 2, 9);
+      expect(reads).toHaveLength(Math.min(i + 2, 287));
+      expect(player.state.get()).toMatchObject({ status: "playing", ayah: i });
+      clock.finish();
       await settle();
     }
     expect(player.state.get().status).toBe("idle");
-    expect(openedBlobs).toHaveLength(287);
-    expect(new Set(released)).toEqual(new Set(openedBlobs));
-    expect(released).toHaveLength(287);
+    expect(clock.running).toBe(false);
+    expect(abandoned).toEqual([]);
+  });
+
+  it("pauses and resumes a stored verse with the clock; steps and a stop silence what was started", async () => {
+    const { host, clock, reads, abandoned } = rig();
+    host.resolveLocalFiles = (_id, names) =>
+      Promise.resolve(names.map((name) => `appfile://localhost/r/${name}`));
+    const player = createRecitationPlayer(host);
+    await player.start(114, 1);
+    await settle();
+    player.togglePause();
+    expect(player.state.get().status).toBe("paused");
+    expect(clock.running).toBe(false);
+    player.togglePause();
+    expect(player.state.get().status).toBe("playing");
+    expect(clock.running).toBe(true);
+    const [first, second] = clock.live();
+    // the next verse was decoded ahead: stepping to it reads nothing again
+    player.step(1);
+    await settle();
+    expect(first.stopped && second.stopped).toBe(true);
+    expect(player.state.get()).toMatchObject({ status: "playing", ayah: 1 });
+    expect(reads).toEqual(
+      ["001001", "114001", "114002"].map((v) => `appfile://localhost/r/${v}.mp3`),
+    );
+    player.step(-1);
+    player.step(-1);
+    await settle();
+    expect(player.state.get().ayah).toBe(0);
+    expect(clock.live().map((s) => s.started!.offset)).toEqual([0, 0]);
+    player.stop();
+    expect(clock.live()).toEqual([]);
+    expect(clock.running).toBe(false);
+    expect(abandoned.length).toBeGreaterThan(0);
   });
 });

@@ -1,14 +1,24 @@
-// Verse-by-verse recitation: a queue of recordings for one surah, played in order by one audio
-// element while the next recording is fetched ahead (a stored one made ready to stream from
-// disk, a streamed one through a second element), so the pause between verses is the
-// reciter's. The second element is never swapped in to play: in the web view's media player a prepared element
-// starts sounding late by as long as it waited prepared. A generation counter lets a newer
-// start or a stop win over a start still waiting for the core's answer about local files.
+// Verse-by-verse recitation: a queue of recordings for one surah, played in order. Stored
+// verses are decoded ahead on the page's audio clock and each started where the one before it
+// ends, so the pause between verses is the reciter's even on a busy machine; the next one is
+// decoded while the current one sounds, and no other is held. A verse not stored streams
+// through one audio element while a second one fetches the next streamed verse ahead (it is
+// never swapped in to play: in the web view's media player a prepared element starts
+// sounding late by as long as it waited prepared). A generation counter lets a newer start or
+// a stop win over a start still waiting for the core's answer about local files.
 import { createStore, type Store } from "../app/models/store";
 import { formatDigits, PART_SEPARATOR } from "../prayer/format";
 import { reciterById } from "./reciters";
 import { surahInfo } from "./surahs";
 import { queueFileName, queueVerses, verseAudioUrl } from "./verse_files";
+import {
+  prepareVerse,
+  silenceVerse,
+  startVerse,
+  type PreparedVerse,
+  type ScheduledVerse,
+  type SoundClock,
+} from "./verse_sound";
 
 export type PlayerStatus = "idle" | "loading" | "playing" | "paused";
 
@@ -59,17 +69,15 @@ export interface MediaControls {
 
 export interface PlayerHost {
   createAudio(): AudioElement;
+  /** The clock stored verses play on; made once, on the first start. */
+  createSoundClock(): SoundClock;
   /** Per name, the address of the stored recording or null; never rejects. */
   resolveLocalFiles(reciterId: string, names: string[]): Promise<(string | null)[]>;
   /** The reciter chosen now (the reading state's `reciterId`). */
   reciterId(): string;
-  /**
-   * A stored recording's address is not playable as it stands: this gives an address the media
-   * element takes (a blob: URL it streams from); `release` gives that back.
-   */
   isLocal(url: string): boolean;
-  openLocal(url: string): Promise<string>;
-  release(playable: string): void;
+  /** A stored recording's bytes, read whole; rejects when the file cannot be read. */
+  readLocal(url: string, signal: AbortSignal): Promise<ArrayBuffer>;
   mediaControls?: MediaControls;
   makeMetadata?: (fields: { title: string; artist: string; album: string }) => unknown;
 }
@@ -92,12 +100,18 @@ export function mediaTitle(surah: number, ayah: number): string {
   return `سورة ${surahInfo(surah).name}${PART_SEPARATOR}${verse}`;
 }
 
+/** How far ahead of the clock a verse started from silence is put, so its start is whole. */
+const START_AHEAD = 0.02;
+
 export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
   const state = createStore<PlayerState>({ ...IDLE_PLAYER });
   let queue: QueueItem[] = [];
   let position = 0;
   let generation = 0;
   let elements: { player: AudioElement; preloader: AudioElement } | null = null;
+  let clock: SoundClock | null = null;
+  // whether the current verse is the audio element's (streamed) rather than the clock's
+  let onElement = false;
 
   // Made on the first start, so a program that never recites holds no media pipeline.
   function audio() {
@@ -106,66 +120,143 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
     player.preload = "auto";
     const preloader = host.createAudio();
     preloader.preload = "auto";
-    player.addEventListener("ended", () => step(1));
-    player.addEventListener("playing", () => state.set({ status: "playing", error: null }));
-    player.addEventListener("waiting", () => state.set({ status: "loading" }));
+    player.addEventListener("ended", () => {
+      if (onElement) step(1);
+    });
+    player.addEventListener("playing", () => {
+      if (onElement) state.set({ status: "playing", error: null });
+    });
+    player.addEventListener("waiting", () => {
+      if (onElement) state.set({ status: "loading" });
+    });
     player.addEventListener("pause", () => {
       const ended = (player as Partial<HTMLMediaElement>).ended === true;
-      if (!ended && state.get().status !== "idle") state.set({ status: "paused" });
+      if (onElement && !ended && state.get().status !== "idle") state.set({ status: "paused" });
     });
-    player.addEventListener("error", () => fail(queue[position]?.url));
+    player.addEventListener("error", () => {
+      if (onElement) fail(queue[position]?.url);
+    });
     elements = { player, preloader };
     return elements;
   }
 
-  // Stored recordings loaded for the current and the next item, keyed by their address.
-  const opened = new Map<string, Promise<string>>();
-  let playToken = 0;
-
-  function playable(url: string): Promise<string> {
-    if (!host.isLocal(url)) return Promise.resolve(url);
-    let loading = opened.get(url);
-    if (!loading) {
-      loading = host.openLocal(url);
-      opened.set(url, loading);
-    }
-    return loading;
+  function soundClock(): SoundClock {
+    clock ??= host.createSoundClock();
+    return clock;
   }
 
-  function keepOnly(urls: string[]) {
-    for (const [url, loading] of opened)
-      if (!urls.includes(url)) {
-        opened.delete(url);
-        loading.then(host.release, () => {});
+  // Stored verses being read and decoded, by queue index: the current one and the next.
+  const decoding = new Map<number, { verse: Promise<PreparedVerse>; reading: AbortController }>();
+  // Started on the clock: the verse sounding and the one after it.
+  let scheduled: ScheduledVerse[] = [];
+  let playToken = 0;
+
+  function prepared(index: number): Promise<PreparedVerse> {
+    let entry = decoding.get(index);
+    if (!entry) {
+      const reading = new AbortController();
+      const clock = soundClock();
+      const verse = host
+        .readLocal(queue[index].url, reading.signal)
+        .then((bytes) => prepareVerse(clock, bytes));
+      verse.catch(() => {}); // reported when its turn comes
+      entry = { verse, reading };
+      decoding.set(index, entry);
+    }
+    return entry.verse;
+  }
+
+  function keepDecoded(indices: number[]) {
+    for (const [index, entry] of decoding)
+      if (!indices.includes(index)) {
+        decoding.delete(index);
+        entry.reading.abort();
       }
+  }
+
+  function silenceClock() {
+    for (const verse of scheduled) silenceVerse(verse);
+    scheduled = [];
   }
 
   function playCurrent() {
     const item = queue[position];
-    const next = queue[position + 1];
     const token = ++playToken;
     const { surah, reciterId } = state.get();
     state.set({ status: "loading", ayah: item.ayah, error: null });
-    const { player, preloader } = audio();
-    keepOnly(next ? [item.url, next.url] : [item.url]);
-    playable(item.url).then(
-      (source) => {
-        if (token !== playToken) return;
-        player.src = source;
-        // a refused start is reported by the element's own events
-        void Promise.resolve(player.play()).catch(() => {});
-        if (!next) return;
-        if (host.isLocal(next.url)) void playable(next.url).catch(() => {});
-        else {
-          preloader.src = next.url;
-          preloader.load();
-        }
-      },
-      () => {
-        if (token === playToken) fail(item.url);
-      },
-    );
+    silenceClock();
+    keepDecoded([position, position + 1]);
+    if (host.isLocal(item.url)) {
+      if (onElement) elements?.player.pause();
+      onElement = false;
+      const clock = soundClock();
+      // started once the clock runs: a verse put on a clock still starting loses its opening
+      Promise.all([prepared(position), clock.resume()]).then(
+        ([verse]) => {
+          if (token !== playToken) return;
+          scheduled.push(
+            onVerseEnd(startVerse(clock, position, verse, clock.currentTime + START_AHEAD), token),
+          );
+          state.set({ status: "playing", error: null });
+          prepareNext(token);
+        },
+        () => {
+          if (token === playToken) fail(item.url);
+        },
+      );
+    } else {
+      onElement = true;
+      void clock?.suspend();
+      const { player } = audio();
+      player.src = item.url;
+      // a refused start is reported by the element's own events
+      void Promise.resolve(player.play()).catch(() => {});
+      prepareNext(token);
+    }
     if (surah !== null) showMediaInfo(surah, item.ayah, reciterId);
+  }
+
+  // Gets the verse after the current one ready: a stored one decoded and, after a stored one,
+  // started where it ends; a streamed one fetched ahead by the second element.
+  function prepareNext(token: number) {
+    const index = position + 1;
+    const next = queue[index];
+    if (!next) return;
+    if (!host.isLocal(next.url)) {
+      const { preloader } = audio();
+      preloader.src = next.url;
+      preloader.load();
+      return;
+    }
+    prepared(index).then(
+      (verse) => {
+        const current = scheduled.find((s) => s.index === position);
+        if (token !== playToken || position + 1 !== index || !current) return;
+        const clock = soundClock();
+        const when = Math.max(current.endsAt, clock.currentTime + START_AHEAD);
+        scheduled.push(onVerseEnd(startVerse(clock, index, verse, when), token));
+      },
+      () => {},
+    );
+  }
+
+  function onVerseEnd(verse: ScheduledVerse, token: number): ScheduledVerse {
+    verse.source.onended = () => {
+      verse.source.disconnect();
+      scheduled = scheduled.filter((s) => s !== verse);
+      if (token !== playToken || verse.index !== position) return;
+      decoding.delete(verse.index);
+      const index = position + 1;
+      if (index >= queue.length) return stop();
+      position = index;
+      // the next verse already sounds when it was started back to back; else it starts now
+      if (!scheduled.some((s) => s.index === index)) return playCurrent();
+      state.set({ ayah: queue[index].ayah, status: "playing" });
+      const { surah, reciterId } = state.get();
+      if (surah !== null) showMediaInfo(surah, queue[index].ayah, reciterId);
+      prepareNext(token);
+    };
+    return verse;
   }
 
   function fail(url: string | undefined) {
@@ -189,10 +280,22 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
     });
   }
 
+  // The web view lets the clock and the element first sound from a press on the page, and
+  // after it whenever asked: a start is called from one, before its first wait.
+  let elementUnlocked = false;
+  function unlockSound() {
+    void soundClock().resume();
+    if (elementUnlocked) return;
+    elementUnlocked = true;
+    // with no recording yet it plays nothing, and the refusal of that is no failure
+    void Promise.resolve(audio().player.play()).catch(() => {});
+  }
+
   async function start(surah: number, first: number) {
     const reciterId = host.reciterId();
     const reciter = reciterById(reciterId);
     const mine = ++generation;
+    unlockSound();
     const verses = queueVerses(surah, first);
     state.set({ status: "loading", surah, ayah: verses[0], reciterId, error: null });
     const names = verses.map((v) => queueFileName(surah, v));
@@ -219,9 +322,17 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
 
   function togglePause() {
     const { status } = state.get();
-    if (status === "idle" || !elements) return;
-    if (status === "paused") void Promise.resolve(elements.player.play()).catch(() => {});
-    else if (status === "playing") elements.player.pause();
+    if (status === "idle") return;
+    if (onElement && elements) {
+      if (status === "paused") void Promise.resolve(elements.player.play()).catch(() => {});
+      else if (status === "playing") elements.player.pause();
+    } else if (clock && status === "paused") {
+      void clock.resume();
+      state.set({ status: "playing" });
+    } else if (clock && status === "playing") {
+      void clock.suspend();
+      state.set({ status: "paused" });
+    }
   }
 
   function stop() {
@@ -229,7 +340,10 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
     playToken++;
     queue = [];
     position = 0;
-    keepOnly([]);
+    onElement = false;
+    silenceClock();
+    keepDecoded([]);
+    void clock?.suspend();
     if (elements) {
       const { player, preloader } = elements;
       for (const element of [player, preloader]) {

@@ -1,10 +1,10 @@
 // The recitation player and download tracker of one Quran tab, bound to the page's audio
-// elements, the system media controls and the core through the page's bridge.
+// elements and audio clock, the system media controls and the core through the page's bridge.
 import { localFileUrl, type Bridge } from "../app/services/bridge";
 import { createDownloads, type Downloads } from "./downloads";
 import { createRecitationPlayer, type RecitationPlayer } from "./player";
 import type { ReadingStore } from "./reading_state";
-import { openStoredVerse, releaseStoredVerse } from "./stored_verse";
+import { readStoredVerse } from "./stored_verse";
 
 const LOCAL_PREFIX = "appfile:";
 
@@ -35,11 +35,11 @@ export function createRecitation(bridge: Bridge, reading: ReadingStore): Recitat
     typeof navigator !== "undefined" ? navigator.mediaSession : undefined;
   const player = createRecitationPlayer({
     createAudio: () => new Audio(),
+    createSoundClock: () => new AudioContext(),
     resolveLocalFiles: (reciterId, names) => resolveLocalFiles(bridge, reciterId, names),
     reciterId: () => reading.get().reciterId,
     isLocal: (url) => url.startsWith(LOCAL_PREFIX),
-    openLocal: openStoredVerse,
-    release: releaseStoredVerse,
+    readLocal: readStoredVerse,
     mediaControls: mediaSession,
     makeMetadata:
       typeof MediaMetadata === "undefined" ? undefined : (fields) => new MediaMetadata(fields),
