@@ -10,6 +10,7 @@ import { run, toneForCases, waitFor } from "../e2e/desktop/harness/commands";
 import { webProcessOf } from "../e2e/desktop/harness/processes";
 import { Session } from "../e2e/desktop/harness/webdriver";
 import { mainWindow } from "../e2e/desktop/harness/windows";
+import { medianOf } from "./timing";
 
 const RUNS = 3;
 const MESSAGES = 3000;
@@ -19,8 +20,6 @@ const ADHAN_AFTER_MS = 1500;
 
 afterEach(stopEverything);
 const tone = toneForCases("flood-tone.mp3", 440, ["-ac", "2", "-ar", "44100"]);
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 function memoryMiB(pid: number): { rss: number; pss: number } {
   try {
@@ -156,7 +155,7 @@ test("an adhan and the program's memory under a flood of 1 MiB messages from the
   for (const flood of ["none", "burst", "sustained"] as const) {
     const outcomes: Outcome[] = [];
     for (let i = 0; i < RUNS; i++) outcomes.push(await adhanUnder(flood));
-    const m = (pick: (o: Outcome) => number) => Math.round(median(outcomes.map(pick)));
+    const m = (pick: (o: Outcome) => number) => Math.round(medianOf(outcomes.map(pick)));
     console.log(
       `${FLOOD_LABELS[flood]} (load ${load()}), medians of ${RUNS}: ` +
         `window ${m((o) => o.windowLateMs)} ms after the adhan's instant ` +

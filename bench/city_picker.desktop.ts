@@ -9,17 +9,14 @@ import { stopEverything } from "../e2e/desktop/harness/cleanup";
 import { waitFor } from "../e2e/desktop/harness/commands";
 import { Session } from "../e2e/desktop/harness/webdriver";
 import { TYPED_QUERIES } from "./typed_queries";
+import { medianOf, msFigure } from "./timing";
 
 const RUNS = 5;
 const ROUNDS = 5;
 
 afterEach(stopEverything);
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const range = (values: number[]) =>
-  `${Math.min(...values).toFixed(1)}–${Math.max(...values).toFixed(1)}`;
-const figure = (values: number[]) =>
-  `${median(values).toFixed(1)} ms median (${range(values)}), n=${values.length}`;
+const figure = (values: number[]) => msFigure(values, 1);
 
 const TYPED = TYPED_QUERIES;
 
@@ -113,11 +110,11 @@ test("city picker: open, places read, keystroke", async () => {
   console.log(`city button to the world's places searchable: ${figure(placesReady)}`);
   console.log(`places file fetched, read and indexed in the page: ${figure(indexing)}`);
   console.log(
-    `searchPlaces alone per keystroke: ${median(searchAlone).toFixed(3)} ms median of ${searchAlone.length} batches; ` +
-      `slowest short prefix ${median(worstPrefix).toFixed(2)} ms median`,
+    `searchPlaces alone per keystroke: ${medianOf(searchAlone).toFixed(3)} ms median of ${searchAlone.length} batches; ` +
+      `slowest short prefix ${medianOf(worstPrefix).toFixed(2)} ms median`,
   );
   console.log(
     `keystroke to the list redrawn (${TYPED.length} prefixes × ${ROUNDS} × ${RUNS} runs): ` +
-      `${median(keystrokes).toFixed(2)} ms median, 90th ${[...keystrokes].sort((a, b) => a - b)[Math.floor(keystrokes.length * 0.9)].toFixed(2)} ms`,
+      `${medianOf(keystrokes).toFixed(2)} ms median, 90th ${[...keystrokes].sort((a, b) => a - b)[Math.floor(keystrokes.length * 0.9)].toFixed(2)} ms`,
   );
 }, 300_000);

@@ -6,7 +6,7 @@ import { CITIES } from "../ui/app/models/cities";
 import {
   buildTimeline,
   computeDayTimes,
-  type CalcSettings,
+  DEFAULT_CALC_SETTINGS,
   type DayContext,
 } from "../ui/prayer/day_times";
 import { gregorianToHijri } from "../ui/prayer/hijri";
@@ -18,13 +18,7 @@ import { median, nsPerCall, sortedRoundTimes } from "./timing";
 const ROUNDS = 2_001;
 const BATCH = 100;
 
-const SETTINGS: CalcSettings = {
-  method: "auto",
-  madhab: "shafi",
-  highLatitudeRule: "auto",
-  adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
-  ramadanIshaExtension: true,
-};
+const SETTINGS = DEFAULT_CALC_SETTINGS;
 
 const contexts: DayContext[] = CITIES.map((city) => ({
   coordinates: { latitude: city.latitude, longitude: city.longitude },

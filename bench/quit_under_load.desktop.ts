@@ -9,12 +9,11 @@ import {
   quitWithNotificationsStuck,
   type QuitOutcome,
 } from "../e2e/desktop/quit_under_load";
+import { medianOf } from "./timing";
 
 const RUNS = 4;
 
 afterEach(stopEverything);
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 async function timed(what: string, quit: () => Promise<QuitOutcome>) {
   const times: number[] = [];
@@ -25,7 +24,7 @@ async function timed(what: string, quit: () => Promise<QuitOutcome>) {
     await stopEverything();
   }
   console.log(
-    `${what}: ${median(times)} ms median (${Math.min(...times)}–${Math.max(...times)}), n=${RUNS}`,
+    `${what}: ${medianOf(times)} ms median (${Math.min(...times)}–${Math.max(...times)}), n=${RUNS}`,
   );
 }
 

@@ -19,6 +19,7 @@ import {
   SURAH_114_RECORDINGS,
 } from "../e2e/desktop/harness/recitation";
 import { Session } from "../e2e/desktop/harness/webdriver";
+import { msFigure } from "./timing";
 
 const RUNS = 4;
 const RATE = 8000; // what recordOutput writes
@@ -27,11 +28,7 @@ const FOLDER = "Alafasy_128kbps"; // the default reciter on the server
 
 afterEach(stopEverything);
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const range = (values: number[]) =>
-  `${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)}`;
-const figure = (values: number[]) =>
-  `${median(values).toFixed(0)} ms median (${range(values)}), n=${values.length}`;
+const figure = (values: number[]) => msFigure(values, 0);
 
 /** Sounding stretches of raw 8 kHz mono 16-bit samples, in ms, judged by 5 ms windows. */
 function soundSpans(samples: Int16Array): [number, number][] {

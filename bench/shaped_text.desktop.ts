@@ -13,14 +13,14 @@ import { stopEverything } from "../e2e/desktop/harness/cleanup";
 import { waitFor } from "../e2e/desktop/harness/commands";
 import { webProcessOf } from "../e2e/desktop/harness/processes";
 import { Session } from "../e2e/desktop/harness/webdriver";
+import { medianOf } from "./timing";
 
 const RUNS = Number(process.env.E2E_BENCH_RUNS ?? 5);
 
 afterEach(stopEverything);
 
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const figure = (values: number[]) =>
-  `${median(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
+  `${medianOf(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
 
 const pssMiB = (pid: number) =>
   Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))![1]) / 1024;
@@ -51,19 +51,23 @@ async function oneRun(modeAt: string): Promise<Run> {
     const href = await s.execute<string>("return location.href");
     await s.navigate(href.replace(/[?#].*$/, "") + "?text=" + mode);
   }
+  const surahList = (what: string) =>
+    waitFor(what, () =>
+      s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
+    );
+  const typeInSearch = (text: string) =>
+    s.execute(
+      `const f = document.querySelector('.quran-search input'); f.value = '${text}'; f.dispatchEvent(new Event('input', { bubbles: true }));`,
+    );
   // the page may still be starting after its address changed
   await waitFor("the Quran tab", () =>
     s.execute<boolean>(
       "const tab = document.getElementById('tab-quran'); if (tab) tab.click(); return !!tab",
     ),
   );
-  await waitFor("the surah list", () =>
-    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
-  );
+  await surahList("the surah list");
   // the faces and the shaper are loaded by a first look at a verse, as they would be by then
-  await s.execute(
-    "const f = document.querySelector('.quran-search input'); f.value = '١١٢:١'; f.dispatchEvent(new Event('input', { bubbles: true }));",
-  );
+  await typeInSearch("١١٢:١");
   await waitFor("the reference card", () =>
     s.execute<boolean>(
       "const c = document.querySelector('.search-results .continue-card'); if (c) c.click(); return !!c",
@@ -74,15 +78,9 @@ async function oneRun(modeAt: string): Promise<Run> {
     : "document.querySelector('[data-ayah=\"1\"] p[data-drawn]')";
   await waitFor("surah 112 drawn", () => s.execute<boolean>(`return !!${drawnOrPlain}`));
   await s.execute("document.querySelector('.reader-head button').click()");
-  await waitFor("the library again", () =>
-    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
-  );
-  await s.execute(
-    "const f = document.querySelector('.quran-search input'); f.value = ''; f.dispatchEvent(new Event('input', { bubbles: true }));",
-  );
-  await waitFor("the surah list", () =>
-    s.execute<boolean>("return document.querySelectorAll('.quran-row').length === 114"),
-  );
+  await surahList("the library again");
+  await typeInSearch("");
+  await surahList("the surah list");
 
   const open = await s.executeAsync<number>(
     `const done = arguments[arguments.length - 1]; ${FRAME_AFTER}

@@ -21,6 +21,17 @@ export function median(sorted: number[]): number {
   return sorted[sorted.length >> 1];
 }
 
+/** The median of values in any order. */
+export function medianOf(values: number[]): number {
+  return median([...values].sort((a, b) => a - b));
+}
+
+/** "12.3 ms median (10.1–15.0), n=20", with `digits` decimals. */
+export function msFigure(values: number[], digits: number): string {
+  const range = `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)}`;
+  return `${medianOf(values).toFixed(digits)} ms median (${range}), n=${values.length}`;
+}
+
 /**
  * Median nanoseconds per call over `rounds` batches of `calls` calls of `run(i)`, `i` being the
  * call's place in its batch. Results are consumed so the calls cannot be optimised away.

@@ -19,6 +19,7 @@ import {
   serveUpdates,
   stopInstalled,
 } from "../e2e/desktop/update_fixture";
+import { medianOf } from "./timing";
 
 const RUNS = 4;
 const LOG = `${env.work}/out/webdriver.log`;
@@ -29,8 +30,6 @@ afterEach(async () => {
   await stopInstalled();
   await stopEverything();
 });
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
 test("تحديث الآن to the new version's first frame", async () => {
   await buildReleases();
@@ -65,7 +64,7 @@ test("تحديث الآن to the new version's first frame", async () => {
   }
   const size = (statSync(packagePath).size / 2 ** 20).toFixed(1);
   console.log(
-    `update of a ${size} MiB package, press to first frame: median ${median(times).toFixed(0)} ms ` +
+    `update of a ${size} MiB package, press to first frame: median ${medianOf(times).toFixed(0)} ms ` +
       `(${times.map((t) => t.toFixed(0)).join(", ")})`,
   );
 }, 1_800_000);

@@ -1,5 +1,7 @@
 #include "updater/minisign.h"
 
+#include "common/text_split.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -58,16 +60,10 @@ std::expected<std::vector<std::string>, std::string> fileLines(std::string_view 
       return std::unexpected(std::string(what) + ": no \"untrusted comment:\" line");
   }
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= plain.size()) {
-    std::size_t end = plain.find('\n', start);
-    if (end == std::string::npos)
-      end = plain.size();
-    std::string line = plain.substr(start, end - start);
+  for (std::string_view line : splitAt(plain, '\n')) {
     if (line.ends_with('\r'))
-      line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
+      line.remove_suffix(1);
+    lines.emplace_back(line);
   }
   return lines;
 }

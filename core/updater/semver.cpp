@@ -1,5 +1,7 @@
 #include "updater/semver.h"
 
+#include "common/text_split.h"
+
 #include <algorithm>
 #include <charconv>
 #include <tuple>
@@ -26,20 +28,8 @@ std::expected<unsigned long long, std::string> readNumber(std::string_view part,
   return value;
 }
 
-std::vector<std::string_view> split(std::string_view s, char by) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = s.find(by, start);
-    parts.push_back(s.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos)
-      return parts;
-    start = end + 1;
-  }
-}
-
 bool validIdentifiers(std::string_view list, bool numericWithoutLeadingZero) {
-  for (std::string_view id : split(list, '.')) {
+  for (std::string_view id : splitAt(list, '.')) {
     if (id.empty() || !std::ranges::all_of(id, isIdentifierChar))
       return false;
     if (numericWithoutLeadingZero && isDigits(id) && id.size() > 1 && id[0] == '0')
@@ -62,11 +52,11 @@ std::expected<SemVer, std::string> parseSemVer(std::string_view text) {
     std::string_view pre = core.substr(dash + 1);
     if (!validIdentifiers(pre, true))
       return std::unexpected("not a version: \"" + std::string(text) + "\"");
-    for (std::string_view id : split(pre, '.'))
+    for (std::string_view id : splitAt(pre, '.'))
       version.prerelease.emplace_back(id);
     core = core.substr(0, dash);
   }
-  std::vector<std::string_view> numbers = split(core, '.');
+  std::vector<std::string_view> numbers = splitAt(core, '.');
   if (numbers.size() != 3)
     return std::unexpected("not a version: \"" + std::string(text) + "\"");
   unsigned long long* fields[] = {&version.major, &version.minor, &version.patch};

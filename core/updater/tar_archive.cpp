@@ -1,5 +1,7 @@
 #include "updater/tar_archive.h"
 
+#include "common/text_split.h"
+
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -144,17 +146,11 @@ std::expected<std::vector<std::string>, std::string> components(const std::strin
   if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)
     return refuse(name, "has an absolute or empty name");
   std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string::npos)
-      end = name.size();
-    std::string part = name.substr(start, end - start);
+  for (std::string_view part : splitAt(name, '/')) {
     if (part == "..")
       return refuse(name, "climbs out of its folder");
     if (!part.empty() && part != ".")
-      parts.push_back(std::move(part));
-    start = end + 1;
+      parts.emplace_back(part);
   }
   if (parts.empty())
     return refuse(name, "has an empty name");
@@ -166,20 +162,14 @@ bool linkStaysInside(const std::vector<std::string>& link, const std::string& ta
   if (target.empty() || target.front() == '/')
     return false;
   std::vector<std::string> resolved(link.begin(), link.end() - 1);
-  std::size_t start = 0;
-  while (start <= target.size()) {
-    std::size_t end = target.find('/', start);
-    if (end == std::string::npos)
-      end = target.size();
-    const std::string part = target.substr(start, end - start);
+  for (std::string_view part : splitAt(target, '/')) {
     if (part == "..") {
       if (resolved.size() <= 1) // would leave the top folder
         return false;
       resolved.pop_back();
     } else if (!part.empty() && part != ".") {
-      resolved.push_back(part);
+      resolved.emplace_back(part);
     }
-    start = end + 1;
   }
   return true;
 }

@@ -6,17 +6,15 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { openBuiltUi, root } from "../screenshots/built_ui.mjs";
+import { openBuiltUi, openPage, root } from "../screenshots/built_ui.mjs";
 
 const out = join(root, "e2e/out");
 mkdirSync(out, { recursive: true });
 const SLEEP_COUNTS = [1, 3, 3, 3, 1, 33, 33, 34];
 
 const { base, browser, close } = await openBuiltUi();
-const errors = [];
 try {
-  const page = await browser.newPage({ viewport: { width: 460, height: 780 } });
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { page, errors } = await openPage(browser);
   await page.goto(base);
   await page.getByRole("tab", { name: "الأذكار" }).click();
   // the tab's code is fetched at its first opening
@@ -27,18 +25,17 @@ try {
 
   const cards = page.locator(".zikr-card");
   const counter = (index) => cards.nth(index).locator(".zikr-counter");
+  const firstTextSize = () =>
+    cards
+      .first()
+      .locator(".zikr-text")
+      .evaluate((el) => getComputedStyle(el).fontSize);
   assert.equal(await cards.count(), SLEEP_COUNTS.length);
   // the Naskh face is fetched once a card needs it
   await page.waitForFunction(() => document.fonts.check("26px Naskh", "ب"));
   // ... and the Quran face for the pause marks Naskh lacks, or they show as empty boxes
   await page.waitForFunction(() => document.fonts.check("26px KFGQPCHafs", "\u06DA"));
-  assert.equal(
-    await cards
-      .first()
-      .locator(".zikr-text")
-      .evaluate((el) => getComputedStyle(el).fontSize),
-    "26px",
-  );
+  assert.equal(await firstTextSize(), "26px");
   await page.screenshot({ path: join(out, "adhkar-sleep.png") });
   // a recited surah is drawn in the Quran face, which turns each verse's number into its end sign
   const surah = cards.nth(1).locator(".zikr-text");
@@ -88,13 +85,7 @@ try {
   await page.getByRole("tab", { name: "الأذكار" }).click();
   await page.getByRole("button", { name: /^أذكار النوم/ }).click();
   assert.equal(await page.locator(".adhkar-progress").innerText(), "٠ / ٨");
-  assert.equal(
-    await cards
-      .first()
-      .locator(".zikr-text")
-      .evaluate((el) => getComputedStyle(el).fontSize),
-    "26px",
-  );
+  assert.equal(await firstTextSize(), "26px");
   await page.getByRole("button", { name: "رجوع" }).click();
   await page.getByRole("button", { name: /^أذكار الصباح/ }).click();
   await page.screenshot({ path: join(out, "adhkar-morning.png") });

@@ -9,25 +9,14 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { MAKKAH, openBuiltUi } from "../screenshots/built_ui.mjs";
+import { MAKKAH, openBuiltUi, openHome } from "../screenshots/built_ui.mjs";
 
 const TITLE = "الحقوق والمصادر";
 const visible = "#panel-times > .stack-page:not([hidden])";
 
 async function openPage(browser, base, at) {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.clock.setFixedTime(new Date(at));
-  await page.addInitScript((location) => {
-    localStorage.setItem("noorvia-desktop-settings", JSON.stringify({ location }));
-  }, MAKKAH);
-  await page.goto(base);
-  await page.locator(".home").waitFor();
-  return { page, errors, close: () => context.close() };
+  const { page, errors } = await openHome(browser, base, new Date(at), { location: MAKKAH });
+  return { page, errors, close: () => page.context().close() };
 }
 
 const headings = (page) => page.locator(`${visible} h1, ${visible} h2`).allInnerTexts();

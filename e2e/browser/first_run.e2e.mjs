@@ -3,16 +3,11 @@
 // times are shown → a settings change survives a reload.
 // Usage, from the repository root: node e2e/browser/first_run.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
-import { openBuiltUi } from "../screenshots/built_ui.mjs";
+import { openBuiltUi, openPage } from "../screenshots/built_ui.mjs";
 
 const { base, browser, close } = await openBuiltUi();
-const errors = [];
 try {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { page, errors } = await openPage(browser);
   // Cairo, Saturday 1 March 2025, 10:00 local: Dhuhr is next
   await page.clock.setFixedTime(new Date("2025-03-01T10:00:00+02:00"));
   await page.goto(base);

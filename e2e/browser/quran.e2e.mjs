@@ -8,16 +8,11 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { openBuiltUi, root } from "../screenshots/built_ui.mjs";
+import { openBuiltUi, openPage, root } from "../screenshots/built_ui.mjs";
 
 const { base, browser, close } = await openBuiltUi();
-const errors = [];
 try {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { page, errors } = await openPage(browser);
   await page.goto(base);
   await page.getByRole("tab", { name: "المصحف" }).click();
 

@@ -4,17 +4,12 @@
 // note on a June day, and the choice survives a reload. E2E_SHOTS=DIR keeps screenshots.
 // Usage, from the repository root: node e2e/browser/world_places.e2e.mjs  (exit status 0 = pass)
 import assert from "node:assert/strict";
-import { openBuiltUi } from "../screenshots/built_ui.mjs";
+import { openBuiltUi, openPage } from "../screenshots/built_ui.mjs";
 
 const { base, browser, close } = await openBuiltUi();
-const errors = [];
 const shots = process.env.E2E_SHOTS;
 try {
-  const context = await browser.newContext({
-    viewport: { width: 460, height: 780 },
-  });
-  const page = await context.newPage();
-  page.on("pageerror", (error) => errors.push(error.message));
+  const { page, errors } = await openPage(browser);
   const shot = (name) => shots && page.screenshot({ path: `${shots}/${name}.png` });
   // Reykjavík, 21 June 2025, 12:00 local: the twilight is never reached that night
   await page.clock.setFixedTime(new Date("2025-06-21T12:00:00Z"));

@@ -9,6 +9,8 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
+export { CAIRO, MAKKAH } from "./places.mjs";
+
 export const root = resolve(fileURLToPath(new URL("../..", import.meta.url)));
 const ui = join(root, "ui");
 const { chromium } = createRequire(join(ui, "package.json"))("playwright-core");
@@ -25,26 +27,6 @@ const TYPES = {
   ".jpg": "image/jpeg",
   ".png": "image/png",
   ".svg": "image/svg+xml",
-};
-
-/** The saved location of Makkah, as the city picker stores it. */
-export const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
-
-/** Cairo, as the city picker stores it. */
-export const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
 };
 
 function build(env) {
@@ -107,17 +89,23 @@ export function shotsFolder() {
   return shots;
 }
 
-/**
- * A 460×780 page whose clock stands still at `time`, started with `settings` stored, on its
- * home screen; `errors` collects the page's errors and `fetched` every URL it asked for.
- */
-export async function openHome(browser, base, time, settings) {
+/** A 460×780 page in a context of its own; `errors` collects the page's errors. */
+export async function openPage(browser) {
   const context = await browser.newContext({
     viewport: { width: 460, height: 780 },
   });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  return { page, errors };
+}
+
+/**
+ * A 460×780 page whose clock stands still at `time`, started with `settings` stored, on its
+ * home screen; `errors` collects the page's errors and `fetched` every URL it asked for.
+ */
+export async function openHome(browser, base, time, settings) {
+  const { page, errors } = await openPage(browser);
   const fetched = [];
   page.on("request", (request) => fetched.push(request.url()));
   await page.clock.setFixedTime(time);

@@ -6,15 +6,10 @@
 // arg, what)`, `shot(name)`, `restart(settings)` (the page reloaded with those settings stored)
 // and `has(feature)` for what only one of them can show.
 
-/** The saved location the scenes start from. */
-export const MAKKAH = {
-  cityId: "makkah",
-  name: "مكة المكرمة",
-  latitude: 21.4225,
-  longitude: 39.8262,
-  country: "SA",
-  timeZone: "Asia/Riyadh",
-};
+import { MAKKAH } from "./places.mjs";
+
+// the saved location the scenes start from
+export { MAKKAH };
 
 /** A place away from Makkah, so the qibla's compass has a direction to show. */
 const CAIRO = {

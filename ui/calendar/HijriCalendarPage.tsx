@@ -1,12 +1,13 @@
 // The Hijri calendar a month at a time, with the user's adjustment and the days Muslims keep.
-import { useMemo, useState } from "preact/hooks";
+import { useMemo } from "preact/hooks";
 import "./hijri_calendar.css";
 import { DEFAULT_LOCATION } from "../app/models/home_model";
 import { PageHead } from "../app/screens/PageHead";
 import { useSettings } from "../app/services/app_services";
 import { WEEKDAY_NAMES } from "../prayer/format";
 import { zonedCivilDate } from "../prayer/time";
-import { monthHolding, monthInRange, shiftMonth, type MonthRef } from "../timetable/month";
+import { monthHolding } from "../timetable/month";
+import { MonthStepButton, useMonthSteps } from "../timetable/month_steps";
 import { monthTitle } from "../timetable/timetable_rows";
 import { hijriGrid, OCCASION_NAMES } from "./hijri_grid";
 import { InterfaceText } from "../glyphs";
@@ -23,37 +24,20 @@ export function HijriCalendarPage({ back }: HijriCalendarPageProps) {
   const { hijriAdjustment, numerals } = settings;
   const place = settings.location ?? DEFAULT_LOCATION;
   const today = zonedCivilDate(Date.now(), place.timeZone);
-  const [month, setMonth] = useState<MonthRef>(() => monthHolding(today, "hijri", hijriAdjustment));
+  const steps = useMonthSteps(() => monthHolding(today, "hijri", hijriAdjustment));
+  const { month } = steps;
   const grid = useMemo(
     () => hijriGrid(month, hijriAdjustment, today, numerals),
     [month, hijriAdjustment, numerals, today.year, today.month, today.day],
   );
-  const step = (n: number) => {
-    const next = shiftMonth(month, n);
-    if (monthInRange(next)) setMonth(next);
-  };
 
   return (
     <div class="page hijri-calendar-page">
       <PageHead title="التقويم الهجري" back={back} />
       <div class="calendar-head">
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={!monthInRange(shiftMonth(month, -1))}
-          onClick={() => step(-1)}
-        >
-          السابق
-        </button>
+        <MonthStepButton steps={steps} by={-1} label="السابق" />
         <h2>{monthTitle(month, numerals)}</h2>
-        <button
-          type="button"
-          class="secondary-button"
-          disabled={!monthInRange(shiftMonth(month, 1))}
-          onClick={() => step(1)}
-        >
-          التالي
-        </button>
+        <MonthStepButton steps={steps} by={1} label="التالي" />
       </div>
       <table class="hijri-grid">
         <thead>

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import {
   buildTimeline,
   computeDayTimes,
+  DEFAULT_CALC_SETTINGS,
   OUTSIDE_TIMELINE_ERROR,
   PRAYER_EVENTS,
   prayerStatus,
@@ -14,13 +15,7 @@ import {
 import { referenceDay } from "./testing/reference_sun";
 import { addCivilDays, sameCivilDate, zonedCivilDate, zonedParts, type CivilDate } from "./time";
 
-const DEFAULTS: CalcSettings = {
-  method: "auto",
-  madhab: "shafi",
-  highLatitudeRule: "auto",
-  adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
-  ramadanIshaExtension: true,
-};
+const DEFAULTS = DEFAULT_CALC_SETTINGS;
 
 interface Place {
   name: string;

@@ -26,6 +26,15 @@ export interface CalcSettings {
   ramadanIshaExtension: boolean;
 }
 
+/** The settings a user starts with: the place's own method, no adjustments. */
+export const DEFAULT_CALC_SETTINGS: CalcSettings = {
+  method: "auto",
+  madhab: "shafi",
+  highLatitudeRule: "auto",
+  adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
+  ramadanIshaExtension: true,
+};
+
 export interface DayContext {
   coordinates: Coordinates;
   settings: CalcSettings;

@@ -1,12 +1,11 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { QuranLibrary } from "./QuranLibrary";
 import type { Bookmark } from "./reading_state";
 import type { QuranServices } from "./quran_services";
-import { freshQuranServices, inQuranTab } from "./testing/quran_services";
+import { freshQuranTab, inQuranTab } from "./testing/quran_services";
 
 const services = createTestServices();
 const updateSettings = services.settings.set;
@@ -14,8 +13,7 @@ const updateSettings = services.settings.set;
 let quran: QuranServices;
 
 beforeEach(() => {
-  quran = freshQuranServices(services.bridge);
-  updateSettings(structuredClone(DEFAULT_SETTINGS));
+  quran = freshQuranTab(services);
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
 });
 

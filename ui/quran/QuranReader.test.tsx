@@ -1,13 +1,12 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, screen } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_SETTINGS } from "../app/models/settings";
 import { createTestServices, renderWithServices } from "../app/testing/test_services";
 import { verseCopyText } from "./copy";
 import { QuranReader } from "./QuranReader";
 import type { QuranServices } from "./quran_services";
 import type { VerseRef } from "./surahs";
-import { freshQuranServices, inQuranTab } from "./testing/quran_services";
+import { freshQuranTab, inQuranTab } from "./testing/quran_services";
 import { shippedQuranData } from "./testing/data_files";
 import { ScriptedVisibility } from "./testing/visibility";
 
@@ -17,8 +16,7 @@ const updateSettings = services.settings.set;
 let quran: QuranServices;
 
 beforeEach(() => {
-  quran = freshQuranServices(services.bridge);
-  updateSettings(structuredClone(DEFAULT_SETTINGS));
+  quran = freshQuranTab(services);
   ScriptedVisibility.all = [];
   vi.stubGlobal("IntersectionObserver", ScriptedVisibility);
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "Date"] });

@@ -1,8 +1,7 @@
 // What the Quran tab's screens share, made once per tab and handed down through one context:
 // the loader of the text, the reading state and the recitation player and downloads working on it.
-import { createContext } from "preact";
-import { useContext } from "preact/hooks";
 import type { Bridge } from "../app/services/bridge";
+import { requiredContext } from "../app/services/required_context";
 import { createQuranLoader, type QuranLoader } from "./load";
 import { createReadingStore, type ReadingStore } from "./reading_state";
 import { createRecitation, type Recitation } from "./recitation";
@@ -20,12 +19,5 @@ export function createQuranServices(
   return { loader, reading, ...createRecitation(bridge, reading) };
 }
 
-const QuranContext = createContext<QuranServices | null>(null);
-
-export const QuranServicesProvider = QuranContext.Provider;
-
-export function useQuranServices(): QuranServices {
-  const services = useContext(QuranContext);
-  if (!services) throw new Error("drawn outside QuranServicesProvider");
-  return services;
-}
+export const [QuranServicesProvider, useQuranServices] =
+  requiredContext<QuranServices>("QuranServicesProvider");

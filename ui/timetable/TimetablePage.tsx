@@ -9,14 +9,8 @@ import { ListBox } from "../app/screens/ListBox";
 import { PageHead } from "../app/screens/PageHead";
 import { useBridge, useSettings } from "../app/services/app_services";
 import { prayerCalendar, twelveMonthsFrom, type CalendarTimes } from "./calendar_file";
-import {
-  monthDates,
-  monthHolding,
-  monthInRange,
-  shiftMonth,
-  type CalendarKind,
-  type MonthRef,
-} from "./month";
+import { monthDates, monthHolding, type CalendarKind } from "./month";
+import { MonthStepButton, useMonthSteps } from "./month_steps";
 import { buildTimetable, monthTitle } from "./timetable_rows";
 import { InterfaceText } from "../glyphs";
 
@@ -51,17 +45,12 @@ export function TimetablePage({ back }: TimetablePageProps) {
   const [calendarTimes, setCalendarTimes] = useState<CalendarTimes>("zone");
   const place = settings.location ?? DEFAULT_LOCATION;
   const today = zonedCivilDate(Date.now(), place.timeZone);
-  const [month, setMonth] = useState<MonthRef>(() =>
-    monthHolding(today, "gregorian", settings.hijriAdjustment),
-  );
+  const steps = useMonthSteps(() => monthHolding(today, "gregorian", settings.hijriAdjustment));
+  const { month, setMonth } = steps;
   const table = useMemo(
     () => buildTimetable(month, place, settings, today),
     [month, place, settings, today.year, today.month, today.day],
   );
-  const step = (n: number) => {
-    const next = shiftMonth(month, n);
-    if (monthInRange(next)) setMonth(next);
-  };
   const chooseKind = (kind: CalendarKind) => {
     if (kind !== month.kind) setMonth(monthHolding(today, kind, settings.hijriAdjustment));
   };
@@ -113,22 +102,8 @@ export function TimetablePage({ back }: TimetablePageProps) {
             ))}
           </div>
           <div class="month-steps">
-            <button
-              type="button"
-              class="secondary-button"
-              disabled={!monthInRange(shiftMonth(month, -1))}
-              onClick={() => step(-1)}
-            >
-              الشهر السابق
-            </button>
-            <button
-              type="button"
-              class="secondary-button"
-              disabled={!monthInRange(shiftMonth(month, 1))}
-              onClick={() => step(1)}
-            >
-              الشهر التالي
-            </button>
+            <MonthStepButton steps={steps} by={-1} label="الشهر السابق" />
+            <MonthStepButton steps={steps} by={1} label="الشهر التالي" />
           </div>
         </div>
       </div>

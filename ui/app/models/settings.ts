@@ -1,4 +1,5 @@
 // The user's prayer-side choices: one record, loaded once, saved whole after every change.
+import { DEFAULT_CALC_SETTINGS } from "../../prayer/day_times";
 import { catalogueChoice, SOUND_CATALOGUE } from "./sound_catalogue";
 import { checkedSettings } from "./settings_check";
 import type { Settings, PrayerAlert, SoundChoice } from "./settings_types";
@@ -15,13 +16,7 @@ const DEFAULT_FAJR_ADHAN: SoundChoice =
 
 export const DEFAULT_SETTINGS: Settings = {
   location: null,
-  calc: {
-    method: "auto",
-    madhab: "shafi",
-    highLatitudeRule: "auto",
-    adjustments: { fajr: 0, sunrise: 0, dhuhr: 0, asr: 0, maghrib: 0, isha: 0 },
-    ramadanIshaExtension: true,
-  },
+  calc: DEFAULT_CALC_SETTINGS,
   hijriAdjustment: 0,
   numerals: "arab",
   clock: "12h",

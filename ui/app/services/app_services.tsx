@@ -1,10 +1,10 @@
 // What every screen shares, made once by the page's entry point and handed down through one
 // context: the bridge to the core, the settings store and the state of the sync with the core.
-import { createContext } from "preact";
-import { useContext, useEffect, useRef } from "preact/hooks";
+import { useEffect, useRef } from "preact/hooks";
 import type { Bridge, BridgeEventName, BridgeEvents } from "./bridge";
 import type { Settings, SettingsStore } from "../models/settings";
 import type { SyncStore } from "../models/sync_state";
+import { requiredContext } from "./required_context";
 import { useStore } from "./use_store";
 
 export interface AppServices {
@@ -13,15 +13,7 @@ export interface AppServices {
   sync: SyncStore;
 }
 
-const ServicesContext = createContext<AppServices | null>(null);
-
-export const ServicesProvider = ServicesContext.Provider;
-
-export function useServices(): AppServices {
-  const services = useContext(ServicesContext);
-  if (!services) throw new Error("drawn outside ServicesProvider");
-  return services;
-}
+export const [ServicesProvider, useServices] = requiredContext<AppServices>("ServicesProvider");
 
 export const useBridge = (): Bridge => useServices().bridge;
 
