@@ -123,7 +123,7 @@ function Bookmarks({ marks, data, numerals, open }: BookmarksProps) {
         )}
       </h2>
       <GlyphWindow>
-        <ul class="quran-list">
+        <ul class="row-list quran-list">
           {shown.map((mark) => (
             <li key={`${mark.surah}:${mark.ayah}`} class="bookmark-row">
               <button type="button" class="bookmark-open" onClick={() => open(mark)}>
@@ -174,7 +174,7 @@ function Lists({ numerals, open }: { numerals: Numerals; open: (ref: VerseRef) =
           الأجزاء
         </button>
       </div>
-      <ul class="quran-list">
+      <ul class="row-list quran-list">
         {list === "surahs"
           ? SURAHS.map((surah) => (
               <SurahRow

@@ -62,7 +62,7 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
       {surahs.length > 0 && (
         <section>
           <h2 class="quran-section-title">السور</h2>
-          <ul class="quran-list">
+          <ul class="row-list quran-list">
             {surahs.map((surah) => (
               <SurahRow
                 key={surah.number}
@@ -80,7 +80,7 @@ export function SearchResults({ query, data, numerals, open }: SearchResultsProp
             {versesTitle(verses.results.length, verses.total, numerals)}
           </h2>
           <GlyphWindow>
-            <ul class="quran-list">
+            <ul class="row-list quran-list">
               {verses.results.map(({ index }, i) => {
                 const ref = verseAt(index);
                 return (

@@ -130,7 +130,7 @@ export function CityPicker({
       {rows.length === 0 ? (
         <p class="city-empty">لا توجد نتائج</p>
       ) : (
-        <ul class="city-list">
+        <ul class="row-list city-list">
           {rows.map((row) => {
             const chosen = row.id === chosenId;
             return (
