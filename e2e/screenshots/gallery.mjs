@@ -6,20 +6,11 @@
 // arg, what)`, `shot(name)`, `restart(settings)` (the page reloaded with those settings stored)
 // and `has(feature)` for what only one of them can show.
 
-import { MAKKAH } from "./places.mjs";
+// Makkah is the saved location the scenes start from; Cairo, a place away from it, gives the
+// qibla's compass a direction to show.
+import { CAIRO, MAKKAH } from "./places.mjs";
 
-// the saved location the scenes start from
 export { MAKKAH };
-
-/** A place away from Makkah, so the qibla's compass has a direction to show. */
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
 
 export const SETTINGS_KEY = "noorvia-desktop-settings";
 export const QURAN_KEY = "noorvia-desktop-quran";

@@ -1,4 +1,5 @@
-import { BackIcon, CheckIcon, ResetIcon } from "../app/screens/icons";
+import { CheckIcon, ResetIcon } from "../app/screens/icons";
+import { BackButton } from "../app/screens/PageHead";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { PageHint } from "../app/screens/PageHint";
@@ -28,9 +29,7 @@ export function AdhkarCategoryView(props: {
   return (
     <div class="page adhkar-category">
       <header class="page-head adhkar-head">
-        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
-          <BackIcon size={20} />
-        </button>
+        <BackButton back={back} />
         <h1>{category.title}</h1>
         <div class="adhkar-tools">
           <button

@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { QURAN_FONT } from "../app/services/fonts";
 import { BackIcon, BookmarkIcon, ChevronIcon, CopyIcon, PlayIcon } from "../app/screens/icons";
+import { BackButton } from "../app/screens/PageHead";
 import { useSettings } from "../app/services/app_services";
 import { useStore } from "../app/services/use_store";
 import { GLYPH_ITEM, GlyphWindow, InterfaceText, ShapedText } from "../glyphs";
@@ -172,9 +173,7 @@ export function QuranReader({ target, open, back, onPlay }: QuranReaderProps) {
   return (
     <div class="quran-reader">
       <header class="reader-head">
-        <button type="button" class="round-button" aria-label="رجوع" onClick={back}>
-          <BackIcon size={20} />
-        </button>
+        <BackButton back={back} />
         <h1>سورة {surah.name}</h1>
         <button
           type="button"
