@@ -13,6 +13,24 @@ import { CAIRO, openBuiltUi, openHome, shotsFolder } from "../screenshots/built_
 const visible = "#panel-times > .stack-page:not([hidden])";
 const shots = shotsFolder();
 
+/** The texts of the timetable's cells that reach outside the page's content box. */
+const cellsOutsideThePage = (page) =>
+  page.evaluate((sel) => {
+    const shown = document.querySelector(`${sel} .timetable-page`);
+    const box = shown.getBoundingClientRect();
+    const style = getComputedStyle(shown);
+    const [left, right] = [
+      box.left + parseFloat(style.paddingLeft),
+      box.right - parseFloat(style.paddingRight),
+    ];
+    return [...shown.querySelectorAll(".timetable th, .timetable td")]
+      .filter((cell) => {
+        const { left: l, right: r } = cell.getBoundingClientRect();
+        return l < left - 0.5 || r > right + 0.5;
+      })
+      .map((cell) => cell.textContent);
+  }, visible);
+
 const { base, browser, close } = await openBuiltUi();
 const work = mkdtempSync(join(tmpdir(), "noorvia-timetable-"));
 try {
@@ -50,11 +68,7 @@ try {
   assert.match(todayText, /١٤ رمضان/);
   assert.match(todayText, /[٠-٩]{2}:[٠-٩]{2}/, "24-hour times in Arabic-Indic digits");
   assert.equal(await page.locator(`${visible} .cell-label`).count(), 4, "four Fridays");
-  const overflow = await page.evaluate(
-    (sel) => document.querySelector(sel).scrollWidth > window.innerWidth,
-    visible,
-  );
-  assert.equal(overflow, false, "the table fits the window's width");
+  assert.deepEqual(await cellsOutsideThePage(page), [], "the table keeps to the page's margins");
   await page.screenshot({
     path: join(shots, "timetable-gregorian.png"),
     fullPage: true,
@@ -108,6 +122,22 @@ try {
   await page.getByRole("button", { name: "رجوع" }).click();
   await page.locator(".home").waitFor();
   assert.deepEqual(errors, [], "no page errors");
+
+  // November 2026 runs through جمادى الأولى and جمادى الآخرة, the longest names of either
+  // calendar, and the 12-hour clock's times are the wider ones: still inside the margins
+  const long = await openHome(browser, base, new Date("2026-11-20T10:00:00+02:00"), {
+    location: CAIRO,
+    clock: "12h",
+  });
+  await long.page.getByRole("button", { name: "جدول الشهر" }).click();
+  for (const calendar of ["ميلادي", "هجري"]) {
+    await long.page.getByRole("button", { name: calendar }).click();
+    await long.page.locator(`${visible} table.timetable tbody tr`).first().waitFor();
+    await long.page.waitForFunction(() => document.fonts.status === "loaded");
+    assert.deepEqual(await cellsOutsideThePage(long.page), [], `${calendar}: inside the margins`);
+  }
+  await long.page.screenshot({ path: join(shots, "timetable-long-months.png"), fullPage: true });
+  assert.deepEqual(long.errors, [], "no page errors");
   console.log(`timetable: pass (screenshots in ${shots})`);
 } finally {
   rmSync(work, { recursive: true, force: true });

@@ -32,6 +32,20 @@ function ActionButton(props: { label: string; busy: boolean; onClick: () => void
   );
 }
 
+/**
+ * A day and its month, the day held to the month's first word: only a month named in two words
+ * (جمادى الأولى) breaks, and only when its row needs the room.
+ */
+function DateText({ text }: { text: string }) {
+  const [day, first, ...rest] = text.split(" ");
+  return (
+    <>
+      <span class="date-head">{first === undefined ? day : `${day} ${first}`}</span>
+      {rest.length > 0 && ` ${rest.join(" ")}`}
+    </>
+  );
+}
+
 const CALENDAR_TIMES: ReadonlyArray<{ value: CalendarTimes; label: string }> = [
   { value: "zone", label: "بتوقيت المدينة" },
   { value: "utc", label: "بالتوقيت العالمي" },
@@ -158,52 +172,56 @@ export function TimetablePage({ back }: TimetablePageProps) {
         <InterfaceText as="p" class="timetable-status no-print" role="status" text={status} />
       )}
 
-      <table class="timetable">
-        <thead>
-          <tr>
-            <th scope="col">اليوم</th>
-            <th scope="col">{month.kind === "hijri" ? "الهجري" : "الميلادي"}</th>
-            <th scope="col">{month.kind === "hijri" ? "الميلادي" : "الهجري"}</th>
-            {PRAYER_EVENTS.map((event) => (
-              <th scope="col" key={event}>
-                {PRAYER_NAMES[event]}
-              </th>
-            ))}
-          </tr>
-        </thead>
-        <tbody>
-          {table.rows.map((row) => {
-            const [first, second] =
-              month.kind === "hijri" ? [row.hijri, row.gregorian] : [row.gregorian, row.hijri];
-            return (
-              <tr
-                key={`${row.date.year}-${row.date.month}-${row.date.day}`}
-                class={row.today ? "today" : undefined}
-                aria-current={row.today ? "date" : undefined}
-              >
-                <th scope="row">
-                  {row.weekday}
-                  {row.note && (
-                    <span class="note-mark" data-hint={row.note}>
-                      *
-                    </span>
-                  )}
+      <div class="timetable-box">
+        <table class="timetable">
+          <thead>
+            <tr>
+              <th scope="col">اليوم</th>
+              <th scope="col">{month.kind === "hijri" ? "الهجري" : "الميلادي"}</th>
+              <th scope="col">{month.kind === "hijri" ? "الميلادي" : "الهجري"}</th>
+              {PRAYER_EVENTS.map((event) => (
+                <th scope="col" key={event}>
+                  {PRAYER_NAMES[event]}
                 </th>
-                <td>{first}</td>
-                <td class="second-date">{second || "—"}</td>
-                {row.cells.map((cell) => (
-                  <td key={cell.event}>
-                    {cell.label !== PRAYER_NAMES[cell.event] && (
-                      <span class="cell-label">{cell.label}</span>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {table.rows.map((row) => {
+              const [first, second] =
+                month.kind === "hijri" ? [row.hijri, row.gregorian] : [row.gregorian, row.hijri];
+              return (
+                <tr
+                  key={`${row.date.year}-${row.date.month}-${row.date.day}`}
+                  class={row.today ? "today" : undefined}
+                  aria-current={row.today ? "date" : undefined}
+                >
+                  <th scope="row">
+                    {row.weekday}
+                    {row.note && (
+                      <span class="note-mark" data-hint={row.note}>
+                        *
+                      </span>
                     )}
-                    {cell.time || "—"}
+                  </th>
+                  <td class="date">
+                    <DateText text={first} />
                   </td>
-                ))}
-              </tr>
-            );
-          })}
-        </tbody>
-      </table>
+                  <td class="date second-date">{second ? <DateText text={second} /> : "—"}</td>
+                  {row.cells.map((cell) => (
+                    <td key={cell.event}>
+                      {cell.label !== PRAYER_NAMES[cell.event] && (
+                        <span class="cell-label">{cell.label}</span>
+                      )}
+                      {cell.time || "—"}
+                    </td>
+                  ))}
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
 
       {table.notes.length > 0 && (
         <ul class="timetable-notes">
