@@ -200,6 +200,48 @@ describe.skipIf(skipped)("recitation", () => {
     expect(verses.requests()).toContain(`/data/${FOLDER}/114001.mp3`);
   });
 
+  test("a stored verse paused mid-way holds the audio clock, and the surah plays on from there", async () => {
+    rmSync(STORE, { recursive: true, force: true });
+    mkdirSync(STORE, { recursive: true });
+    for (const [i, file] of FILES.entries())
+      await generateTone(
+        `data/com.zarqelvo.noorvia/recitations/alafasy/${file}`,
+        300 + 60 * i,
+        [],
+        1.2,
+      );
+    const s = await Session.start([]);
+    await openSurah114(s);
+    await s.execute(`${NOTE_PLAYED_SOURCES}
+      const resume = AudioContext.prototype.resume;
+      AudioContext.prototype.resume = function () {
+        window.__context = this;
+        return resume.call(this);
+      };`);
+    const clock = () =>
+      s.execute<{ state: string; time: number }>(
+        "return { state: window.__context.state, time: window.__context.currentTime }",
+      );
+    await s.click(".play-button");
+    await waitFor("verse 1 playing", async () => (await statusText(s)) === "الآية ١", 15_000);
+    await s.click(".play-button");
+    const held = await waitFor("the clock held", async () => {
+      const now = await clock();
+      return now.state === "suspended" && now.time;
+    });
+    mkdirSync(OUT, { recursive: true });
+    writeFileSync(`${OUT}/recitation-paused.png`, await s.screenshot());
+    expect((await clock()).time).toBe(held);
+    expect(await statusText(s)).toBe("الآية ١");
+    await s.click(".play-button");
+    await waitFor("verse 6 playing", async () => (await statusText(s)) === "الآية ٦", 15_000);
+    await waitFor("the surah's end", async () =>
+      s.execute<boolean>("return !!document.querySelector('.download-button')"),
+    );
+    expect(await clockStarts(s)).toHaveLength(7);
+    expect(await s.execute<string[]>("return window.__played")).toEqual([]);
+  });
+
   test("a stored verse far above a verse's size is never read: it streams from the server", async () => {
     rmSync(STORE, { recursive: true, force: true });
     const root = `${env.work}/verse-root-oversized`;
