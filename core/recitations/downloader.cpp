@@ -1,10 +1,5 @@
 #include "recitations/downloader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -16,10 +11,6 @@
 namespace noorvia {
 namespace {
 
-std::string systemMessage(int error) {
-  return std::generic_category().message(error);
-}
-
 std::string tooLarge() {
   return "the recording is larger than " + std::to_string(MAX_VERSE_BYTES >> 20) + " MiB";
 }
@@ -30,12 +21,11 @@ std::string tooLarge() {
 class VerseSink {
 public:
   VerseSink(CURL* client, const ReciterFolder& folder, const std::string& name)
-      : client_(client), folder_(folder), part_(name + ".part") {}
+      : client_(client), folder_(*folder.handle()), part_(name + ".part") {}
   ~VerseSink() {
-    if (fd_ >= 0)
-      ::close(fd_);
+    file_.reset();
     if (created_)
-      ::unlinkat(folder_.fd(), part_.c_str(), 0);
+      folder_.remove(part_);
   }
 
   static size_t receive(char* data, size_t size, size_t count, void* self) {
@@ -50,15 +40,14 @@ public:
   std::expected<void, std::string> finish(const std::string& name) {
     if (!checkedAnswer_ && !checkAnswer())
       return std::unexpected(*refusal_);
-    if (fd_ < 0 && !openWithHead())
+    if (!file_ && !openWithHead())
       return std::unexpected(*refusal_);
-    int failure = ::fsync(fd_) == 0 ? 0 : errno;
-    if (::close(std::exchange(fd_, -1)) != 0 && failure == 0)
-      failure = errno;
-    if (failure == 0 && ::renameat(folder_.fd(), part_.c_str(), folder_.fd(), name.c_str()) != 0)
-      failure = errno;
-    if (failure != 0)
-      return std::unexpected(systemMessage(failure));
+    std::error_code failure = file_->flushToDiskAndClose();
+    file_.reset();
+    if (!failure)
+      failure = folder_.rename(part_, name);
+    if (failure)
+      return std::unexpected(failure.message());
     created_ = false;
     return {};
   }
@@ -70,7 +59,7 @@ private:
     received_ += bytes.size();
     if (received_ > MAX_VERSE_BYTES)
       return refuse(tooLarge());
-    if (fd_ < 0) {
+    if (!file_) {
       const auto wanted = std::min(bytes.size(), MP3_HEAD_BYTES - head_.size());
       head_.append(bytes.substr(0, wanted));
       bytes.remove_prefix(wanted);
@@ -96,22 +85,17 @@ private:
   bool openWithHead() {
     if (!opensLikeMp3(head_))
       return refuse("the answer does not begin like an MP3 recording");
-    fd_ = ::openat(folder_.fd(), part_.c_str(),
-                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0)
-      return refuse(systemMessage(errno));
+    auto opened = folder_.writeFile(part_);
+    if (!opened)
+      return refuse(opened.error().message());
+    file_.emplace(std::move(*opened));
     created_ = true;
     return writeAll(head_);
   }
 
   bool writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n >= 0)
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-      else if (errno != EINTR)
-        return refuse(systemMessage(errno));
-    }
+    if (auto failure = file_->write(bytes))
+      return refuse(failure.message());
     return true;
   }
 
@@ -121,9 +105,9 @@ private:
   }
 
   CURL* client_;
-  const ReciterFolder& folder_;
+  const FolderHandle& folder_;
   const std::string part_;
-  int fd_ = -1;
+  std::optional<FolderFile> file_;
   bool created_ = false; // a .part of ours exists and must go unless it gets its final name
   bool checkedAnswer_ = false;
   std::string head_;

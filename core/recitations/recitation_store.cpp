@@ -1,15 +1,9 @@
 #include "recitations/recitation_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
-#include <glib.h>
-
+#include "common/utf8_text.h"
 #include "recitations/verse_names.h"
 
 namespace noorvia {
@@ -26,29 +20,16 @@ std::expected<fs::path, std::string> reciterDir(const DataDir& dataDir,
 
 namespace {
 
-constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
 // File names on Linux are bytes; the page receives UTF-8 text.
 std::string pathText(const fs::path& path) {
-  gchar* valid = g_utf8_make_valid(path.c_str(), -1);
-  std::string text(valid);
-  g_free(valid);
-  return text;
+  const std::u8string bytes = path.u8string();
+  return validUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
-// Opens `name` inside the open folder `parent` as a folder, never through a link; with
-// `create` it is made first when missing.
-int openSubfolder(int parent, const char* name, bool create) {
-  if (create && ::mkdirat(parent, name, 0755) != 0 && errno != EEXIST)
-    return -1;
-  return ::openat(parent, name, FOLDER_FLAGS);
-}
-
-std::string folderError(int error) {
-  // O_NOFOLLOW on a link fails with ELOOP, O_DIRECTORY on anything else with ENOTDIR
-  if (error == ELOOP || error == ENOTDIR)
+std::string folderError(std::error_code error) {
+  if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory)
     return LINKED_FOLDER;
-  return std::generic_category().message(error);
+  return error.message();
 }
 
 } // namespace
@@ -63,43 +44,26 @@ ReciterFolder::open(const DataDir& dataDir, const std::string& reciter, Missing 
   if (create && (fs::create_directories(*dataDir, error), error))
     return std::unexpected(error.message());
   // the data folder itself is where the user keeps it; links are refused only below it
-  const int data = ::open(dataDir->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (data < 0) {
-    if (errno == ENOENT && !create)
-      return ReciterFolder(-1, std::move(*path));
-    return std::unexpected(std::generic_category().message(errno));
+  auto data = FolderHandle::open(*dataDir);
+  if (!data) {
+    if (data.error() == std::errc::no_such_file_or_directory && !create)
+      return ReciterFolder(std::nullopt, std::move(*path));
+    return std::unexpected(data.error().message());
   }
-  const int store = openSubfolder(data, "recitations", create);
-  int failure = store < 0 ? errno : 0;
-  ::close(data);
-  int folder = -1;
-  if (store >= 0) {
-    folder = openSubfolder(store, reciter.c_str(), create);
-    failure = folder < 0 ? errno : 0;
-    ::close(store);
-  }
-  if (folder >= 0)
-    return ReciterFolder(folder, std::move(*path));
-  if (failure == ENOENT && !create)
-    return ReciterFolder(-1, std::move(*path));
-  return std::unexpected(folderError(failure));
-}
-
-ReciterFolder::ReciterFolder(ReciterFolder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-ReciterFolder::~ReciterFolder() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  auto store = data->subfolder("recitations", create);
+  auto folder = store ? store->subfolder(reciter, create) : std::unexpected(store.error());
+  if (folder)
+    return ReciterFolder(std::move(*folder), std::move(*path));
+  if (folder.error() == std::errc::no_such_file_or_directory && !create)
+    return ReciterFolder(std::nullopt, std::move(*path));
+  return std::unexpected(folderError(folder.error()));
 }
 
 bool ReciterFolder::holdsVerse(std::string_view name) const {
-  if (fd_ < 0 || !isVerseFileName(name))
+  if (!handle_ || !isVerseFileName(name))
     return false;
-  const std::string file(name);
-  struct stat info {};
-  return ::fstatat(fd_, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
-         static_cast<std::uint64_t>(info.st_size) <= MAX_VERSE_BYTES;
+  const auto size = handle_->regularFileSize(std::string(name));
+  return size && *size <= MAX_VERSE_BYTES;
 }
 
 std::vector<std::optional<std::string>> storedVersePaths(const ReciterFolder& folder,
@@ -116,11 +80,12 @@ std::vector<std::optional<std::string>> storedVersePaths(const ReciterFolder& fo
 }
 
 void deleteVerseFiles(const ReciterFolder& folder, const std::vector<std::string>& files) {
-  if (folder.fd() < 0)
+  const FolderHandle* handle = folder.handle();
+  if (!handle)
     return;
   for (const auto& name : files)
     if (isVerseFileName(name))
-      ::unlinkat(folder.fd(), name.c_str(), 0);
+      handle->remove(name);
 }
 
 } // namespace noorvia

@@ -1,15 +1,19 @@
 #pragma once
 // Where downloaded verse recordings live: <app data>/recitations/<reciter>/<verse file>.
 // Below the data folder no symbolic link is ever followed: the recitations folder and a
-// reciter's folder are opened with O_NOFOLLOW and every file is reached relative to the open
-// folder, so a link put into the store cannot lead a listing, a download or a delete out of it.
+// reciter's folder are opened as held folders that refuse a link (common/folder_handle.h) and
+// every file is reached relative to the open folder, so a link put into the store cannot lead a
+// listing, a download or a delete out of it.
 #include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "common/folder_handle.h"
 
 namespace noorvia {
 
@@ -40,20 +44,20 @@ public:
   static std::expected<ReciterFolder, std::string>
   open(const DataDir& dataDir, const std::string& reciter, Missing missing);
 
-  ReciterFolder(ReciterFolder&& other) noexcept;
+  ReciterFolder(ReciterFolder&&) noexcept = default;
   ReciterFolder& operator=(ReciterFolder&&) = delete;
-  ~ReciterFolder();
 
   const std::filesystem::path& path() const { return path_; }
-  // -1 for a folder that does not exist yet.
-  int fd() const { return fd_; }
+  // Null for a folder that does not exist yet.
+  const FolderHandle* handle() const { return handle_ ? &*handle_ : nullptr; }
 
   // A verse file name naming a regular file (not a link) of at most MAX_VERSE_BYTES.
   bool holdsVerse(std::string_view name) const;
 
 private:
-  ReciterFolder(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-  int fd_;
+  ReciterFolder(std::optional<FolderHandle> handle, std::filesystem::path path)
+      : handle_(std::move(handle)), path_(std::move(path)) {}
+  std::optional<FolderHandle> handle_;
   std::filesystem::path path_;
 };
 

@@ -112,6 +112,35 @@ TEST_F(RecitationCommands, PathsListStoredVerseFilesOnly) {
             Json::array({nullptr}));
 }
 
+// File names are bytes; the page is given UTF-8 text, each byte that begins no well-formed
+// sequence shown as U+FFFD and the rest kept.
+TEST_F(RecitationCommands, APathThatIsNotUtf8ReachesThePageWithReplacementCharacters) {
+  const Json files = {"001001.mp3"};
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xD9\x86\xD9\x88\xD8\xB1", "\xD9\x86\xD9\x88\xD8\xB1"}, // Arabic, kept
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xD9", "\xEF\xBF\xBD"},                                 // cut short
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong '/'
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
+      {"\xF4\x90\x80\x80x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"},
+  };
+  for (const auto& [name, shown] : cases) {
+    scratch.write(name + "/recitations/r1/001001.mp3", "ID3");
+    host::CommandRegistry named;
+    ASSERT_TRUE(named.add(recitationCommands(
+        std::make_shared<RecitationService>(scratch.path() / name, RecitationServer{}))));
+    CommandResult out = std::unexpected(std::string("not answered"));
+    named.dispatch("recitation_paths", {{"reciter", "r1"}, {"files", files}}, context,
+                   [&](CommandResult result) { out = std::move(result); });
+    ASSERT_TRUE(out) << out.error();
+    EXPECT_EQ(*out, Json::array({(scratch.path() / shown).string() + "/recitations/r1/001001.mp3"}))
+        << shown;
+  }
+}
+
 TEST_F(RecitationCommands, DeleteRemovesOnlyValidNamesAndKeepsFolderAndPartFiles) {
   const auto first = stored("114001.mp3"), second = stored("114002.mp3"),
              part = stored("114003.mp3.part"), other = stored("notes.txt");
