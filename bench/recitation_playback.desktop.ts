@@ -13,6 +13,8 @@ import { generateTone, run, waitFor } from "../e2e/desktop/harness/commands";
 import { env } from "../e2e/desktop/harness/env";
 import { recordOutput } from "../e2e/desktop/harness/processes";
 import {
+  onEachClockStart,
+  onEachPlayedMedia,
   openSurah114,
   recitationTestServer,
   startVerseServer,
@@ -129,27 +131,19 @@ async function ownSilence(file: string): Promise<number> {
 }
 
 // Notes every media element's `playing` and `ended`, with the page's clock, in window.__media.
-const NOTE_MEDIA_EVENTS = `
-  window.__media = [];
-  const play = HTMLMediaElement.prototype.play;
-  HTMLMediaElement.prototype.play = function () {
-    if (!this.__noted) {
-      this.__noted = true;
+const NOTE_MEDIA_EVENTS =
+  "window.__media = [];" +
+  onEachPlayedMedia(`
       for (const type of ['playing', 'ended'])
-        this.addEventListener(type, () => window.__media.push([type, performance.now()]));
-    }
-    return play.call(this);
-  };`;
+        this.addEventListener(type, () => window.__media.push([type, performance.now()]));`);
 
 // Notes each verse started on the audio clock, in window.__clock: when it starts on the page's
 // clock, and its start and length on the audio clock, in seconds.
-const NOTE_CLOCK_STARTS = `
-  window.__clock = [];
-  const start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function (when, offset, duration) {
-    window.__clock.push([performance.now() + (when - this.context.currentTime) * 1000, when, duration]);
-    return start.call(this, when, offset, duration);
-  };`;
+const NOTE_CLOCK_STARTS =
+  "window.__clock = [];" +
+  onEachClockStart(
+    "window.__clock.push([performance.now() + (when - this.context.currentTime) * 1000, when, duration]);",
+  );
 
 // A press the web view takes for the user's (its audio clock runs only after one), noted on the
 // page's clock.

@@ -4,6 +4,7 @@
 import { spawn } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { afterEach, describe, expect, test } from "vitest";
+import { fireAdhanAlarm } from "./harness/adhan_alarm";
 import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
 import { stopEverything } from "./harness/cleanup";
 import { run, toneForCases, waitFor } from "./harness/commands";
@@ -31,47 +32,23 @@ function waitForAdhanState(
   );
 }
 
-/**
- * Pushes one adhan alarm a few seconds ahead, with the preferences, and keeps pushing the same
- * schedule until the alarm has fired: the page's own background sync may replace the schedule
- * meanwhile, and a re-sent schedule never fires an alarm twice.
- */
-async function fireAdhan(
+/** The case's adhan alarm three seconds ahead, pushed until it fires. */
+function fireAdhan(
   session: Session,
   showWindowOnAdhan: boolean,
   id: number,
   options: { sound?: string; fired?: () => Promise<boolean> } = {},
 ): Promise<Record<string, unknown>> {
-  const alarm = {
-    id,
-    triggerAt: Date.now() + 3000,
-    kind: "adhan",
-    event: "maghrib",
-    title: TITLE,
-    body: BODY,
-    sound: options.sound ?? tone(),
-    url: null,
-  };
+  const alarm = { id, event: "maghrib", title: TITLE, body: BODY, sound: options.sound ?? tone() };
   const fired =
     options.fired ?? (async () => (await adhanEvents(session)).some(([name]) => name === "adhan"));
-  await waitFor(
-    "the alarm to fire",
-    async () => {
-      expect(
-        await session.invoke("set_preferences", {
-          prefs: { volume: 0.5, showWindowOnAdhan },
-        }),
-      ).toEqual({ ok: true, value: null });
-      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual({
-        ok: true,
-        value: 1,
-      });
-      return fired();
-    },
-    3000 + 5000,
-    250,
-  );
-  return alarm;
+  return fireAdhanAlarm(session, alarm, {
+    what: "the alarm to fire",
+    aheadMs: 3000,
+    timeoutMs: 3000 + 5000,
+    showWindowOnAdhan,
+    fired,
+  });
 }
 
 /** The ids of the managed windows, bottom to top, as the window manager stacks them. */

@@ -10,14 +10,12 @@ import { stopEverything } from "./harness/cleanup";
 import { waitFor } from "./harness/commands";
 import { Session, startShown } from "./harness/webdriver";
 import { typeInto } from "./harness/windows";
-import { expectedNextAlarm, forgetStoredSettings, nextAlarmInCore } from "./stored_city";
+import { expectedNextAlarm, endCaseForgetting, nextAlarmInCore } from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
-  await forgetStoredSettings(session);
-  await session?.end();
+  await endCaseForgetting(session);
   session = undefined;
-  await stopEverything();
 });
 
 const CABIN: SavedLocation = {

@@ -9,6 +9,8 @@ import { stopEverything } from "./harness/cleanup";
 import { generateTone, run, waitFor } from "./harness/commands";
 import { env, skipFor } from "./harness/env";
 import {
+  onEachClockStart,
+  onEachPlayedMedia,
   openSurah114,
   recitationTestServer,
   startVerseServer,
@@ -31,22 +33,12 @@ afterEach(stopEverything);
 // Notes the source of every media element's first `playing`, in window.__played, and each
 // stored verse started on the audio clock, with the length of the sound it plays, in
 // window.__clock.
-const NOTE_PLAYED_SOURCES = `
-  window.__played = [];
-  const play = HTMLMediaElement.prototype.play;
-  HTMLMediaElement.prototype.play = function () {
-    if (!this.__noted) {
-      this.__noted = true;
-      this.addEventListener('playing', () => window.__played.push(this.currentSrc));
-    }
-    return play.call(this);
-  };
-  window.__clock = [];
-  const start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function (when, offset, duration) {
-    window.__clock.push(duration);
-    return start.call(this, when, offset, duration);
-  };`;
+const NOTE_PLAYED_SOURCES =
+  "window.__played = []; window.__clock = [];" +
+  onEachPlayedMedia(
+    "this.addEventListener('playing', () => window.__played.push(this.currentSrc));",
+  ) +
+  onEachClockStart("window.__clock.push(duration);");
 
 const clockStarts = (s: Session) => s.execute<number[]>("return window.__clock");
 
@@ -144,24 +136,17 @@ describe.skipIf(skipped)("recitation", () => {
     await openSurah114(s);
     const failure = () =>
       s.execute<string>("return document.querySelector('.player-status.error')?.textContent ?? ''");
+    // the bar's own line goes into the error when the failure does not come
+    const failureShown = (what: string, error: string) =>
+      waitFor(what, async () => (await failure()) === error, 20_000).catch(async (e: Error) => {
+        throw new Error(`${e.message}; the bar says ${await statusText(s)}`);
+      });
     await s.click(".play-button");
-    await waitFor(
-      "the playback's failure",
-      async () => (await failure()) === NO_CONNECTION_ERROR,
-      20_000,
-    ).catch(async (error: Error) => {
-      throw new Error(`${error.message}; the bar says ${await statusText(s)}`);
-    });
+    await failureShown("the playback's failure", NO_CONNECTION_ERROR);
     mkdirSync(OUT, { recursive: true });
     writeFileSync(`${OUT}/recitation-offline.png`, await s.screenshot());
     await s.click(".download-button");
-    await waitFor(
-      "the download's own failure",
-      async () => (await failure()) === DOWNLOAD_ERROR,
-      20_000,
-    ).catch(async (error: Error) => {
-      throw new Error(`${error.message}; the bar says ${await statusText(s)}`);
-    });
+    await failureShown("the download's own failure", DOWNLOAD_ERROR);
     await waitFor(
       "the bar back to streaming once the download's failure has been shown",
       async () => (await statusText(s)) === "عبر الإنترنت",

@@ -8,19 +8,16 @@ import { zonedCivilDate } from "../../ui/prayer/time";
 import { trayTooltipText } from "../../ui/app/models/schedule";
 import { DEFAULT_SETTINGS, SETTINGS_KEY } from "../../ui/app/models/settings";
 import { scheduleContext } from "../../ui/app/services/sync";
-import { stopEverything } from "./harness/cleanup";
 import { waitFor } from "./harness/commands";
 import { trayTooltip, TrayWatcher } from "./harness/tray";
 import { Session } from "./harness/webdriver";
 import { closeWindow, mainWindow, waitForWindow } from "./harness/windows";
-import { CAIRO, expectedNextAlarm, forgetStoredSettings, nextAlarmInCore } from "./stored_city";
+import { CAIRO, expectedNextAlarm, endCaseForgetting, nextAlarmInCore } from "./stored_city";
 
 let session: Session | undefined;
 afterEach(async () => {
-  await forgetStoredSettings(session);
-  await session?.end();
+  await endCaseForgetting(session);
   session = undefined;
-  await stopEverything();
 });
 
 const STORED = { ...DEFAULT_SETTINGS, location: CAIRO };

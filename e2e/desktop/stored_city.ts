@@ -5,6 +5,7 @@ import { DEFAULT_SETTINGS, SETTINGS_KEY, type SavedLocation } from "../../ui/app
 import type { Alarm } from "../../ui/app/services/bridge";
 import { scheduleContext } from "../../ui/app/services/sync";
 import { zonedCivilDate } from "../../ui/prayer/time";
+import { stopEverything } from "./harness/cleanup";
 import { waitFor } from "./harness/commands";
 import type { Session } from "./harness/webdriver";
 
@@ -24,6 +25,13 @@ export const CAIRO = { cityId, name, latitude, longitude, country, timeZone };
  */
 export async function forgetStoredSettings(session: Session | undefined): Promise<void> {
   await session?.execute("localStorage.removeItem(arguments[0])", [SETTINGS_KEY]).catch(() => {});
+}
+
+/** After a case that stored a place: its settings forgotten, its session ended, all stopped. */
+export async function endCaseForgetting(session: Session | undefined): Promise<void> {
+  await forgetStoredSettings(session);
+  await session?.end();
+  await stopEverything();
 }
 
 /** The alarm the core should name next with `location` stored, from the page's own builder. */

@@ -4,6 +4,7 @@
 import { createHash, randomBytes } from "node:crypto";
 import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { afterEach, beforeAll, describe, expect, test } from "vitest";
+import { fireAdhanAlarm } from "./harness/adhan_alarm";
 import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
 import { stopEverything } from "./harness/cleanup";
 import { toneForCases, waitFor } from "./harness/commands";
@@ -59,42 +60,20 @@ const adhanStates = async (session: Session) =>
     .filter(([name]) => name === "adhan-state")
     .map(([, playing]) => playing);
 
-/**
- * Pushes one adhan alarm three seconds ahead until `fired` says it went off: the page's own
- * schedule sync may replace the schedule meanwhile, and a re-sent alarm never fires twice.
- */
+/** Alarm `id` three seconds ahead, pushed until `fired` says it went off. */
 async function fireAdhan(
   session: Session,
   id: number,
   fired: () => Promise<boolean>,
 ): Promise<void> {
-  const alarm = {
-    id,
-    triggerAt: Date.now() + 3000,
-    kind: "adhan",
-    event: "asr",
-    title: TITLE,
-    body: String(id),
-    sound: tone(),
-    url: null,
-  };
-  await waitFor(
-    `alarm ${id} to fire`,
-    async () => {
-      expect(
-        await session.invoke("set_preferences", {
-          prefs: { volume: 0.5, showWindowOnAdhan: false },
-        }),
-      ).toEqual({ ok: true, value: null });
-      expect(await session.invoke("set_schedule", { alarms: [alarm] })).toEqual({
-        ok: true,
-        value: 1,
-      });
-      return fired();
-    },
-    9000,
-    250,
-  );
+  const alarm = { id, event: "asr", title: TITLE, body: String(id), sound: tone() };
+  await fireAdhanAlarm(session, alarm, {
+    what: `alarm ${id} to fire`,
+    aheadMs: 3000,
+    timeoutMs: 9000,
+    showWindowOnAdhan: false,
+    fired,
+  });
 }
 
 /** The process is the one started, and its page still answers the core. */

@@ -19,6 +19,31 @@ export const SURAH_114_RECORDINGS = [
   "114006",
 ];
 
+/**
+ * A page script that runs `note` once on each media element the page plays, `this` being the
+ * element, before its first play.
+ */
+export const onEachPlayedMedia = (note: string) => `
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function () {
+    if (!this.__noted) {
+      this.__noted = true;
+      ${note}
+    }
+    return play.call(this);
+  };`;
+
+/**
+ * A page script that runs `note` on each sound started on the audio clock, with the start's
+ * arguments `when`, `offset` and `duration` and `this` the source.
+ */
+export const onEachClockStart = (note: string) => `
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when, offset, duration) {
+    ${note}
+    return start.call(this, when, offset, duration);
+  };`;
+
 /** Opens surah 114 in the page's Quran reader and waits for its six verses. */
 export async function openSurah114(session: Session): Promise<void> {
   // the bridge is in the page before the frame has drawn its tabs
