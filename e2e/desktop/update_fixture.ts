@@ -1,7 +1,7 @@
-// The two releases an update moves between, as the update case and its benchmark use them:
-// built once per run by e2e/desktop/update-releases (throw-away signing key, loopback
-// endpoint), a per-user 0.9.0 tree unpacked from its archive, and the loopback server that
-// offers the 0.9.1 package.
+// The two releases an update moves between, as the update case, its benchmark and the
+// gallery's update prompt use them: built once per run by e2e/desktop/update-releases
+// (throw-away signing key, loopback endpoint), a per-user 0.9.0 tree unpacked from its archive,
+// and the loopback server that offers the 0.9.1 package.
 import { spawn } from "node:child_process";
 import {
   cpSync,

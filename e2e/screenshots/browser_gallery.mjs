@@ -7,7 +7,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { openBuiltUi, root } from "./built_ui.mjs";
-import { QURAN_KEY, runGallery, SETTINGS_KEY } from "./gallery.mjs";
+import { QURAN_KEY, runGallery, SETTINGS_KEY, UPDATE_NOTES } from "./gallery.mjs";
 
 export const SIZES = {
   default: { width: 460, height: 780 },
@@ -36,7 +36,7 @@ const UPDATE = {
   version: "0.9.1",
   currentVersion: "0.9.0",
   date: null,
-  body: "مواقيت أدق في المدن الشمالية، وتحميل السور أسرع.",
+  body: UPDATE_NOTES,
   rawJson: {},
 };
 

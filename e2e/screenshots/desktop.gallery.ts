@@ -1,6 +1,8 @@
 // The gallery in the real program under Xvfb, driven through WebKitWebDriver with the desktop
 // cases' harness: every scene of gallery.mjs at the window's own default size and maximised,
 // into $NOORVIA_GALLERY/desktop/{default,maximised}/NN-name.png. Run by e2e/screenshots/run.
+// The update prompt is a real offer: the update case's two signed releases, built once per run
+// (a few minutes), the older one installed and offered the newer by the loopback server.
 import { mkdirSync, rmSync } from "node:fs";
 import { afterAll, expect, test } from "vitest";
 import { stopEverything } from "../desktop/harness/cleanup";
@@ -9,8 +11,16 @@ import { programPids, type Started } from "../desktop/harness/processes";
 import { recitationTestServer, startVerseServer } from "../desktop/harness/recitation";
 import { recordAdhanEvents } from "../desktop/harness/adhan_events";
 import { Session, startShown } from "../desktop/harness/webdriver";
-import type { WindowState } from "../desktop/harness/windows";
-import { QURAN_KEY, runGallery, SETTINGS_KEY } from "./gallery.mjs";
+import { waitForWindow, type WindowState } from "../desktop/harness/windows";
+import {
+  installTree090,
+  offer,
+  prepareReleases,
+  PROGRAM,
+  serveUpdates,
+  stopInstalled,
+} from "../desktop/update_fixture";
+import { QURAN_KEY, runGallery, SETTINGS_KEY, UPDATE_NOTES } from "./gallery.mjs";
 
 const OUT = process.env.NOORVIA_GALLERY ?? `${process.cwd()}/../build/screenshots`;
 const server = recitationTestServer();
@@ -47,14 +57,28 @@ async function verseServer(): Promise<Started> {
   return startVerseServer(root, server!.port, server!.caFile);
 }
 
+/** The installed older release, shown, with the newer one and its notes on offer. */
+async function startOffered(): Promise<{
+  session: Session;
+  window: WindowState;
+  updates: Started;
+}> {
+  await prepareReleases();
+  await installTree090();
+  offer("0.9.1", {}, UPDATE_NOTES);
+  const updates = await serveUpdates();
+  const session = await Session.start([], PROGRAM, PROGRAM);
+  const window = await waitForWindow(session.pid, "shown", (w) => w.mapped);
+  return { session, window, updates };
+}
+
 function desktopDriver(size: "default" | "maximised", folder: string) {
   let session: Session | undefined;
   let window: WindowState | undefined;
   let verses: Started | undefined;
+  let updates: Started | undefined;
   let tone: string | undefined;
   const reasons: Record<string, string | undefined> = {
-    update:
-      "an offer needs a signed release served to an installed tree, as e2e/desktop/update.test.ts builds them; the browser gallery shows the prompt",
     recitation: server
       ? undefined
       : "not a test build: the program downloads verses from the real server",
@@ -68,12 +92,16 @@ function desktopDriver(size: "default" | "maximised", folder: string) {
         await verses?.stop();
         verses = undefined;
       }
+      await updates?.stop();
+      updates = undefined;
       // the driver's session has ended: the program it started goes too
       for (const pid of programPids()) process.kill(pid, "SIGKILL");
       await waitFor("the last program to be gone", () => programPids().length === 0);
+      await stopInstalled();
       // the web view takes the server's certificate when its window is made
       if (needs === "recitation" && !verses) verses = await verseServer();
-      ({ session, window } = await startShown([]));
+      if (needs === "update") ({ session, window, updates } = await startOffered());
+      else ({ session, window } = await startShown([]));
       const s = session;
       await s.execute(
         "localStorage.setItem(arguments[0], JSON.stringify(arguments[1])); localStorage.removeItem(arguments[2])",
@@ -125,6 +153,12 @@ function desktopDriver(size: "default" | "maximised", folder: string) {
       await run("dunstctl", ["close-all"]);
       await runOk("import", ["-window", window!.id, `${folder}/${name}.png`]);
     },
+    /** Ends the program and the servers, whose ports the next size's run takes again. */
+    async end() {
+      await session?.end();
+      await Promise.all([verses?.stop(), updates?.stop()]);
+      await stopInstalled();
+    },
   };
 }
 
@@ -137,9 +171,10 @@ for (const size of sizes) {
     const folder = `${OUT}/desktop/${size}`;
     rmSync(folder, { recursive: true, force: true });
     mkdirSync(folder, { recursive: true });
-    const failed = await runGallery(desktopDriver(size, folder), (line: string) =>
+    const driver = desktopDriver(size, folder);
+    const failed = await runGallery(driver, (line: string) =>
       console.log(`desktop ${size}: ${line}`),
-    );
+    ).finally(() => driver.end());
     console.log(`desktop ${size}: ${folder}`);
     expect(failed).toEqual([]);
   });

@@ -2,6 +2,7 @@
 export const MAKKAH: Record<string, unknown>;
 export const SETTINGS_KEY: string;
 export const QURAN_KEY: string;
+export const UPDATE_NOTES: string;
 export interface GalleryDriver {
   has(need: string): boolean;
   why(need: string): string;

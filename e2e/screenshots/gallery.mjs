@@ -12,6 +12,9 @@ import { CAIRO, MAKKAH } from "./places.mjs";
 
 export { MAKKAH };
 
+/** The release notes the update on offer carries. */
+export const UPDATE_NOTES = "مواقيت أدق في المدن الشمالية، وتحميل السور أسرع.";
+
 export const SETTINGS_KEY = "noorvia-desktop-settings";
 export const QURAN_KEY = "noorvia-desktop-quran";
 
@@ -194,9 +197,10 @@ const LICENCE = step(`
 const ADHAN_OVERLAY = step(
   `return !!$('[role="alertdialog"]') && settled($('[role="alertdialog"]'));`,
 );
+// the prompt with the notes of the release on offer
 const UPDATE_PROMPT = step(`
   const prompt = $(".update-card");
-  return !!prompt && settled(prompt);`);
+  return !!prompt && !!$(".update-notes", prompt) && settled(prompt);`);
 
 /**
  * The scenes in order. `fresh` starts a scene from a new start of the page with `settings`
