@@ -84,6 +84,63 @@ CommandResult writeText(const std::string& path, const std::string& content) {
   return Json(path);
 }
 
+std::string optionalText(const Args& args, const char* name) {
+  return args.get<std::optional<std::string>>(name).value_or("");
+}
+
+std::vector<FileFilter> optionalFilters(const Args& args) {
+  return args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
+      std::vector<FileFilter>{});
+}
+
+void showOpen(const DialogLabels& labels, const Args& args, Responder respond) {
+  OpenDialogOptions options;
+  options.title = optionalText(args, "title");
+  options.cancelLabel = labels.cancel;
+  options.acceptLabel = labels.open;
+  options.multiple = args.get<std::optional<bool>>("multiple").value_or(false);
+  options.directory = args.get<std::optional<bool>>("directory").value_or(false);
+  options.filters = optionalFilters(args);
+  openFileDialog(options, [respond = std::move(respond),
+                           multiple = options.multiple](std::vector<std::string> paths) {
+    if (paths.empty())
+      return respond(Json(nullptr));
+    respond(multiple ? Json(paths) : Json(paths.front()));
+  });
+}
+
+void showSave(const DialogLabels& labels, const Args& args, Responder respond) {
+  SaveDialogOptions options;
+  options.title = optionalText(args, "title");
+  options.cancelLabel = labels.cancel;
+  options.acceptLabel = labels.save;
+  options.suggestedName = args.get<std::string>("fileName");
+  options.filters = optionalFilters(args);
+  saveFileDialog(options, [respond = std::move(respond),
+                           content = args.get<std::string>("content")](const std::string& path) {
+    if (path.empty())
+      return respond(Json(nullptr));
+    respond(writeText(path, content));
+  });
+}
+
+void showMessage(const DialogLabels& labels, const Args& args, Responder respond) {
+  auto text = [&](const char* name) { return optionalText(args, name); };
+  messageDialog({args.get<std::string>("message"), text("title"), text("kind"),
+                 text("okLabel").empty() ? labels.ok : text("okLabel"), text("cancelLabel")},
+                [respond = std::move(respond)](bool ok) { respond(Json(ok)); });
+}
+
+// A dialog's command: refused while another dialog is up, else `show` with a responder that
+// frees the slot.
+AsyncRun dialogCommand(const DialogSlot& slot, const DialogLabels& labels,
+                       void (*show)(const DialogLabels&, const Args&, Responder)) {
+  return [slot, labels, show](const Args& args, CommandContext&, Responder asked) {
+    if (auto respond = slot.take(std::move(asked)))
+      show(labels, args, std::move(*respond));
+  };
+}
+
 } // namespace
 
 Plugin dialogsPlugin(const DialogLabels& labels) {
@@ -95,61 +152,14 @@ Plugin dialogsPlugin(const DialogLabels& labels) {
           {contract::command::PLUGIN_DIALOG_OPEN,
            {optionalStringArg("title"), optionalBoolArg("multiple"), optionalBoolArg("directory"),
             filters},
-           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
-             auto respond = slot.take(std::move(asked));
-             if (!respond)
-               return;
-             OpenDialogOptions options;
-             options.title = args.get<std::optional<std::string>>("title").value_or("");
-             options.cancelLabel = labels.cancel;
-             options.acceptLabel = labels.open;
-             options.multiple = args.get<std::optional<bool>>("multiple").value_or(false);
-             options.directory = args.get<std::optional<bool>>("directory").value_or(false);
-             options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
-                 std::vector<FileFilter>{});
-             openFileDialog(options, [respond = std::move(*respond),
-                                      multiple = options.multiple](std::vector<std::string> paths) {
-               if (paths.empty())
-                 return respond(Json(nullptr));
-               respond(multiple ? Json(paths) : Json(paths.front()));
-             });
-           })},
+           dialogCommand(slot, labels, showOpen)},
           {contract::command::PLUGIN_DIALOG_SAVE,
            {optionalStringArg("title"), stringArg("fileName"), stringArg("content"), filters},
-           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
-             auto respond = slot.take(std::move(asked));
-             if (!respond)
-               return;
-             SaveDialogOptions options;
-             options.title = args.get<std::optional<std::string>>("title").value_or("");
-             options.cancelLabel = labels.cancel;
-             options.acceptLabel = labels.save;
-             options.suggestedName = args.get<std::string>("fileName");
-             options.filters = args.get<std::optional<std::vector<FileFilter>>>("filters").value_or(
-                 std::vector<FileFilter>{});
-             saveFileDialog(options,
-                            [respond = std::move(*respond),
-                             content = args.get<std::string>("content")](const std::string& path) {
-                              if (path.empty())
-                                return respond(Json(nullptr));
-                              respond(writeText(path, content));
-                            });
-           })},
+           dialogCommand(slot, labels, showSave)},
           {contract::command::PLUGIN_DIALOG_MESSAGE,
            {stringArg("message"), optionalStringArg("title"), optionalStringArg("kind"),
             optionalStringArg("okLabel"), optionalStringArg("cancelLabel")},
-           AsyncRun([labels, slot](const Args& args, CommandContext&, Responder asked) {
-             auto respond = slot.take(std::move(asked));
-             if (!respond)
-               return;
-             auto text = [&](const char* name) {
-               return args.get<std::optional<std::string>>(name).value_or("");
-             };
-             messageDialog({args.get<std::string>("message"), text("title"), text("kind"),
-                            text("okLabel").empty() ? labels.ok : text("okLabel"),
-                            text("cancelLabel")},
-                           [respond = std::move(*respond)](bool ok) { respond(Json(ok)); });
-           })},
+           dialogCommand(slot, labels, showMessage)},
       },
       nullptr};
 }

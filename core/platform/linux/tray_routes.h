@@ -101,6 +101,9 @@ private:
   GVariant* property(std::string_view name) const;
   void methodCall(std::string_view method, GDBusMethodInvocation* invocation);
   void registerWithWatcher();
+  // The item's own name and a watcher are both needed on the bus: when one comes, the item
+  // registers; when either goes, the icon falls back to the XEmbed tray.
+  void busPresence(bool& present, bool now);
 
   const TrayState& state_;
   std::function<void()> onContextMenu_;

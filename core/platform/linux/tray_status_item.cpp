@@ -184,28 +184,32 @@ void TrayStatusItem::announce() {
       bus_.get(), busName_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
       [](GDBusConnection*, const gchar*, gpointer self) {
         auto* item = static_cast<TrayStatusItem*>(self);
-        item->nameOwned_ = true;
-        item->registerWithWatcher();
+        item->busPresence(item->nameOwned_, true);
       },
       [](GDBusConnection*, const gchar*, gpointer self) {
         auto* item = static_cast<TrayStatusItem*>(self);
-        item->nameOwned_ = false;
-        item->onRoute_(TrayRoute::XEmbed);
+        item->busPresence(item->nameOwned_, false);
       },
       this, nullptr);
   watchId_ = g_bus_watch_name_on_connection(
       bus_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, gpointer self) {
         auto* item = static_cast<TrayStatusItem*>(self);
-        item->watcherPresent_ = true;
-        item->registerWithWatcher();
+        item->busPresence(item->watcherPresent_, true);
       },
       [](GDBusConnection*, const gchar*, gpointer self) {
         auto* item = static_cast<TrayStatusItem*>(self);
-        item->watcherPresent_ = false;
-        item->onRoute_(TrayRoute::XEmbed);
+        item->busPresence(item->watcherPresent_, false);
       },
       this, nullptr);
+}
+
+void TrayStatusItem::busPresence(bool& present, bool now) {
+  present = now;
+  if (now)
+    registerWithWatcher();
+  else
+    onRoute_(TrayRoute::XEmbed);
 }
 
 void TrayStatusItem::tooltipChanged() {
