@@ -11,10 +11,6 @@
 namespace noorvia::updater {
 namespace {
 
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // Where a transfer's bytes go; exactly one of `text` and `file` is set.
 struct Sink {
   CURL* curl;
@@ -111,7 +107,7 @@ std::expected<void, std::string>
 downloadToFile(const std::string& url, const HttpSettings& settings,
                const std::filesystem::path& target, std::uint64_t size,
                const DownloadProgress& progress, const std::atomic<bool>& quitting) {
-  std::unique_ptr<std::FILE, FileClose> file(createNewFile(target));
+  const FilePtr file(createNewFile(target));
   if (!file)
     return std::unexpected("cannot create " + target.string() + ": " + std::strerror(errno));
   Sink sink{.curl = nullptr, .file = file.get(), .progress = &progress, .expected = size};

@@ -1,19 +1,16 @@
 #include "updater/tar_archive.h"
 
-#include "common/text_split.h"
-
-#include <fcntl.h>
-#include <gio/gio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
+
+#include "common/new_file.h"
+#include "common/text_split.h"
+#include "updater/gzip_stream.h"
 
 namespace noorvia::updater {
 namespace fs = std::filesystem;
@@ -23,19 +20,6 @@ constexpr std::size_t BLOCK = 512;
 // More than any release could hold; stops a compression bomb from filling the disk.
 constexpr std::uint64_t MAX_UNPACKED = 4ull << 30;
 
-struct Unref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using InputStream = std::unique_ptr<GInputStream, Unref>;
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0)
-      ::close(fd);
-  }
-};
-
 std::unexpected<std::string> refuse(const std::string& name, std::string_view why) {
   return std::unexpected("update package: \"" + name + "\" " + std::string(why));
 }
@@ -43,40 +27,32 @@ std::unexpected<std::string> refuse(const std::string& name, std::string_view wh
 class GzipReader {
 public:
   static std::expected<GzipReader, std::string> open(const fs::path& file) {
-    GFile* gfile = g_file_new_for_path(file.c_str());
-    GError* error = nullptr;
-    GFileInputStream* raw = g_file_read(gfile, nullptr, &error);
-    g_object_unref(gfile);
-    if (!raw) {
-      std::string message = error->message;
-      g_error_free(error);
-      return std::unexpected("update package: " + message);
-    }
-    GZlibDecompressor* gunzip = g_zlib_decompressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP);
-    GInputStream* stream = g_converter_input_stream_new(G_INPUT_STREAM(raw), G_CONVERTER(gunzip));
-    g_object_unref(gunzip);
-    g_object_unref(raw);
-    return GzipReader(InputStream(stream));
+    auto stream = GzipStream::open(file);
+    if (!stream)
+      return std::unexpected("update package: " + stream.error());
+    return GzipReader(std::move(*stream));
   }
 
   // Exactly `size` bytes, or an error (a short read is a truncated archive).
   std::expected<void, std::string> read(void* into, std::size_t size) {
-    gsize got = 0;
-    GError* error = nullptr;
-    if (!g_input_stream_read_all(stream_.get(), into, size, &got, nullptr, &error)) {
-      std::string message = error->message;
-      g_error_free(error);
-      return std::unexpected("update package: " + message);
-    }
-    if (got != size)
+    auto got = stream_.read(into, size);
+    if (!got)
+      return std::unexpected("update package: " + got.error());
+    if (*got != size)
       return std::unexpected(std::string("update package: the archive is cut short"));
     return {};
   }
 
 private:
-  explicit GzipReader(InputStream stream) : stream_(std::move(stream)) {}
-  InputStream stream_;
+  explicit GzipReader(GzipStream stream) : stream_(std::move(stream)) {}
+  GzipStream stream_;
 };
+
+// What is at `path` itself (a link is not followed); not_found when nothing is.
+fs::file_type entryType(const fs::path& path) {
+  std::error_code error;
+  return fs::symlink_status(path, error).type();
+}
 
 std::string field(const std::array<char, BLOCK>& block, std::size_t at, std::size_t width) {
   const char* start = block.data() + at;
@@ -180,21 +156,21 @@ makeParents(const fs::path& root, const std::vector<std::string>& parts, const s
   fs::path at = root;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     at /= parts[i];
-    struct stat info {};
-    if (::lstat(at.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode))
+    const fs::file_type type = entryType(at);
+    if (type != fs::file_type::not_found && type != fs::file_type::none) {
+      if (type != fs::file_type::directory)
         return refuse(name, "lies below something that is not a folder");
-    } else if (::mkdir(at.c_str(), 0755) != 0) {
-      return refuse(name, std::string("cannot be made: ") + std::strerror(errno));
+    } else if (auto failure = createNewFolder(at)) {
+      return refuse(name, "cannot be made: " + failure.message());
     }
   }
   return {};
 }
 
 std::expected<void, std::string> writeFile(GzipReader& in, const fs::path& path, std::uint64_t size,
-                                           mode_t mode, const std::string& name) {
-  Fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode)};
-  if (out.fd < 0)
+                                           fs::perms mode, const std::string& name) {
+  FilePtr out(createNewFile(path, mode));
+  if (!out)
     return refuse(name, errno == EEXIST
                             ? "appears twice"
                             : std::string("cannot be written: ") + std::strerror(errno));
@@ -206,17 +182,13 @@ std::expected<void, std::string> writeFile(GzipReader& in, const fs::path& path,
     if (auto ok = in.read(buffer.data(), piece); !ok)
       return std::unexpected(ok.error());
     const std::size_t useful = static_cast<std::size_t>(std::min<std::uint64_t>(piece, data));
-    for (std::size_t done = 0; done < useful;) {
-      const ssize_t n = ::write(out.fd, buffer.data() + done, useful - done);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n < 0)
-        return refuse(name, std::string("cannot be written: ") + std::strerror(errno));
-      done += static_cast<std::size_t>(n);
-    }
+    if (std::fwrite(buffer.data(), 1, useful, out.get()) != useful)
+      return refuse(name, std::string("cannot be written: ") + std::strerror(errno));
     left -= piece;
     data -= useful;
   }
+  if (std::fclose(out.release()) != 0)
+    return refuse(name, std::string("cannot be written: ") + std::strerror(errno));
   return {};
 }
 
@@ -295,25 +267,27 @@ std::expected<fs::path, std::string> extractTarGz(const fs::path& archive,
       unpacked += *size;
       if (unpacked > MAX_UNPACKED)
         return std::unexpected(std::string("update package: unpacks to more than allowed"));
-      const auto mode = static_cast<mode_t>((number(block, 100, 8).value_or(0644) & 0755) | 0600);
+      const auto mode =
+          static_cast<fs::perms>((number(block, 100, 8).value_or(0644) & 0755) | 0600);
       if (auto ok = writeFile(in, path, *size, mode, name); !ok)
         return std::unexpected(ok.error());
       break;
     }
     case '5': {
-      struct stat info {};
-      if (::lstat(path.c_str(), &info) == 0 ? !S_ISDIR(info.st_mode)
-                                            : ::mkdir(path.c_str(), 0755) != 0)
+      const fs::file_type found = entryType(path);
+      if (found != fs::file_type::not_found && found != fs::file_type::none
+              ? found != fs::file_type::directory
+              : static_cast<bool>(createNewFolder(path)))
         return refuse(name, "cannot be made a folder");
       break;
     }
     case '2':
       if (!linkStaysInside(*parts, linkTarget))
         return refuse(name, "links to \"" + linkTarget + "\", outside the package");
-      if (::symlink(linkTarget.c_str(), path.c_str()) != 0)
-        return refuse(name, errno == EEXIST
+      if (std::error_code failure; fs::create_symlink(linkTarget, path, failure), failure)
+        return refuse(name, failure == std::errc::file_exists
                                 ? "appears twice"
-                                : std::string("cannot be made: ") + std::strerror(errno));
+                                : "cannot be made: " + failure.message());
       break;
     case '1':
       return refuse(name, "is a hard link");
