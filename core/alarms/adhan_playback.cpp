@@ -1,12 +1,11 @@
 #include "alarms/adhan_playback.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gst/gst.h>
+
+#include "common/file_probe.h"
 
 namespace noorvia {
 namespace {
@@ -86,14 +85,6 @@ std::expected<void, std::string> openDefaultOutput(GstElement* sink) {
   return {};
 }
 
-std::expected<void, std::string> checkReadable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return std::unexpected(path + ": " + std::strerror(errno));
-  ::close(fd);
-  return {};
-}
-
 } // namespace
 
 struct AdhanPlayback::Pipeline {
@@ -136,8 +127,8 @@ std::expected<AdhanPlayback, std::string> AdhanPlayback::start(const std::string
   if (auto opened = openDefaultOutput(p->sink.get()); !opened)
     return std::unexpected(opened.error());
 
-  if (auto readable = checkReadable(path); !readable)
-    return std::unexpected(readable.error());
+  if (auto unreadable = checkReadable(path))
+    return std::unexpected(path + ": " + unreadable.message());
 
   GstElement* playbin = gst_element_factory_make("playbin", nullptr);
   GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);

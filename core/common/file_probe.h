@@ -3,6 +3,7 @@
 // whoever opens it, and a path on a hung network mount blocks even a stat. Any thread.
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 
 namespace noorvia {
 
@@ -17,5 +18,10 @@ FileProbe probeFile(const std::filesystem::path& path, std::chrono::milliseconds
 // and says whether it is a regular file (never timedOut). May block as long as the file system
 // does. The platform backend's.
 FileProbe lookAtFile(const std::filesystem::path& path);
+
+// Opens `path` for reading and closes it again: the system's reason when it cannot be read (a
+// FIFO waits for its writer here, so only for paths the program itself chose). The platform
+// backend's.
+std::error_code checkReadable(const std::filesystem::path& path);
 
 } // namespace noorvia
