@@ -145,15 +145,15 @@ describe("ShapedText", () => {
     const start = VERSE.indexOf(second);
     const end = VERSE.indexOf("ه", VERSE.indexOf(third));
     const marked = [{ start, end }];
-    const cut = VERSE.slice(VERSE.indexOf(third), end);
     const marks = (element: Element) =>
       [...element.querySelectorAll("mark.glyph-mark")].map((m) => m.textContent).join("|");
     const { ShapedText } = await fresh();
     const drawn = render(<ShapedText as="p" face="quran" text={VERSE} marked={marked} />).container;
     const p = drawn.querySelector("p")!;
     await waitFor(() => expect(p.hasAttribute("data-drawn")).toBe(true));
-    // the marks sit in the words' real text, under their outlines, and the text reads as before
-    expect(marks(p)).toBe(`${second}| |${cut}`);
+    // the marks sit in the words' real text, under their outlines, and the text reads as before;
+    // a word marked in part is marked whole, so its real text stays one joined piece
+    expect(marks(p)).toBe(`${second}| |${third}`);
     expect(p.querySelectorAll(".glyph-word mark")).toHaveLength(2);
     expect(p.textContent).toBe(VERSE);
     expect(words(p).every((w) => w.querySelector("svg path")!.getAttribute("d"))).toBe(true);

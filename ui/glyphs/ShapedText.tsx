@@ -62,6 +62,25 @@ function useInheritedWeight(
   return wanted ? weight : undefined;
 }
 
+// The marks reaching into `word`, each widened to the run of letters it touches: cut inside a run,
+// the real text under the outlines would be laid out as pieces that no longer join, wider than
+// the drawn word. A no-break space (before a verse's number) still ends a run.
+function wholeLetterRuns(word: ShapedWord, marked: readonly TextRange[]): readonly TextRange[] {
+  if (marked.length === 0) return marked;
+  const { text, start } = word;
+  const end = start + text.length;
+  const runs: TextRange[] = [];
+  for (const range of marked) {
+    if (range.end <= range.start || range.end <= start || range.start >= end) continue;
+    let from = Math.max(range.start, start) - start;
+    let to = Math.min(range.end, end) - start;
+    while (from > 0 && !/\s/.test(text[from - 1])) from--;
+    while (to < text.length && !/\s/.test(text[to])) to++;
+    runs.push({ start: start + from, end: start + to });
+  }
+  return runs;
+}
+
 function Word({ word, marked }: { word: ShapedWord; marked: readonly TextRange[] }) {
   const ink = useRef<SVGPathElement>(null);
   // The outline data lives in the element alone, set here and taken away when the word is let
@@ -77,7 +96,7 @@ function Word({ word, marked }: { word: ShapedWord; marked: readonly TextRange[]
   const width = `${word.width / em}em`;
   return (
     <span class="glyph-word">
-      <MarkedText text={word.text} offset={word.start} ranges={marked} />
+      <MarkedText text={word.text} offset={word.start} ranges={wholeLetterRuns(word, marked)} />
       <svg
         class="glyph-ink"
         viewBox={`0 0 ${word.width} ${em}`}
