@@ -89,10 +89,21 @@ const verses = (surah, from, to) =>
 const arabicDigits = (n) => String(n).replace(/\d/g, (d) => "٠١٢٣٤٥٦٧٨٩"[d]);
 const reference = (surah, ayah) => [`${arabicDigits(surah)}:${arabicDigits(ayah)}`, ayah];
 
+// The home screen's sky follows the hour: at dawn and at noon it is light right around the
+// method line's thin pill, inside the crop that reaches above and below the words, and the ink
+// would be measured against two backgrounds. The line gets one dark backdrop of its own (set
+// through the style object, which the page's content policy allows) wide enough for the crop.
+const HOME_METHOD_LINE = `
+  const line = document.querySelector(".method-line");
+  if (!line?.textContent.includes("الإسلامي")) return false;
+  line.style.setProperty("background", "#0a0e1c", "important");
+  line.style.setProperty("box-shadow", "0 0 0 8px #0a0e1c", "important");
+  return ${fontsLoaded([])};`;
+
 /** In order: `{ ready, args, measure: [[name, selector]] }`. */
 export const INK_STEPS = [
   {
-    ready: `return !!document.querySelector(".method-line")?.textContent.includes("الإسلامي") && ${fontsLoaded([])}`,
+    ready: HOME_METHOD_LINE,
     args: [],
     measure: [["home method line", ".method-line"]],
   },
