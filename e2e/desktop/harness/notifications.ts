@@ -1,6 +1,6 @@
 // The notifications the program asks for, as seen on the session bus.
 import { spawn } from "node:child_process";
-import { waitFor } from "./commands";
+import { runOk, waitFor } from "./commands";
 import { track, type Started } from "./processes";
 
 export interface Notification {
@@ -26,6 +26,19 @@ export class NotificationMonitor {
     await waitFor("dbus-monitor to listen", () =>
       monitor.process.output().includes("NameAcquired"),
     );
+    // The server is started by the bus on its first call, which under load can outlast the
+    // program's bounded wait for its capabilities (a notification then goes out as if the server
+    // read no markup and had no buttons). A case watching notifications starts with it answering.
+    await runOk("gdbus", [
+      "call",
+      "--session",
+      "--dest",
+      "org.freedesktop.Notifications",
+      "--object-path",
+      "/org/freedesktop/Notifications",
+      "--method",
+      "org.freedesktop.Notifications.GetCapabilities",
+    ]);
     return monitor;
   }
 
