@@ -2,10 +2,10 @@
 // no longer answers, and a burst of alarms all falling due at once. The cases check that the
 // program ends whole; the benchmark (bench/quit_under_load.desktop.ts) times the same runs.
 import { expect } from "vitest";
-import { generateTone, run, waitFor } from "./harness/commands";
+import { generateTone, waitFor } from "./harness/commands";
 import { busNameOwner } from "./harness/desktop_faults";
 import { env } from "./harness/env";
-import { NotificationMonitor } from "./harness/notifications";
+import { callNotificationServer, NotificationMonitor } from "./harness/notifications";
 import { childrenOf, exitRecordingBinary, processRuns } from "./harness/processes";
 import { trayMenuClick, TrayWatcher } from "./harness/tray";
 import { Session } from "./harness/webdriver";
@@ -21,17 +21,7 @@ export interface QuitOutcome {
 
 /** The notification daemon's process id, started by the bus if it is not running yet. */
 async function notificationServer(): Promise<number> {
-  const info = await run("gdbus", [
-    "call",
-    "--session",
-    "--dest",
-    "org.freedesktop.Notifications",
-    "--object-path",
-    "/org/freedesktop/Notifications",
-    "--method",
-    "org.freedesktop.Notifications.GetServerInformation",
-  ]);
-  expect(info.code, info.stderr).toBe(0);
+  await callNotificationServer("GetServerInformation");
   const pid = await busNameOwner("org.freedesktop.Notifications");
   expect(pid).toBeDefined();
   return pid!;

@@ -11,6 +11,21 @@ export interface Notification {
   actions: string[]; // key, label, key, label…
 }
 
+/** Calls `method` of the notification server over the session bus (the bus starts the server if
+ * it is not running), and gives gdbus's printed answer; throws when the call fails. */
+export function callNotificationServer(method: string): Promise<string> {
+  return runOk("gdbus", [
+    "call",
+    "--session",
+    "--dest",
+    "org.freedesktop.Notifications",
+    "--object-path",
+    "/org/freedesktop/Notifications",
+    "--method",
+    `org.freedesktop.Notifications.${method}`,
+  ]);
+}
+
 /** Records every Notify call on the session bus (whoever serves it). */
 export class NotificationMonitor {
   private constructor(private readonly process: Started) {}
@@ -29,16 +44,7 @@ export class NotificationMonitor {
     // The server is started by the bus on its first call, which under load can outlast the
     // program's bounded wait for its capabilities (a notification then goes out as if the server
     // read no markup and had no buttons). A case watching notifications starts with it answering.
-    await runOk("gdbus", [
-      "call",
-      "--session",
-      "--dest",
-      "org.freedesktop.Notifications",
-      "--object-path",
-      "/org/freedesktop/Notifications",
-      "--method",
-      "org.freedesktop.Notifications.GetCapabilities",
-    ]);
+    await callNotificationServer("GetCapabilities");
     return monitor;
   }
 
