@@ -9,7 +9,7 @@ import { adhanEvents, recordAdhanEvents } from "./harness/adhan_events";
 import { stopEverything } from "./harness/cleanup";
 import { run, toneForCases, waitFor } from "./harness/commands";
 import { env, NO_AUDIO, skipFor } from "./harness/env";
-import { NotificationMonitor } from "./harness/notifications";
+import { callNotificationServer, NotificationMonitor } from "./harness/notifications";
 import { exitRecordingBinary, waitForErrorLine } from "./harness/processes";
 import { Session, startShown } from "./harness/webdriver";
 import { mainWindow, waitForWindow } from "./harness/windows";
@@ -241,9 +241,13 @@ describe("alarm notifications", () => {
       10_000,
       250,
     );
-    // dunst reads markup, so the program must have escaped it.
+    // A server that reads markup gets it escaped; one that does not, as written. (The server a
+    // case before this one started again may not be the run's first, so ask it.)
+    const readsMarkup = (await callNotificationServer("GetCapabilities")).includes("'body-markup'");
     expect(notifications.notifications().map((n) => [n.summary, n.body])).toEqual([
-      ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"],
+      readsMarkup
+        ? ["الفجر &amp; &lt;b&gt;الشروق&lt;/b&gt;", "a &lt; b"]
+        : ["الفجر & <b>الشروق</b>", "a < b"],
       ["تذكير", "ثانٍ"],
     ]);
     await session.end();
