@@ -19,11 +19,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 at each prayer with a notification, and keeps running in the system tray.
 It carries a Quran reader with search and verse-by-verse recitation, and the
 daily remembrances with counters. Its interface is Arabic, right to left.")
-# Libraries from the executable's links; the GStreamer plugins it loads at run time by hand:
-# MP3 and WAV decoding and the PulseAudio sink (good), AAC/M4A (libav).
+# Libraries from the executable's links; by hand, libcurl, which it loads with its first
+# download, and the GStreamer plugins it loads at run time: MP3 and WAV decoding and the
+# PulseAudio sink (good), AAC/M4A (libav).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
+    "libcurl4, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-gl, libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -75,8 +75,8 @@ private:
     checkedAnswer_ = true;
     long status = 0;
     const char* type = nullptr;
-    curl_easy_getinfo(client_, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(client_, CURLINFO_CONTENT_TYPE, &type);
+    curlCalls().getinfo(client_, CURLINFO_RESPONSE_CODE, &status);
+    curlCalls().getinfo(client_, CURLINFO_CONTENT_TYPE, &type);
     if (auto refused = refusedAnswer(status, type))
       return refuse(std::move(*refused));
     return true;
@@ -121,8 +121,8 @@ private:
 std::expected<void, std::string> fetchVerse(CURL* client, const std::string& url,
                                             const ReciterFolder& folder, const std::string& name) {
   VerseSink sink(client, folder, name);
-  curl_easy_setopt(client, CURLOPT_WRITEFUNCTION, VerseSink::receive);
-  curl_easy_setopt(client, CURLOPT_WRITEDATA, &sink);
+  curlCalls().setopt(client, CURLOPT_WRITEFUNCTION, VerseSink::receive);
+  curlCalls().setopt(client, CURLOPT_WRITEDATA, &sink);
   auto done = performRequest(client, url);
   if (!done && sink.refusal())
     return std::unexpected(name + ": " + *sink.refusal());
@@ -162,11 +162,11 @@ downloadRecitation(const DownloadRequest& request, const DataDir& dataDir,
     return std::unexpected(client.error());
   CURL* c = client->get();
   // a Content-Length above the bound ends the transfer before the body is read
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_VERSE_BYTES));
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curlCalls().setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_VERSE_BYTES));
+  curlCalls().setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curlCalls().setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curlCalls().setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curlCalls().setopt(c, CURLOPT_MAXREDIRS, 5L);
 
   const std::string folderUrl = server.base + "/data/" + request.folder + "/";
   for (std::size_t i = 0; i < request.files.size(); ++i) {

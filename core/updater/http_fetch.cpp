@@ -29,7 +29,7 @@ struct Sink {
       return;
     started = true;
     curl_off_t length = -1;
-    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curlCalls().getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (file && length >= 0 && static_cast<std::uint64_t>(length) != expected)
       wrongLength = true;
     if (progress && progress->started)
@@ -70,12 +70,12 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
     return std::unexpected(client.error());
   CURL* c = client->get();
   sink.curl = c;
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, receive);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curlCalls().setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curlCalls().setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curlCalls().setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curlCalls().setopt(c, CURLOPT_MAXREDIRS, 5L);
+  curlCalls().setopt(c, CURLOPT_WRITEFUNCTION, receive);
+  curlCalls().setopt(c, CURLOPT_WRITEDATA, &sink);
   auto done = performRequest(c, url);
   if (!done && done.error().code == CURLE_WRITE_ERROR && sink.tooLong)
     return std::unexpected(url + ": the answer is larger than " + std::to_string(MAX_TEXT_BYTES) +
