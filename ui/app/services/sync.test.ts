@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_LOCATION as MAKKAH } from "../models/home_model";
 import type { Alarm } from "./bridge";
 import type { FakeNativeHost } from "../testing/fake_native_host";
-import { startInterface } from "./startup";
+import { afterFirstPaint, startInterface } from "./startup";
 import { startBackgroundSync } from "./sync";
 import { SyncNotice, syncNoticeText } from "../screens/SyncNotice";
 import { fireEvent, screen } from "@testing-library/preact";
@@ -171,27 +171,71 @@ describe("startBackgroundSync", () => {
 });
 
 describe("startInterface", () => {
-  it("loads fonts, starts the sync, asks for notifications, then draws", async () => {
+  it("loads fonts, draws, and once the frame is painted starts the sync and asks for notifications", async () => {
     boot();
     let fontsLoaded = () => {};
     const fonts = new Promise<void>((resolve) => (fontsLoaded = resolve));
+    let framePainted = () => {};
+    const painted = new Promise<void>((resolve) => (framePainted = resolve));
     const seenAtDraw: string[][] = [];
     const started = startInterface(
       services,
       () => seenAtDraw.push(host.commands()),
       () => fonts,
+      () => painted,
     );
     await flush();
-    expect(host.calls).toEqual([]);
+    expect(seenAtDraw).toEqual([]);
     fontsLoaded();
+    await flush();
+    expect(seenAtDraw).toEqual([[]]);
+    expect(host.calls).toEqual([]);
+    framePainted();
     await started;
-    expect(seenAtDraw).toEqual([
-      [
-        "set_preferences",
-        "plugin:autostart|enable",
-        "set_tray_tooltip",
-        "plugin:notification|is_permission_granted",
-      ],
+    // the calls made as the sync starts; their answers bring more
+    expect(host.commands().slice(0, 4)).toEqual([
+      "set_preferences",
+      "plugin:autostart|enable",
+      "set_tray_tooltip",
+      "plugin:notification|is_permission_granted",
     ]);
+  });
+});
+
+describe("afterFirstPaint", () => {
+  // a page of the given visibility whose frames come only when the test says so
+  function page(visibilityState: DocumentVisibilityState) {
+    const frames: FrameRequestCallback[] = [];
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) =>
+      frames.push(callback),
+    );
+    const doc = Object.assign(new EventTarget(), { visibilityState }) as unknown as Document;
+    const nextFrame = () => frames.splice(0).forEach((callback) => callback(0));
+    return { doc, nextFrame };
+  }
+  const settled = async (promise: Promise<void>) => {
+    let done = false;
+    void promise.then(() => (done = true));
+    await flush();
+    return done;
+  };
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("resolves after the second frame of a page in sight", async () => {
+    const { doc, nextFrame } = page("visible");
+    const waiting = afterFirstPaint(doc);
+    nextFrame();
+    expect(await settled(waiting)).toBe(false);
+    nextFrame();
+    expect(await settled(waiting)).toBe(true);
+  });
+
+  it("resolves without a frame on a page out of sight, or once the page goes out of sight", async () => {
+    expect(await settled(afterFirstPaint(page("hidden").doc))).toBe(true);
+    const { doc } = page("visible");
+    const waiting = afterFirstPaint(doc);
+    expect(await settled(waiting)).toBe(false);
+    doc.dispatchEvent(new Event("visibilitychange"));
+    expect(await settled(waiting)).toBe(true);
   });
 });
