@@ -16,8 +16,11 @@ class FakeAudio implements AudioElement {
   ended = false;
   played: string[] = [];
   loads = 0;
+  /** Refuses to start, as the web view does before any press on the page. */
+  refuse = false;
   private listeners = new Map<string, (() => void)[]>();
   play() {
+    if (this.refuse) return Promise.reject(new DOMException("no press yet", "NotAllowedError"));
     if (this.src !== "") this.played.push(this.src);
   }
   pause() {}
@@ -264,6 +267,27 @@ describe("recitation queue", () => {
     audios[0].fire("playing");
     audios[0].ended = true;
     audios[0].fire("pause");
+    expect(player.state.get().status).toBe("playing");
+  });
+
+  it("a start the web view refuses leaves the verse paused, and play starts it", async () => {
+    const { host } = rig();
+    const made: FakeAudio[] = [];
+    host.createAudio = () => {
+      const audio = new FakeAudio();
+      audio.refuse = true;
+      made.push(audio);
+      return audio;
+    };
+    const player = createRecitationPlayer(host);
+    await player.start(114, 1);
+    await settle();
+    expect(player.state.get()).toMatchObject({ status: "paused", ayah: 0, error: null });
+    const [element] = made;
+    element.refuse = false;
+    player.togglePause();
+    expect(element.played).toEqual([element.src]);
+    element.fire("playing");
     expect(player.state.get().status).toBe("playing");
   });
 

@@ -51,6 +51,8 @@ export interface QueueItem {
 }
 
 /** The part of an audio element the player uses. */
+const refused = (error: unknown) => error instanceof Error && error.name === "NotAllowedError";
+
 export interface AudioElement {
   src: string;
   preload: string;
@@ -209,8 +211,11 @@ export function createRecitationPlayer(host: PlayerHost): RecitationPlayer {
       void clock?.suspend();
       const { player } = audio();
       player.src = item.url;
-      // a refused start is reported by the element's own events
-      void Promise.resolve(player.play()).catch(() => {});
+      // A start the web view refuses (none came from a press on the page yet) leaves the verse
+      // paused for the press on play; the element reports any other failure by its events.
+      void Promise.resolve(player.play()).catch((error: unknown) => {
+        if (token === playToken && refused(error)) state.set({ status: "paused" });
+      });
       prepareNext(token);
     }
     if (surah !== null) showMediaInfo(surah, item.ayah, reciterId);
