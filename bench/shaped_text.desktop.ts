@@ -22,8 +22,13 @@ afterEach(stopEverything);
 const figure = (values: number[]) =>
   `${medianOf(values).toFixed(0)} (${Math.min(...values).toFixed(0)}–${Math.max(...values).toFixed(0)})`;
 
-const pssMiB = (pid: number) =>
-  Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))![1]) / 1024;
+const rollupMiB = (pid: number, field: "Pss" | "Private_Dirty") =>
+  Number(
+    new RegExp(`^${field}:\\s+(\\d+) kB`, "m").exec(
+      readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"),
+    )![1],
+  ) / 1024;
+const pssMiB = (pid: number) => rollupMiB(pid, "Pss");
 
 // In the page: a promise of the time from `start` to the first frame painted once `ready()`.
 const FRAME_AFTER = `
@@ -37,6 +42,8 @@ interface Run {
   open: number;
   pssOpen: number;
   pssScrolled: number;
+  /** The web process's own memory, which other programs' sharing of the web view's code leaves alone. */
+  privateScrolled: number;
   pssCollected: number;
   frames: { median: number; max: number };
   search: number;
@@ -106,6 +113,7 @@ async function oneRun(modeAt: string): Promise<Run> {
   );
   await new Promise((r) => setTimeout(r, 10_000));
   const pssScrolled = pssMiB(web);
+  const privateScrolled = rollupMiB(web, "Private_Dirty");
   // what of it a full collection gives back: short-lived buffers make the engine run one
   await s.execute("for (let i = 0; i < 300; i++) new Uint8Array(4 << 20)[i] = 1;");
   await new Promise((r) => setTimeout(r, 2_000));
@@ -127,7 +135,7 @@ async function oneRun(modeAt: string): Promise<Run> {
      setTimeout(() => frameAfter(performance.now(), () => !!${hit}).then(done), 0);`,
   );
   await s.end();
-  return { open, pssOpen, pssScrolled, pssCollected, frames, search };
+  return { open, pssOpen, pssScrolled, privateScrolled, pssCollected, frames, search };
 }
 
 test(
@@ -142,7 +150,8 @@ test(
     for (const [name, list] of Object.entries(runs)) {
       console.log(
         `${name}: surah 2 to its first frame ${figure(list.map((r) => r.open))} ms; ` +
-          `PSS open ${figure(list.map((r) => r.pssOpen))} MiB, scrolled + 10 s ${figure(list.map((r) => r.pssScrolled))} MiB, ` +
+          `PSS open ${figure(list.map((r) => r.pssOpen))} MiB, scrolled + 10 s ${figure(list.map((r) => r.pssScrolled))} MiB ` +
+          `(private dirty ${figure(list.map((r) => r.privateScrolled))} MiB), ` +
           `after a full collection ${figure(list.map((r) => r.pssCollected))} MiB; ` +
           `scroll frames median ${figure(list.map((r) => r.frames.median))} ms, worst ${figure(list.map((r) => r.frames.max))} ms; ` +
           `search «ال» drawn ${figure(list.map((r) => r.search))} ms`,

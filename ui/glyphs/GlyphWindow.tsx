@@ -92,6 +92,9 @@ export function GlyphWindow({
   return <WindowContext.Provider value={watcher}>{children}</WindowContext.Provider>;
 }
 
+/** Whether the text is inside a `GlyphWindow`, drawn as it comes near. */
+export const useInGlyphWindow = (): boolean => useContext(WindowContext) !== null;
+
 /**
  * Whether the element is near the view of the window it is in; always, outside any window.
  * `atFirst` counts it as near until the window first says otherwise (a text known to open in

@@ -90,12 +90,40 @@ describe("ShapedText", () => {
 
     act(() => observer("100% 0px").show([[span, true]]));
     await waitFor(() => expect(words(span)).toHaveLength(4));
+    // drawn as it came near: a path per glyph, the same drawing as a word's one path
+    const whole = render(<ShapedText as="p" face="quran" text={VERSE} />).container;
+    await waitFor(() => expect(whole.querySelector("[data-drawn]")).not.toBeNull());
+    const byGlyph = (word: Element) =>
+      [...word.querySelectorAll("path")]
+        .map((p) => {
+          const [, x, y] = /^translate\((\S+) (\S+)\)$/.exec(p.getAttribute("transform")!)!;
+          return `M${x} ${y}${p.getAttribute("d")}`;
+        })
+        .join("");
+    expect(words(span).map(byGlyph)).toEqual(
+      // less the bare moves to glyphs without ink (the space before the verse's number)
+      words(whole).map((w) =>
+        w
+          .querySelector("path")!
+          .getAttribute("d")!
+          .replace(/M[\d. ]+(?=M|$)/g, ""),
+      ),
+    );
+    const glyphPaths = span.querySelectorAll("path").length;
+    expect(glyphPaths).toBeGreaterThan(4);
     // still within three screens: kept
     act(() => observer("100% 0px").show([[span, false]]));
     expect(words(span)).toHaveLength(4);
+    const { spareGlyphPaths } = await import("./glyph_paths");
+    const spareBefore = spareGlyphPaths();
     act(() => observer("300% 0px").show([[span, false]]));
     expect(words(span)).toHaveLength(0);
     expect(span.textContent).toBe(VERSE);
+    // the glyphs' elements wait for the next words, and drawing again takes them
+    expect(spareGlyphPaths()).toBe(spareBefore + glyphPaths);
+    act(() => observer("100% 0px").show([[span, true]]));
+    await waitFor(() => expect(words(span)).toHaveLength(4));
+    expect(spareGlyphPaths()).toBe(spareBefore);
   });
 
   it("shows plain text when the face cannot be loaded, and when plain text is asked for", async () => {

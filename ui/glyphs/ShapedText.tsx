@@ -5,10 +5,12 @@ import type { JSX } from "preact";
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { openedFace, loadFace } from "./face_loader";
 import { FACES, type FaceName } from "./faces";
-import { useNearView } from "./GlyphWindow";
+import { drawGlyphPaths } from "./glyph_paths";
+import { useInGlyphWindow, useNearView } from "./GlyphWindow";
 import { MarkedText, type TextRange } from "./marked";
 import {
   leftToRightRuns,
+  shapedWordOutlines,
   shapedWordPath,
   type FaceShaper,
   type ShapedPiece,
@@ -81,16 +83,30 @@ function wholeLetterRuns(word: ShapedWord, marked: readonly TextRange[]): readon
   return runs;
 }
 
-function Word({ word, marked }: { word: ShapedWord; marked: readonly TextRange[] }) {
-  const ink = useRef<SVGPathElement>(null);
-  // The outline data lives in the element alone, set here and taken away when the word is let
+/**
+ * A word's outlines over its real text: as one path (a text drawn as it first shows), or one
+ * path per glyph (`byGlyph`: a text drawn as it comes near while a long list scrolls).
+ */
+function Word({
+  word,
+  marked,
+  byGlyph,
+}: {
+  word: ShapedWord;
+  marked: readonly TextRange[];
+  byGlyph: boolean;
+}) {
+  const ink = useRef<SVGSVGElement>(null);
+  // The outline data lives in the elements alone, set here and taken away when the word is let
   // go: a word let go leaves its elements to the script engine's collector, which may not come
   // round for a long while, and the outlines are most of what they would hold till then.
   useLayoutEffect(() => {
-    const element = ink.current!;
-    element.setAttribute("d", shapedWordPath(word));
-    return () => element.removeAttribute("d");
-  }, [word]);
+    const box = ink.current!;
+    if (byGlyph) return drawGlyphPaths(box, shapedWordOutlines(word));
+    const path = box.firstElementChild!;
+    path.setAttribute("d", shapedWordPath(word));
+    return () => path.removeAttribute("d");
+  }, [word, byGlyph]);
   const em = word.font.upem;
   // as wide as the word, laid back over it: the outlines spill out of it, the layout does not
   const width = `${word.width / em}em`;
@@ -98,13 +114,14 @@ function Word({ word, marked }: { word: ShapedWord; marked: readonly TextRange[]
     <span class="glyph-word">
       <MarkedText text={word.text} offset={word.start} ranges={wholeLetterRuns(word, marked)} />
       <svg
+        ref={ink}
         class="glyph-ink"
         viewBox={`0 0 ${word.width} ${em}`}
         style={{ width, marginInlineStart: `-${width}` }}
         aria-hidden="true"
         focusable="false"
       >
-        <path ref={ink} />
+        {!byGlyph && <path />}
       </svg>
     </span>
   );
@@ -122,13 +139,14 @@ const piece = (
   pieces: readonly ShapedPiece[],
   index: number,
   marked: readonly TextRange[],
+  byGlyph: boolean,
 ): JSX.Element => {
   const p = pieces[index];
   if (typeof p === "string")
     return <MarkedText key={index} text={p} offset={pieceStart(pieces, index)} ranges={marked} />;
   // a word none of the face's files can draw is left to the page's fallback fonts
   if (p.missing) return <MarkedText key={index} text={p.text} offset={p.start} ranges={marked} />;
-  return <Word key={index} word={p} marked={marked} />;
+  return <Word key={index} word={p} marked={marked} byGlyph={byGlyph} />;
 };
 
 /**
@@ -136,19 +154,27 @@ const piece = (
  * right-to-left text, so words that read left to right one after another (Latin, or set apart
  * as left to right) are held together in a left-to-right span.
  */
-function Line({ pieces, marked }: { pieces: ShapedPiece[]; marked: readonly TextRange[] }) {
+function Line({
+  pieces,
+  marked,
+  byGlyph,
+}: {
+  pieces: ShapedPiece[];
+  marked: readonly TextRange[];
+  byGlyph: boolean;
+}) {
   const out: (JSX.Element | string)[] = [];
   const runs = leftToRightRuns(pieces);
   for (let i = 0; i < pieces.length;) {
     const run = runs.get(i);
     if (run === undefined) {
-      out.push(piece(pieces, i, marked));
+      out.push(piece(pieces, i, marked, byGlyph));
       i++;
       continue;
     }
     out.push(
       <span key={i} dir="ltr">
-        {pieces.slice(i, run).map((_, k) => piece(pieces, i + k, marked))}
+        {pieces.slice(i, run).map((_, k) => piece(pieces, i + k, marked, byGlyph))}
       </span>,
     );
     i = run;
@@ -198,6 +224,8 @@ export function ShapedText({
   const outlines = drawsOutlines();
   useEffect(liftDrawingsWhileSelecting, []);
   const near = useNearView(element, eager);
+  // drawn as it comes near in a scrolling list, rather than with the list's first frame
+  const byGlyph = useInGlyphWindow() && !eager;
   const variable = FACES[face].variable === true;
   const inherited = useInheritedWeight(element, variable && weight === undefined);
   const drawnWeight = variable ? (weight ?? inherited) : undefined;
@@ -222,7 +250,11 @@ export function ShapedText({
       style={{ fontFamily: FACES[face].family, fontWeight: weight, ...style }}
       data-drawn={drawn ? "" : undefined}
     >
-      {drawn ? <Line pieces={drawn} marked={marked} /> : <MarkedText text={text} ranges={marked} />}
+      {drawn ? (
+        <Line pieces={drawn} marked={marked} byGlyph={byGlyph} />
+      ) : (
+        <MarkedText text={text} ranges={marked} />
+      )}
     </Tag>
   );
 }

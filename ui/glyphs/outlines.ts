@@ -83,6 +83,30 @@ export function wordPath(
   return path;
 }
 
+/** A glyph's outline (relative path data, as `relativePath` makes it) and where it stands. */
+export interface PlacedOutline {
+  path: string;
+  x: number;
+  y: number;
+}
+
+/**
+ * The word's glyphs that have ink, each its own outline placed in a box over the word `em`
+ * font units high (as `wordPath` places them), for drawing one element per glyph.
+ */
+export function placedOutlines(
+  glyphs: readonly PlacedGlyph[],
+  outline: (glyph: PlacedGlyph) => string,
+  em: number,
+): PlacedOutline[] {
+  const placed: PlacedOutline[] = [];
+  for (const glyph of glyphs) {
+    const path = outline(glyph);
+    if (path !== "") placed.push({ path, x: round(glyph.x), y: round(em - glyph.y) });
+  }
+  return placed;
+}
+
 /** A font's glyph outlines, read and made relative once per glyph. */
 export class OutlineCache {
   private readonly paths = new Map<number, string>();

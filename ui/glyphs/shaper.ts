@@ -1,7 +1,13 @@
 // Shaping a line of text with the shaper's own copy of a face's font files. Pure: no page, no
 // drawing; the caller gives the font files' bytes.
 import type * as HarfBuzz from "harfbuzzjs";
-import { OutlineCache, wordPath } from "./outlines";
+import {
+  OutlineCache,
+  placedOutlines,
+  wordPath,
+  type PlacedGlyph,
+  type PlacedOutline,
+} from "./outlines";
 import { cutWords, leftToRightFlags, type ShaperGlyph, type WordGlyphs } from "./words";
 
 /** One font file of a face, opened for shaping. */
@@ -192,10 +198,13 @@ export class FaceShaper {
   }
 }
 
+const outlineOf = (word: ShapedWord) => (glyph: PlacedGlyph) =>
+  word.fonts[glyph.font ?? 0].outlines.get(glyph.id);
+
 /** The path of a shaped word, for a box over the word one em high (see `wordPath`). */
 export const shapedWordPath = (word: ShapedWord): string =>
-  wordPath(
-    word.glyphs,
-    (glyph) => word.fonts[glyph.font ?? 0].outlines.get(glyph.id),
-    word.font.upem,
-  );
+  wordPath(word.glyphs, outlineOf(word), word.font.upem);
+
+/** The shaped word's glyphs with ink, each placed in that box (see `placedOutlines`). */
+export const shapedWordOutlines = (word: ShapedWord): PlacedOutline[] =>
+  placedOutlines(word.glyphs, outlineOf(word), word.font.upem);

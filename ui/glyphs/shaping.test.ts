@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { sfntBytes } from "./font_file";
 import { loadHarfBuzz } from "./harfbuzz";
-import { parseOutline, relativePath, wordPath } from "./outlines";
+import { parseOutline, placedOutlines, relativePath, wordPath, type PlacedGlyph } from "./outlines";
 import { FaceShaper, leftToRightRuns, shapedWordPath, type ShapedWord } from "./shaper";
 import { fontBytes, FONT_PATHS, interfaceFont } from "./testing";
 import { cutWords } from "./words";
@@ -90,6 +90,24 @@ describe("word outlines", () => {
     const square = () => relativePath(parseOutline("M0,0L10,0Q10,10 0,10C1,2 3,4 5,6ZM0,10L0,20"));
     expect(wordPath([{ id: 1, x: 100, y: 50 }], square, 1000)).toBe(
       "M100 950m0 0l10 0q0 -10 -10 -10c1 8 3 6 5 4zm0 -10l0 -10",
+    );
+  });
+
+  it("places each inked glyph's own outline where the word's path puts it", () => {
+    const outline = (glyph: PlacedGlyph) => (glyph.id === 3 ? "" : `m0 0l${glyph.id} 0z`);
+    const glyphs = [
+      { id: 1, x: 100.04, y: 50 },
+      { id: 3, x: 0, y: 0 }, // a space: no ink
+      { id: 2, x: 0, y: -20 },
+    ];
+    const placed = placedOutlines(glyphs, outline, 1000);
+    expect(placed).toEqual([
+      { path: "m0 0l1 0z", x: 100, y: 950 },
+      { path: "m0 0l2 0z", x: 0, y: 1020 },
+    ]);
+    // the same drawing as the word's one path, less its bare move to the inkless glyph
+    expect(placed.map((p) => `M${p.x} ${p.y}${p.path}`).join("")).toBe(
+      wordPath(glyphs, outline, 1000).replace("M0 1000M", "M"),
     );
   });
 
