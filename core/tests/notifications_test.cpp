@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace noorvia {
@@ -50,11 +53,14 @@ TEST(Notifications, ABurstWithNoServerIsAnsweredInFullAndQuietly) {
   EXPECT_EQ(shown, 0);
 }
 
-// A server that owns the name and never answers, as a stopped daemon does: the bus delivers
-// every call and no reply ever comes.
-class HungServer {
+// A server that owns the name: one that never answers, as a stopped daemon does (the bus
+// delivers every call and no reply ever comes), or one that cannot say what it supports and
+// shows what it is sent.
+class TestServer {
 public:
-  HungServer() {
+  enum class Answers { Never, NotifyOnly };
+
+  explicit TestServer(Answers answers) : answers_(answers) {
     connection_ = g_dbus_connection_new_for_address_sync(
         g_test_dbus_get_bus_address(testBus()),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -72,9 +78,8 @@ public:
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml, nullptr);
     static const GDBusInterfaceVTable vtable{
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-           GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
-          static_cast<HungServer*>(self)->held_.push_back(invocation);
-          static_cast<HungServer*>(self)->calls_.emplace_back(method);
+           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+          static_cast<TestServer*>(self)->answer(method, parameters, invocation);
         },
         nullptr,
         nullptr,
@@ -88,25 +93,46 @@ public:
         G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     g_variant_unref(owned);
   }
-  ~HungServer() {
+  ~TestServer() {
     for (GDBusMethodInvocation* i : held_)
       g_dbus_method_invocation_return_dbus_error(i, "org.test.Gone", "gone");
     g_dbus_connection_close_sync(connection_, nullptr, nullptr);
     g_object_unref(connection_);
   }
   const std::vector<std::string>& calls() const { return calls_; }
+  /** The body and the number of action strings of each notification shown. */
+  const std::vector<std::pair<std::string, std::size_t>>& shown() const { return shown_; }
 
 private:
+  void answer(const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation) {
+    calls_.emplace_back(method);
+    if (answers_ == Answers::Never) {
+      held_.push_back(invocation);
+    } else if (g_strcmp0(method, "Notify") == 0) {
+      const gchar* body = nullptr;
+      GVariant* actions = nullptr;
+      g_variant_get(parameters, "(&su&s&s&s@asa{sv}i)", nullptr, nullptr, nullptr, nullptr, &body,
+                    &actions, nullptr, nullptr);
+      shown_.emplace_back(body, g_variant_n_children(actions));
+      g_variant_unref(actions);
+      g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", 7u));
+    } else {
+      g_dbus_method_invocation_return_dbus_error(invocation, "org.test.Failed", "cannot say");
+    }
+  }
+
+  Answers answers_;
   GDBusConnection* connection_ = nullptr;
   std::vector<GDBusMethodInvocation*> held_;
   std::vector<std::string> calls_;
+  std::vector<std::pair<std::string, std::size_t>> shown_;
 };
 
 // Each call waits for a stopped server at most the bound, and the waits run side by side: ten
 // notifications and the permission question are all answered, as failed, within a few bounds
 // (one after another they would take ten).
 TEST(Notifications, AServerThatNeverAnswersCostsEachCallTheBoundAtMost) {
-  HungServer server;
+  TestServer server(TestServer::Answers::Never);
   constexpr int count = 10;
   int answered = 0, shown = 0;
   std::optional<bool> granted;
@@ -124,6 +150,25 @@ TEST(Notifications, AServerThatNeverAnswersCostsEachCallTheBoundAtMost) {
   EXPECT_GE(took, host::NOTIFICATION_CALL_TIMEOUT);
   EXPECT_LT(took, 3 * host::NOTIFICATION_CALL_TIMEOUT);
   EXPECT_FALSE(server.calls().empty()); // the calls did reach it
+}
+
+// A server that cannot say what it supports still shows the notification, sent as plain text
+// without buttons, which any server shows as written.
+TEST(Notifications, AServerThatCannotSayWhatItSupportsStillShowsTheNotification) {
+  TestServer server(TestServer::Answers::NotifyOnly);
+  std::optional<bool> shown;
+  host::NotificationRequest request{.title = "المغرب",
+                                    .body = "حان وقت <الصلاة> & الدعاء",
+                                    .actions = {{.key = "stop", .label = "إيقاف"}},
+                                    .bodyClickable = true,
+                                    .onAction = [](const std::string&) {}};
+  host::showNotification(std::move(request), [&](bool ok) { shown = ok; });
+  ASSERT_TRUE(iterateUntil([&] { return shown.has_value(); }, std::chrono::seconds(30)));
+  EXPECT_TRUE(*shown);
+  ASSERT_EQ(server.shown().size(), 1u);
+  EXPECT_EQ(server.shown()[0].first, "حان وقت <الصلاة> & الدعاء");
+  EXPECT_EQ(server.shown()[0].second, 0u);
+  EXPECT_EQ(server.calls().front(), "GetCapabilities");
 }
 
 } // namespace

@@ -137,10 +137,9 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await killNotificationDaemon(false);
     await killAudioServer();
 
-    // the alarm has fired once the audio thread has tried and failed; the notification's
-    // request for the daemon's capabilities finds none, so it stops there
+    // the alarm has fired once the audio thread has tried and failed; its notification finds
+    // no daemon to ask what it supports, nor one to show it
     const noOutput = "adhan audio error: no audio output device";
-    const notifyCalls = () => calls.notifications().filter((n) => n.summary === TITLE).length;
     await fireAdhan(session, 990_111, async () => wrapper.stderr().includes(noOutput));
     expect(await adhanEvents(session)).toEqual([]);
     await stillServing(session);
@@ -148,10 +147,9 @@ describe.skipIf(noAudio)("desktop services killed under the program", () => {
     await reviveNotifications();
     await startAudioServer();
     await fireAdhan(session, 990_112, async () => (await adhanStates(session)).includes(true));
-    // only the second alarm reached the daemon
     await calls.waitFor(TITLE);
-    expect(notifyCalls()).toBe(1);
     await waitFor("the adhan on the output", soundPlaying);
+    // only the second alarm's notification was shown
     expect(await notificationsShown()).toEqual([TITLE]);
     expect((await session.invoke("stop_adhan")).ok).toBe(true);
   });

@@ -297,23 +297,22 @@ NotificationTicket showNotification(NotificationRequest request, std::function<v
       finish(std::nullopt);
       return;
     }
-    withCapabilities(bus,
-                     [bus, request = std::move(request), finish](std::optional<Capabilities> caps) {
-                       if (!caps) {
-                         finish(std::nullopt);
-                         return;
-                       }
-                       callService(bus, "Notify", notifyParameters(request, *caps),
-                                   G_VARIANT_TYPE("(u)"), [finish](GVariant* reply) {
-                                     if (!reply) {
-                                       finish(std::nullopt);
-                                       return;
-                                     }
-                                     guint32 id = 0;
-                                     g_variant_get(reply, "(u)", &id);
-                                     finish(id);
-                                   });
-                     });
+    // A server that could not say what it supports (one still starting when the question
+    // timed out) is still asked to show the notification: as plain text without buttons,
+    // which every server shows.
+    withCapabilities(
+        bus, [bus, request = std::move(request), finish](std::optional<Capabilities> caps) {
+          callService(bus, "Notify", notifyParameters(request, caps.value_or(Capabilities{})),
+                      G_VARIANT_TYPE("(u)"), [finish](GVariant* reply) {
+                        if (!reply) {
+                          finish(std::nullopt);
+                          return;
+                        }
+                        guint32 id = 0;
+                        g_variant_get(reply, "(u)", &id);
+                        finish(id);
+                      });
+        });
   });
   return ticket;
 }
