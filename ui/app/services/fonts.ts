@@ -87,6 +87,15 @@ export const FONT_FILES: readonly FontFile[] = [
  */
 export const FIRST_FRAME_FONT_WAIT_MS = 1500;
 
+/** The `src` of a file's face. */
+export function faceSource(file: FontFile): string {
+  return `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`;
+}
+
+export function faceDescriptors(file: FontFile): FontFaceDescriptors {
+  return { weight: file.weight, style: "normal", display: "swap", unicodeRange: file.unicodeRange };
+}
+
 /**
  * Registers every face: the first-frame ones once loaded (a face that fails is left out, and the
  * text falls back to the next family), the others at once, to be fetched on first use. Resolves
@@ -102,16 +111,7 @@ export async function loadFonts(
     files.map(async (file) => {
       let face: FontFace;
       try {
-        face = new FontFace(
-          file.family,
-          `url(${JSON.stringify(file.url)}) format("${file.format ?? "woff2"}")`,
-          {
-            weight: file.weight,
-            style: "normal",
-            display: "swap",
-            unicodeRange: file.unicodeRange,
-          },
-        );
+        face = new FontFace(file.family, faceSource(file), faceDescriptors(file));
       } catch {
         return false;
       }
