@@ -7,7 +7,7 @@ import { waitFor } from "./harness/commands";
 import { Session } from "./harness/webdriver";
 import { CAIRO, forgetStoredSettings } from "./stored_city";
 import { SETTINGS_KEY } from "../../ui/app/models/settings";
-import { SNAPSHOT_KEY, type HomeSnapshot } from "../../ui/app/services/home_snapshot";
+import { SNAPSHOT_KEY, type HomeSnapshot } from "../../ui/app/services/home_snapshot_record";
 
 let started: Session | undefined;
 afterEach(async () => {

@@ -18,7 +18,7 @@
     var r;
     try {
       r = JSON.parse(raw);
-    } catch (e) {
+    } catch {
       return null;
     }
     if (!r || r.version !== 1 || typeof r.markup !== "string" || !Array.isArray(r.faces))
@@ -61,7 +61,7 @@
       document.fonts.add(face);
       return face.load();
     });
-  } catch (e) {
+  } catch {
     return;
   }
 

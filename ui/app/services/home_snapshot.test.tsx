@@ -4,19 +4,13 @@ import { cleanup, waitFor } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { HomeScreen } from "../screens/HomeScreen";
 import { SETTINGS_KEY, createSettingsStore } from "../models/settings";
+import { CAIRO } from "../testing/places";
 import { createTestServices, renderWithServices } from "../testing/test_services";
-import { homeSnapshot, SNAPSHOT_KEY, type HomeSnapshot } from "./home_snapshot";
+import { homeSnapshot } from "./home_snapshot";
+import { SNAPSHOT_KEY, type HomeSnapshot } from "./home_snapshot_record";
 import SCRIPT from "../../public/home_snapshot.js?raw";
 
 const BUILD = "/assets/index-test.js";
-const CAIRO = {
-  cityId: "cairo",
-  name: "القاهرة",
-  latitude: 30.0444,
-  longitude: 31.2357,
-  country: "EG",
-  timeZone: "Africa/Cairo",
-};
 const STORED = JSON.stringify({ location: CAIRO });
 // Cairo, Sunday 4 January 2027, 10:00 local: Dhuhr (12:01) is next
 const MORNING = Date.parse("2027-01-04T08:00:00Z");
@@ -78,6 +72,8 @@ async function recordAt(now: number): Promise<HomeSnapshot> {
 async function startAt(now: number): Promise<string> {
   vi.setSystemTime(now);
   document.body.innerHTML = `<div id="root"></div><script type="module" src="${BUILD}"></script>`;
+  // the page's own classic script, evaluated as the parser would evaluate it
+  // eslint-disable-next-line @typescript-eslint/no-implied-eval
   new Function(SCRIPT)();
   await window.__noorviaHomeSnapshot?.painted;
   return document.getElementById("root")!.innerHTML;

@@ -7,30 +7,7 @@ import { faceDescriptors, faceSource, FONT_FILES, type FontFile } from "./fonts"
 import { SETTINGS_KEY, type Settings } from "../models/settings";
 import { createHomeClock } from "../models/home_model";
 import { zonedParts, type Instant } from "../../prayer/time";
-
-export const SNAPSHOT_KEY = "noorvia-home-snapshot";
-
-export interface SnapshotFace {
-  family: string;
-  source: string;
-  descriptors: FontFaceDescriptors;
-}
-
-export interface HomeSnapshot {
-  version: 1;
-  /** The stored settings' text, as it was when the screen was drawn. */
-  settings: string;
-  /** `Date.getTimezoneOffset()` then. */
-  zoneOffset: number;
-  /** The entry script's address, which changes with every build. */
-  build: string;
-  drawnAt: Instant;
-  validUntil: Instant;
-  countdownTarget: Instant;
-  numerals: Settings["numerals"];
-  faces: SnapshotFace[];
-  markup: string;
-}
+import { SNAPSHOT_KEY, type HomeSnapshot, type SnapshotFace } from "./home_snapshot_record";
 
 const HOUR_MS = 3_600_000;
 const DAY_MS = 24 * HOUR_MS;
