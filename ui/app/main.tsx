@@ -13,7 +13,7 @@ import { storeHomeSnapshot } from "./services/home_snapshot";
 
 declare global {
   interface Window {
-    /** Set by public/home_snapshot.js when it may paint the last start's home screen. */
+    /** Set by public/assets/home_snapshot.js when it may paint the last start's home screen. */
     __noorviaHomeSnapshot?: {
       drawn: boolean;
       marked: boolean;
@@ -29,8 +29,8 @@ export const FIRST_FRAME_MARK = "noorvia:first-frame";
 // when start-up timing is on (core/host/startup_probe.cpp). A mark costs microseconds.
 performance.mark("noorvia:modules-evaluated");
 
-// With the last start's home screen being painted (public/home_snapshot.js), the rest waits for
-// that frame: reading the settings makes the first Intl object, slow on its first use.
+// With the last start's home screen being painted (public/assets/home_snapshot.js), the rest
+// waits for that frame: reading the settings makes the first Intl object, slow on its first use.
 const snapshot = window.__noorviaHomeSnapshot;
 await snapshot?.painted;
 

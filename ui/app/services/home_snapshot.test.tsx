@@ -8,7 +8,7 @@ import { CAIRO } from "../testing/places";
 import { createTestServices, renderWithServices } from "../testing/test_services";
 import { homeSnapshot } from "./home_snapshot";
 import { SNAPSHOT_KEY, type HomeSnapshot } from "./home_snapshot_record";
-import SCRIPT from "../../public/home_snapshot.js?raw";
+import SCRIPT from "../../public/assets/home_snapshot.js?raw";
 
 const BUILD = "/assets/index-test.js";
 const STORED = JSON.stringify({ location: CAIRO });

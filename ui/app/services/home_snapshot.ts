@@ -1,8 +1,8 @@
 // The record from which the next start paints the home screen before this module has run
-// (public/home_snapshot.js reads it). It holds the screen's markup as drawn and may be shown only
-// while all of that still holds: the same stored settings, the same zone offset of the machine,
-// the same build, and until the screen would change by itself (the next prayer, or the place's
-// next day, an hour early so that a clock change that night cannot make it late).
+// (public/assets/home_snapshot.js reads it). It holds the screen's markup as drawn and may be
+// shown only while all of that still holds: the same stored settings, the same zone offset of
+// the machine, the same build, and until the screen would change by itself (the next prayer, or
+// the place's next day, an hour early so that a clock change that night cannot make it late).
 import { faceDescriptors, faceSource, FONT_FILES, type FontFile } from "./fonts";
 import { SETTINGS_KEY, type Settings } from "../models/settings";
 import { createHomeClock } from "../models/home_model";

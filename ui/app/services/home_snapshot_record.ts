@@ -1,5 +1,5 @@
 // The record from which the next start paints the home screen before the interface's module has
-// run, as home_snapshot.ts writes it and public/home_snapshot.js reads it.
+// run, as home_snapshot.ts writes it and public/assets/home_snapshot.js reads it.
 import type { Settings } from "../models/settings";
 import type { Instant } from "../../prayer/time";
 
