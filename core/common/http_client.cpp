@@ -74,6 +74,14 @@ std::expected<HttpClient, std::string> makeHttpClient(const HttpClientSettings& 
   return client;
 }
 
+void followHttpsOnly(CURL* client) {
+  const CurlCalls& curl = curlCalls();
+  curl.setopt(client, CURLOPT_PROTOCOLS_STR, "https");
+  curl.setopt(client, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl.setopt(client, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.setopt(client, CURLOPT_MAXREDIRS, 5L);
+}
+
 std::expected<void, HttpFailure> performRequest(CURL* client, const std::string& url) {
   const CurlCalls& curl = curlCalls();
   char errorText[CURL_ERROR_SIZE] = {};

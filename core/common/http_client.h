@@ -43,6 +43,9 @@ using HttpClient = std::unique_ptr<CURL, CurlCleanup>;
 std::expected<HttpClient, std::string> makeHttpClient(const HttpClientSettings& settings,
                                                       const std::atomic<bool>& quitting);
 
+// Keeps the client's transfers, and the redirects it follows (at most five), to HTTPS.
+void followHttpsOnly(CURL* client);
+
 struct HttpFailure {
   CURLcode code;
   std::string message; // the client's own words for what went wrong

@@ -163,10 +163,7 @@ downloadRecitation(const DownloadRequest& request, const DataDir& dataDir,
   CURL* c = client->get();
   // a Content-Length above the bound ends the transfer before the body is read
   curlCalls().setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_VERSE_BYTES));
-  curlCalls().setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curlCalls().setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curlCalls().setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curlCalls().setopt(c, CURLOPT_MAXREDIRS, 5L);
+  followHttpsOnly(c);
 
   const std::string folderUrl = server.base + "/data/" + request.folder + "/";
   for (std::size_t i = 0; i < request.files.size(); ++i) {

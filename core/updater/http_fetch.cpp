@@ -70,10 +70,7 @@ std::expected<void, std::string> perform(const std::string& url, const HttpSetti
     return std::unexpected(client.error());
   CURL* c = client->get();
   sink.curl = c;
-  curlCalls().setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curlCalls().setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curlCalls().setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curlCalls().setopt(c, CURLOPT_MAXREDIRS, 5L);
+  followHttpsOnly(c);
   curlCalls().setopt(c, CURLOPT_WRITEFUNCTION, receive);
   curlCalls().setopt(c, CURLOPT_WRITEDATA, &sink);
   auto done = performRequest(c, url);
